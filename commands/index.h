@@ -1,0 +1,44 @@
+/* The command index: one row per command code. The dispatcher serves codes
+ * from it; the control tool and the tests read it too. */
+#ifndef COMMANDS_INDEX_H
+#define COMMANDS_INDEX_H
+
+#include "../include/sw_types.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Decodes the command record (by byte offset), calls the operation, writes
+ * its results back into the record and returns its status. */
+typedef s32 (*cmd_serve_fn)(u8 *rec);
+
+/* How the dispatcher logs a row. */
+enum cmd_log {
+	CMD_LOG_PLAIN,          /* failure: the text as it stands */
+	CMD_LOG_HEX,            /* failure: the text with the status as 0x%08x */
+	CMD_LOG_HEX_UL,         /* failure: the text with the status as 0x%08lx */
+	CMD_LOG_TRACED,         /* failure: the traced ERROR line with the call text */
+	CMD_LOG_TRACED_CALLING, /* the "Calling ... ..." line first, then as traced */
+};
+
+struct cmd_row {
+	u32 code;
+	u16 in;             /* bytes copied in before the operation */
+	u16 out;            /* bytes copied back after it succeeded */
+	u32 log;            /* enum cmd_log */
+	const char *op;     /* the operation's name */
+	const char *text;   /* traced: call text; otherwise the failure line (with its level) */
+	cmd_serve_fn serve; /* null: not served, answered like an unknown code */
+};
+
+/* The whole index, in command number order (row n serves number n). */
+const struct cmd_row *rtl8363nb_command_index(u32 *count);
+/* The row of a code, or null for a code not in the index. */
+const struct cmd_row *rtl8363nb_command_lookup(u32 code);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

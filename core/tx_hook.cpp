@@ -1,0 +1,46 @@
+/* Transmit hook: insert the CPU tag, naming the destination front ports
+ * when the port tag info asks for it. */
+#include "../include/rtl8363nb_ops.h"
+#include "cpu_tag.h"
+
+extern "C" int rtl8363nb_tx_hook(void *args, struct sk_buff *skb, struct port_tag_info *info)
+{
+	(void)args;
+	/* A frame without its 12 address bytes in the linear part cannot be
+	 * tagged; the move below would read past them. */
+	if (sw_skb_headlen(skb) < ETH_ADDRS_LEN)
+		return 1;
+
+	const u32 headroom = sw_skb_headroom(skb);
+	if (headroom < CPU_TAG_LEN || sw_skb_header_cloned(skb)) {
+		u32 grow = 0;
+		if (headroom < CPU_TAG_LEN)
+			grow = (CPU_TAG_LEN - headroom + CPU_TAG_HEAD_ALIGN - 1) & ~(CPU_TAG_HEAD_ALIGN - 1);
+		if (sw_pskb_expand_head_atomic(skb, grow, 0) < 0)
+			return 1;
+	}
+
+	u8 *d = sw_skb_push(skb, CPU_TAG_LEN);
+	__builtin_memmove(d, d + CPU_TAG_LEN, ETH_ADDRS_LEN);
+	__builtin_memset(d + ETH_ADDRS_LEN, 0, CPU_TAG_LEN);
+	d[CPU_TAG_OFF_ETHERTYPE] = CPU_TAG_ETHERTYPE_HI;
+	d[CPU_TAG_OFF_ETHERTYPE + 1] = CPU_TAG_ETHERTYPE_LO;
+	d[CPU_TAG_OFF_PROTOCOL] = CPU_TAG_PROTOCOL;
+
+	if (!(info->b[PTI_KNOWN_BYTE] & PTI_KNOWN))
+		return 0;
+
+	const u8 ports = info->b[PTI_PORT_BYTE];
+	u8 dest = 0;
+	if ((ports & (PTI_LAN | PTI_PC)) == (PTI_LAN | PTI_PC))
+		dest = CPU_TAG_TX_BOTH_FRONT;
+	else if (ports & PTI_LAN)
+		dest = (u8)chip_port_bit(lan_chip_port());
+	else if (ports & PTI_PC)
+		dest = (u8)chip_port_bit(pc_chip_port());
+	if (dest) {
+		d[CPU_TAG_OFF_PORT] = (u8)((d[CPU_TAG_OFF_PORT] & ~CPU_TAG_PORT_NIBBLE) | dest);
+		d[CPU_TAG_OFF_FLAGS] |= CPU_TAG_TX_DEST_VALID;
+	}
+	return 0;
+}

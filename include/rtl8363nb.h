@@ -1,0 +1,131 @@
+/* Shared definitions of the RTL8363NB switch module: port roles, port
+ * selection mask bits, chip port mapping, status codes and the logging
+ * forms. Every subsystem takes these from here; nothing is redefined. */
+#ifndef RTL8363NB_H
+#define RTL8363NB_H
+
+#include "sw_types.h"
+#include "../platform/host_eth.h"
+#include "../platform/kernel.h"
+
+/* Status codes returned by operations and the dispatcher. */
+enum : s32 {
+	ST_OK = 0,
+	ST_EPERM_COUNTERS = -1, /* counter area too small */
+	ST_EIO = -5,
+	ST_EFAULT = -14,
+	ST_EINVAL = -22,
+	ST_EOPNOTSUPP = -95,
+};
+
+/* Port selection mask: the port field of command records. */
+enum : u32 {
+	SEL_PC = 0x001,
+	SEL_LAN = 0x002,
+	SEL_CPU = 0x400,
+	SEL_FRONT = SEL_PC | SEL_LAN,
+	SEL_ALL = SEL_PC | SEL_LAN | SEL_CPU,
+};
+
+/* Chip logical port numbers. The front ports follow swap_port. */
+enum : u32 {
+	CHIP_PORT_A = 1, /* PC port unless swapped */
+	CHIP_PORT_B = 3, /* LAN port unless swapped */
+	CHIP_PORT_CPU = 16,
+	CHIP_PORT_NONE = 0, /* no port of this switch */
+};
+
+static inline bool ports_swapped(void)
+{
+	return swap_port == 1; /* read afresh at every use */
+}
+
+static inline u32 pc_chip_port(void)
+{
+	return ports_swapped() ? CHIP_PORT_B : CHIP_PORT_A;
+}
+
+static inline u32 lan_chip_port(void)
+{
+	return ports_swapped() ? CHIP_PORT_A : CHIP_PORT_B;
+}
+
+static inline u32 chip_port_bit(u32 port)
+{
+	return port < 32 ? 1u << port : 0;
+}
+
+/* Chip port bit mask of the ports named in a selection mask. */
+static inline u32 sel_to_chip_mask(u32 sel)
+{
+	u32 m = 0;
+	if (sel & SEL_PC)
+		m |= chip_port_bit(pc_chip_port());
+	if (sel & SEL_LAN)
+		m |= chip_port_bit(lan_chip_port());
+	if (sel & SEL_CPU)
+		m |= chip_port_bit(CHIP_PORT_CPU);
+	return m;
+}
+
+/* Chip port of a selection mask naming exactly one port, else CHIP_PORT_NONE. */
+static inline u32 sel_single_chip_port(u32 sel)
+{
+	switch (sel) {
+	case SEL_PC:
+		return pc_chip_port();
+	case SEL_LAN:
+		return lan_chip_port();
+	case SEL_CPU:
+		return CHIP_PORT_CPU;
+	default:
+		return CHIP_PORT_NONE;
+	}
+}
+
+/* Port bits of a VLAN table entry word as the chip stores it (not the
+ * logical numbering): chip port 1, chip port 3 and the CPU port at bit 6. */
+enum : u16 {
+	VLAN_ENTRY_MBR_PORT_A = 0x0002,
+	VLAN_ENTRY_MBR_PORT_B = 0x0008,
+	VLAN_ENTRY_MBR_CPU = 0x0040,
+	VLAN_ENTRY_UNTAG_SHIFT = 8,
+};
+
+/* Little-endian access to command records, by byte offset. */
+static inline u16 get_le16(const u8 *p)
+{
+	return (u16)(p[0] | (p[1] << 8));
+}
+
+static inline u32 get_le32(const u8 *p)
+{
+	return (u32)p[0] | ((u32)p[1] << 8) | ((u32)p[2] << 16) | ((u32)p[3] << 24);
+}
+
+static inline void put_le16(u8 *p, u16 v)
+{
+	p[0] = (u8)v;
+	p[1] = (u8)(v >> 8);
+}
+
+static inline void put_le32(u8 *p, u32 v)
+{
+	p[0] = (u8)v;
+	p[1] = (u8)(v >> 8);
+	p[2] = (u8)(v >> 16);
+	p[3] = (u8)(v >> 24);
+}
+
+/* Logging forms shared by traced operations. */
+#define SW_TRACE_CALLING_FMT KERN_DEBUG "%s(): %s\n"
+#define SW_TRACE_ERROR_FMT   KERN_ERR "ERROR: %s() called %s which returned: 0x%08x (%d)\n"
+
+/* Log "Calling <text> ..." at KERN_DEBUG under the caller's name. */
+#define sw_trace_calling(fn, text) sw_printk(SW_TRACE_CALLING_FMT, fn, "Calling " text " ...")
+/* Log the traced failure line for a call text and its code. */
+#define sw_trace_error(fn, text, code) sw_printk(SW_TRACE_ERROR_FMT, fn, text, (u32)(code), (s32)(code))
+
+#define SW_ARRAY_SIZE(a) (sizeof(a) / sizeof((a)[0]))
+
+#endif

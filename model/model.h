@@ -1,0 +1,173 @@
+/* The switch model: implements the chip API over fixed-size state.
+ * Freestanding, like the module, so that it also builds as a kernel module.
+ *
+ * Every chip API call is traced (name, arguments, result) to a sink that the
+ * embedding program installs, and can be made to fail by fault injection
+ * before it changes anything. Each family of calls keeps its own state in its
+ * own file and offers a reset to the power-on state. */
+#ifndef MODEL_MODEL_H
+#define MODEL_MODEL_H
+
+#include "../include/sw_types.h"
+#include "../platform/chip_api.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- trace ------------------------------------------------------------ */
+enum model_arg_kind {
+	MA_U32,           /* scalar */
+	MA_PU32,          /* pointer to a u32, shown as its value after the call */
+	MA_MAC,           /* rtk_mac_t * */
+	MA_ABILITY,       /* rtk_port_phy_ability_t * */
+	MA_MACFORCE,      /* rtk_port_mac_ability_t * */
+	MA_FILTER_FIELD,  /* rtk_filter_field_t * */
+	MA_FILTER_CFG,    /* rtk_filter_cfg_t * */
+	MA_FILTER_ACTION, /* rtk_filter_action_t * */
+	MA_FILTER_RAW,    /* rtk_filter_cfg_raw_t * */
+	MA_L2_UCAST,      /* rtk_l2_ucastAddr_t * */
+	MA_L2_FLUSH,      /* rtk_l2_flushCfg_t * */
+	MA_VLAN_CFG,      /* rtk_vlan_cfg_t * */
+	MA_PRI2Q,         /* u32[QOS_PRI_NUM] */
+	MA_PRISEL,        /* rtk_priority_select_t * */
+	MA_STAT,          /* rtk_stat_port_cntr_t * */
+};
+
+#define MODEL_MAX_ARGS 5
+
+struct model_arg {
+	u32 kind;
+	const char *name;
+	u32 value;       /* MA_U32 */
+	const void *ptr; /* every other kind; may be null */
+};
+
+struct model_call {
+	const char *fn;
+	u32 argc;
+	struct model_arg argv[MODEL_MAX_ARGS];
+	s32 result;
+};
+
+typedef void (*model_trace_sink_t)(const struct model_call *call, void *ctx);
+void model_set_trace_sink(model_trace_sink_t sink, void *ctx);
+
+/* Calls made since power-on (or since the counter was cleared). */
+u32 model_call_count(void);
+void model_call_count_clear(void);
+
+/* ---- fault injection -------------------------------------------------- */
+/* The nth next call of fn (1 = the very next) returns code, changing nothing.
+ * Returns 0, or -1 when the fault table is full. */
+int model_fault_add(const char *fn, u32 nth, s32 code);
+/* The nth next chip call of any function returns code. */
+int model_fault_any(u32 nth, s32 code);
+void model_fault_clear(void);
+
+/* Used by the chip API implementations. */
+s32 model_fault_check(const char *fn);
+s32 model_call_end(struct model_call *call, s32 result);
+
+/* ---- power-on state --------------------------------------------------- */
+/* Puts every family into its power-on state; rtk_switch_init does the same. */
+void model_power_on(void);
+
+void model_switch_reset(void);
+void model_port_reset(void);
+void model_acl_reset(void);
+void model_l2_reset(void);
+void model_vlan_reset(void);
+void model_mcast_reset(void);
+void model_qos_reset(void);
+void model_rate_reset(void);
+void model_mirror_reset(void);
+void model_dos_reset(void);
+void model_stat_reset(void);
+
+/* Ports of this switch: chip ports 1 and 3 (PHY ports) and 16 (CPU port). */
+static inline int model_port_exists(u32 port)
+{
+	return port == 1 || port == 3 || port == 16;
+}
+
+static inline int model_phy_port(u32 port)
+{
+	return port == 1 || port == 3;
+}
+
+#define MODEL_ALL_PORTS_MASK 0x1000Au
+
+/* Switch-wide state the packet path needs. */
+u32 model_cpu_tag_enabled(void);
+u32 model_cpu_tag_port(void);
+
+/* ---- frame path ------------------------------------------------------- */
+#define MODEL_FRAME_MAX   1536
+#define MODEL_CPU_TAG_LEN 8
+
+struct model_egress {
+	u32 port; /* chip port */
+	u32 len;
+	u8 data[MODEL_FRAME_MAX + MODEL_CPU_TAG_LEN];
+};
+
+struct model_frame_result {
+	s32 rule;           /* index of the rule that decided, or -1 */
+	u32 dropped;        /* 1 when the frame went nowhere */
+	const char *reason; /* short text: "forwarded", "rule redirect", ... */
+	u32 n_egress;
+	struct model_egress egress[3];
+};
+
+/* A frame of len bytes enters chip port `port`. A frame entering the CPU
+ * port carries the CPU tag when tagging is on. Returns 0, or a chip error
+ * code for a port the switch does not have or a frame it cannot hold. */
+s32 model_frame_inject(u32 port, const u8 *frame, u32 len, struct model_frame_result *res);
+
+/* Stages of the frame path, each kept by its family. */
+/* Rule lookup: 1 when a rule decided (redirect mask in *dest, rule index in
+ * *rule), 0 when no rule matched. */
+int model_acl_classify(u32 port, const u8 *frame, u32 len, u32 *dest, s32 *rule);
+/* VLAN ingress: the frame's VLAN (vid) and the ports it may leave on; 0 to
+ * drop. */
+int model_vlan_ingress(u32 port, const u8 *frame, u32 len, u32 *vid, u32 *allowed);
+/* VLAN egress: 1 when the frame leaves `port` with a C-tag of vid. */
+int model_vlan_egress_tagged(u32 port, u32 vid, int arrived_tagged);
+/* Counters of frames received and sent on a port. */
+void model_stat_count(u32 port, int rx, const u8 *frame, u32 len);
+
+/* Small freestanding helpers. */
+static inline int model_streq(const char *a, const char *b)
+{
+	while (*a && *a == *b) {
+		a++;
+		b++;
+	}
+	return *a == *b;
+}
+
+#ifdef __cplusplus
+}
+#endif
+
+/* Begin a traced chip API call: declares the call record and returns the
+ * injected fault, if any, before anything changes. */
+#define MODEL_ARG_U32(n, v)                                                                                            \
+	{                                                                                                              \
+		MA_U32, n, (u32)(v), nullptr                                                                           \
+	}
+#define MODEL_ARG_P(k, n, p)                                                                                           \
+	{                                                                                                              \
+		k, n, 0, (const void *)(p)                                                                             \
+	}
+#define MODEL_BEGIN(fn_name, argc_, ...)                                                                               \
+	struct model_call model_call_ = {fn_name, argc_, {__VA_ARGS__}, 0};                                            \
+	do {                                                                                                           \
+		s32 fault_ = model_fault_check(fn_name);                                                               \
+		if (fault_)                                                                                            \
+			return model_call_end(&model_call_, fault_);                                                   \
+	} while (0)
+#define MODEL_END(result) model_call_end(&model_call_, (s32)(result))
+
+#endif

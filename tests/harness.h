@@ -1,0 +1,136 @@
+// Test fixture: the module loaded on the simulated switch, with the kernel
+// log, the chip call trace and user memory at hand.
+#pragma once
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "host/chip_trace.h"
+#include "host/host.h"
+#include "include/rtl8363nb_ops.h"
+#include "include/uapi/rtl8363nb_ioctl.h"
+#include "model/model.h"
+
+namespace sw_test
+{
+
+using Bytes = std::vector<uint8_t>;
+
+// Little-endian record builders and readers.
+inline void put32(Bytes &b, size_t off, uint32_t v)
+{
+	if (b.size() < off + 4)
+		b.resize(off + 4);
+	for (int i = 0; i < 4; i++)
+		b[off + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+inline void put16(Bytes &b, size_t off, uint16_t v)
+{
+	if (b.size() < off + 2)
+		b.resize(off + 2);
+	b[off] = static_cast<uint8_t>(v);
+	b[off + 1] = static_cast<uint8_t>(v >> 8);
+}
+
+inline uint32_t get32(const Bytes &b, size_t off)
+{
+	return b[off] | (b[off + 1] << 8) | (b[off + 2] << 16) | (static_cast<uint32_t>(b[off + 3]) << 24);
+}
+
+inline uint16_t get16(const Bytes &b, size_t off)
+{
+	return static_cast<uint16_t>(b[off] | (b[off + 1] << 8));
+}
+
+// A record of consecutive 32-bit little-endian words.
+inline Bytes words(std::initializer_list<uint32_t> ws)
+{
+	Bytes b;
+	size_t off = 0;
+	for (uint32_t w : ws) {
+		put32(b, off, w);
+		off += 4;
+	}
+	return b;
+}
+
+struct IoctlResult {
+	int status;
+	Bytes rec; // the caller's buffer after the call
+};
+
+class Sim : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		host::chip_trace_install();
+		host::chip_trace_enable(true);
+		model_fault_clear();
+		host::eth_set_board(0, 1000, 1);
+		host::umem_clear();
+		host::skb_reset_stats();
+		model_power_on();
+		host::log_clear();
+		ASSERT_EQ(rtl8363nb_init(), 0);
+		clear();
+	}
+
+	void TearDown() override
+	{
+		model_fault_clear();
+		rtl8363nb_exit();
+		host::umem_clear();
+	}
+
+	// Forget the log and the chip trace so far.
+	void clear()
+	{
+		host::log_clear();
+		host::chip_trace_clear();
+	}
+
+	// The command through the host driver's control path, with a caller
+	// buffer of exactly rec.size() bytes surrounded by unmapped memory.
+	IoctlResult ioctl(uint32_t code, Bytes rec = {})
+	{
+		Bytes buf = rec;
+		if (buf.empty())
+			buf.reserve(1);
+		host::umem_map(buf.data(), buf.size());
+		const int st = host::eth_ioctl(code, reinterpret_cast<unsigned long>(buf.data()));
+		host::umem_unmap(buf.data());
+		return {st, buf};
+	}
+
+	int ioctl_bad_address(uint32_t code)
+	{
+		return host::eth_ioctl(code, host::umem_bad_address());
+	}
+
+	// Log lines as dmesg -r shows them ("<3>error: ...").
+	std::vector<std::string> log()
+	{
+		std::vector<std::string> out;
+		for (const auto &l : host::log_lines())
+			out.push_back(host::dmesg_r(l));
+		return out;
+	}
+
+	std::vector<nlohmann::json> chip()
+	{
+		return host::chip_trace();
+	}
+	std::vector<std::string> chip_names()
+	{
+		return host::chip_trace_names(host::chip_trace());
+	}
+};
+
+} // namespace sw_test
