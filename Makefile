@@ -2,6 +2,10 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
+# Each mk/*.mk adds its own targets and appends to TEST_TARGETS the
+# targets that `make test` runs after the unit tests.
+TEST_TARGETS :=
+
 .PHONY: all deps build test unit demo clean format
 
 all: build
@@ -18,8 +22,6 @@ build: deps $(BUILD)/CMakeCache.txt
 unit: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 
-test: unit
-
 demo: build
 	$(BUILD)/tools/swctl/swctl --sim -f examples/demo.swctl
 
@@ -27,4 +29,10 @@ format:
 	git ls-files '*.cpp' '*.h' '*.c' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(BUILD)-*
+
+-include $(sort $(wildcard mk/*.mk))
+
+# Every test: the unit tests first, then what the mk/ files add.
+test: unit
+	@set -e; for t in $(TEST_TARGETS); do $(MAKE) --no-print-directory $$t; done

@@ -27,6 +27,22 @@ enum : u32 {
 	SEL_ALL = SEL_PC | SEL_LAN | SEL_CPU,
 };
 
+/* Packet class flags: BPDU classes in the low byte, frame classes above. */
+enum : u32 {
+	PKT_LLDP = 0x0001,
+	PKT_STP = 0x0002,
+	PKT_EAPOL = 0x0004,         /* both EAPOL destinations */
+	PKT_EAPOL_UNICAST = 0x0008, /* EAPOL to an individual address */
+	PKT_EAPOL_GROUP = 0x0010,   /* EAPOL to the PAE group address */
+	PKT_BPDU_MASK = 0x00FF,
+	PKT_CTAGGED = 0x0100,
+	PKT_UNTAGGED = 0x0200,
+	PKT_BROADCAST = 0x1000,
+	PKT_MULTICAST = 0x2000,
+	PKT_UNICAST = 0x4000,
+	PKT_ALL_CLASSES = 0xFFFF, /* accepted whole by the frame builders */
+};
+
 /* Chip logical port numbers. The front ports follow swap_port. */
 enum : u32 {
 	CHIP_PORT_A = 1, /* PC port unless swapped */

@@ -98,6 +98,14 @@ static inline int model_phy_port(u32 port)
 
 #define MODEL_ALL_PORTS_MASK 0x1000Au
 
+/* Link partner and PHY registers of a PHY port, for tests and tools:
+ * the partner's link (up 1, down 0) and, when up, the speed (0 10, 1 100,
+ * 2 1000 Mbit/s) and duplex (1 full) it forces or advertises at best.
+ * Return 0 or a chip error code for a port without a PHY. */
+s32 model_phy_link_set(u32 port, u32 up, u32 speed, u32 duplex);
+/* Sets a PHY register exactly as given. */
+s32 model_phy_reg_poke(u32 port, u32 reg, u32 value);
+
 /* Switch-wide state the packet path needs. */
 u32 model_cpu_tag_enabled(void);
 u32 model_cpu_tag_port(void);

@@ -5,6 +5,16 @@ extern "C" void model_port_reset(void)
 {
 }
 
+extern "C" s32 model_phy_link_set(u32, u32, u32, u32)
+{
+	return CHIP_ERR_FAILED;
+}
+
+extern "C" s32 model_phy_reg_poke(u32, u32, u32)
+{
+	return CHIP_ERR_FAILED;
+}
+
 extern "C" rtk_api_ret_t rtk_port_phyStatus_get(rtk_port_t port, u32 *link, u32 *speed, u32 *duplex)
 {
 	(void)port;
