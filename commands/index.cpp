@@ -88,37 +88,38 @@ const struct cmd_row g_index[] = {
      KERN_ERR "error: GetPortMirror Failed\n", nullptr},
     /* 0x18 */
     {RTL8363NB_IOC_RULES_INIT, 0, 0, CMD_LOG_PLAIN, "rtl8363nb_RulesInit", KERN_ERR "error: Rules Init Failed\n",
-     nullptr},
+     serve_RulesInit},
     /* 0x19 */
     {RTL8363NB_IOC_ADD_DEFAULT_RULES, 0, 0, CMD_LOG_PLAIN, "rtl8363nb_AddDefaultRules",
-     KERN_ERR "error: AddDefault Rules Failed\n", nullptr},
+     KERN_ERR "error: AddDefault Rules Failed\n", serve_AddDefaultRules},
     /* 0x1A */
     {RTL8363NB_IOC_ADD_DOT1X_RULES, sizeof(struct rtl8363nb_dot1x_rules_rec), 0, CMD_LOG_PLAIN,
-     "rtl8363nb_AddDot1xRules", KERN_ERR "error: AddDot1xRules Failed\n", nullptr},
+     "rtl8363nb_AddDot1xRules", KERN_ERR "error: AddDot1xRules Failed\n", serve_AddDot1xRules},
     /* 0x1B */
     {RTL8363NB_IOC_SHOW_ALL_RULES, 0, 0, CMD_LOG_PLAIN, "rtl8363nb_ShowAllRules",
-     KERN_ERR "error: Show All Rules Failed\n", nullptr},
+     KERN_ERR "error: Show All Rules Failed\n", serve_ShowAllRules},
     /* 0x1C */
     {RTL8363NB_IOC_DEL_ALL_RULES, 0, 0, CMD_LOG_PLAIN, "rtl8363nb_DelAllRules",
-     KERN_ERR "error: Delete All Rules Failed\n", nullptr},
+     KERN_ERR "error: Delete All Rules Failed\n", serve_DelAllRules},
     /* 0x1D */
     {RTL8363NB_IOC_SET_RULES, sizeof(struct rtl8363nb_rule_state_rec), 0, CMD_LOG_PLAIN, "rtl8363nb_SetRules",
-     KERN_ERR "error: Set Rules Failed\n", nullptr},
+     KERN_ERR "error: Set Rules Failed\n", serve_SetRules},
     /* 0x1E */
     {RTL8363NB_IOC_SET_RULES_ON_PORT, sizeof(struct rtl8363nb_rules_on_port_rec), 0, CMD_LOG_PLAIN,
-     "rtl8363nb_SetRulesOnPort", KERN_ERR "error: Set Rules on Port Failed\n", nullptr},
+     "rtl8363nb_SetRulesOnPort", KERN_ERR "error: Set Rules on Port Failed\n", serve_SetRulesOnPort},
     /* 0x1F */
     {RTL8363NB_IOC_FORWARD_BPDUS, sizeof(struct rtl8363nb_forward_bpdus_rec), 0, CMD_LOG_PLAIN,
-     "rtl8363nb_ForwardBPDUs", KERN_ERR "error: Forward BPDUs Failed\n", nullptr},
+     "rtl8363nb_ForwardBPDUs", KERN_ERR "error: Forward BPDUs Failed\n", serve_ForwardBPDUs},
     /* 0x20 */
     {RTL8363NB_IOC_FORWARD_ALL_PACKETS, sizeof(struct rtl8363nb_forward_all_rec), 0, CMD_LOG_PLAIN,
-     "rtl8363nb_ForwardAllPackets", KERN_ERR "error: Forward AllPackets Failed\n", nullptr},
+     "rtl8363nb_ForwardAllPackets", KERN_ERR "error: Forward AllPackets Failed\n", serve_ForwardAllPackets},
     /* 0x21 */
     {RTL8363NB_IOC_FORWARD_ALL_NO_REDIRECT, sizeof(struct rtl8363nb_forward_no_redirect_rec), 0, CMD_LOG_PLAIN,
-     "rtl8363nb_ForwardAllPacketsNoRedirect", KERN_ERR "error: Forward AllPackets NoRedirect Failed\n", nullptr},
+     "rtl8363nb_ForwardAllPacketsNoRedirect", KERN_ERR "error: Forward AllPackets NoRedirect Failed\n",
+     serve_ForwardAllPacketsNoRedirect},
     /* 0x22 */
     {RTL8363NB_IOC_DROP_PACKETS, sizeof(struct rtl8363nb_drop_packets_rec), 0, CMD_LOG_PLAIN, "rtl8363nb_DropPackets",
-     KERN_ERR "error: Drop Packets Failed\n", nullptr},
+     KERN_ERR "error: Drop Packets Failed\n", serve_DropPackets},
     /* 0x23 */
     {RTL8363NB_IOC_IS_PORT_SUPPORT_1G, sizeof(struct rtl8363nb_port_1g_rec), sizeof(struct rtl8363nb_port_1g_rec),
      CMD_LOG_PLAIN, "rtl8363nb_IsSwitchPortSupport1G", KERN_ERR "error: Is switch suppot 1G Failed",
