@@ -33,16 +33,16 @@ const struct cmd_row g_index[] = {
      nullptr},
     /* 0x07 */
     {RTL8363NB_IOC_ADD_MAC, sizeof(struct rtl8363nb_mac_rec), 0, CMD_LOG_PLAIN, "rtl8363nb_AddMacAddr",
-     KERN_ERR "error: AddMacAddr Failed\n", nullptr},
+     KERN_ERR "error: AddMacAddr Failed\n", serve_AddMacAddr},
     /* 0x08 */
     {RTL8363NB_IOC_DEL_MAC, sizeof(struct rtl8363nb_mac_rec), 0, CMD_LOG_PLAIN, "rtl8363nb_DelMacAddr",
-     KERN_ERR "error: DelMacAddr Failed\n", nullptr},
+     KERN_ERR "error: DelMacAddr Failed\n", serve_DelMacAddr},
     /* 0x09 */
     {RTL8363NB_IOC_SET_AGE_TIMER, sizeof(struct rtl8363nb_age_time_rec), 0, CMD_LOG_PLAIN, "rtl8363nb_SetAgeTimer",
-     KERN_ERR "error: Set Aging Timer Failed\n", nullptr},
+     KERN_ERR "error: Set Aging Timer Failed\n", serve_SetAgeTimer},
     /* 0x0A */
     {RTL8363NB_IOC_GET_AGE_TIMER, 0, sizeof(struct rtl8363nb_age_time_rec), CMD_LOG_PLAIN, "rtl8363nb_GetAgeTimer",
-     KERN_ERR "error: Get Aging Timer Failed\n", nullptr},
+     KERN_ERR "error: Get Aging Timer Failed\n", serve_GetAgeTimer},
     /* 0x0B */
     {RTL8363NB_IOC_QOS_INIT, sizeof(struct rtl8363nb_qos_init_rec), 0, CMD_LOG_PLAIN, "rtl8363nb_QoSInit",
      KERN_ERR "error: QOS Init Failed\n", nullptr},
@@ -134,45 +134,48 @@ const struct cmd_row g_index[] = {
      CMD_LOG_PLAIN, "rtl8363nb_GetTestMode", KERN_ERR "error: Get Test Mode Failed", nullptr},
     /* 0x27 */
     {RTL8363NB_IOC_VLAN_INIT, 0, 0, CMD_LOG_HEX_UL, "rtl8363nb_VlanInit",
-     KERN_ERR "error: VLAN Init failed with error 0x%08lx\n", nullptr},
+     KERN_ERR "error: VLAN Init failed with error 0x%08lx\n", serve_VlanInit},
     /* 0x28 */
     {RTL8363NB_IOC_VLAN_SET_MODE, sizeof(struct rtl8363nb_vlan_mode_rec), 0, CMD_LOG_HEX_UL, "rtl8363nb_VlanSetMode",
-     KERN_ERR "error: Set VLAN Mode failed with error 0x%08lx\n", nullptr},
+     KERN_ERR "error: Set VLAN Mode failed with error 0x%08lx\n", serve_VlanSetMode},
     /* 0x29 */
     {RTL8363NB_IOC_VLAN_GET_MODE, sizeof(struct rtl8363nb_vlan_mode_rec), sizeof(struct rtl8363nb_vlan_mode_rec),
-     CMD_LOG_HEX_UL, "rtl8363nb_VlanGetMode", KERN_ERR "error: Get VLAN Mode failed with error 0x%08lx\n", nullptr},
+     CMD_LOG_HEX_UL, "rtl8363nb_VlanGetMode", KERN_ERR "error: Get VLAN Mode failed with error 0x%08lx\n",
+     serve_VlanGetMode},
     /* 0x2A */
     {RTL8363NB_IOC_VLAN_CREATE, sizeof(struct rtl8363nb_vlan_create_rec), 0, CMD_LOG_HEX_UL, "rtl8363nb_VlanCreate",
-     KERN_ERR "error: Create VLAN failed with error 0x%08lx\n", nullptr},
+     KERN_ERR "error: Create VLAN failed with error 0x%08lx\n", serve_VlanCreate},
     /* 0x2B */
     {RTL8363NB_IOC_VLAN_DELETE, sizeof(struct rtl8363nb_vlan_delete_rec), 0, CMD_LOG_HEX_UL, "rtl8363nb_VlanDelete",
-     KERN_ERR "error: Delete VLAN failed with error 0x%08lx\n", nullptr},
+     KERN_ERR "error: Delete VLAN failed with error 0x%08lx\n", serve_VlanDelete},
     /* 0x2C */
     {RTL8363NB_IOC_VLAN_ADD_PORT, sizeof(struct rtl8363nb_vlan_add_port_rec), 0, CMD_LOG_HEX_UL,
-     "rtl8363nb_VlanAddPort", KERN_ERR "error: Add VLAN Port failed with error 0x%08lx\n", nullptr},
+     "rtl8363nb_VlanAddPort", KERN_ERR "error: Add VLAN Port failed with error 0x%08lx\n", serve_VlanAddPort},
     /* 0x2D */
     {RTL8363NB_IOC_VLAN_SET_PVID, sizeof(struct rtl8363nb_vlan_pvid_rec), 0, CMD_LOG_HEX_UL, "rtl8363nb_VlanSetPVID",
-     KERN_ERR "error: Set VLAN PVID failed with error 0x%08lx\n", nullptr},
+     KERN_ERR "error: Set VLAN PVID failed with error 0x%08lx\n", serve_VlanSetPVID},
     /* 0x2E */
     {RTL8363NB_IOC_VLAN_GET_PVID, sizeof(struct rtl8363nb_vlan_pvid_rec), sizeof(struct rtl8363nb_vlan_pvid_rec),
-     CMD_LOG_HEX_UL, "rtl8363nb_VlanGetPVID", KERN_ERR "error: Get VLAN PVID failed with error 0x%08lx\n", nullptr},
+     CMD_LOG_HEX_UL, "rtl8363nb_VlanGetPVID", KERN_ERR "error: Get VLAN PVID failed with error 0x%08lx\n",
+     serve_VlanGetPVID},
     /* 0x2F */
     {RTL8363NB_IOC_VLAN_NO_SEPARATION, sizeof(struct rtl8363nb_vlan_no_separation_rec), 0, CMD_LOG_TRACED_CALLING,
-     "rtl8363nb_VLAN_no_separation", "rtl8363nb_VLAN_no_separation(info.phy2Tags, info.loop_count)", nullptr},
+     "rtl8363nb_VLAN_no_separation", "rtl8363nb_VLAN_no_separation(info.phy2Tags, info.loop_count)",
+     serve_VLAN_no_separation},
     /* 0x30 */
     {RTL8363NB_IOC_CREATE_VLAN_RANGE, sizeof(struct rtl8363nb_vlan_range_rec), 0, CMD_LOG_TRACED_CALLING,
      "rtl8363nb_CreateVlanAndAddItToPort",
      "rtl8363nb_CreateVlanAndAddItToPort(info.vlanIDStart, info.vlanIDEnd, info.learningMode, info.portMember, "
      "info.portUntagMember)",
-     nullptr},
+     serve_CreateVlanAndAddItToPort},
     /* 0x31 */
     {RTL8363NB_IOC_SET_UNKNOWN_MCAST_DEST, sizeof(struct rtl8363nb_mcast_dest_rec), 0, CMD_LOG_HEX_UL,
      "rtl8363nb_SetUnknownMcastFwdDest", KERN_ERR "error: Get Unknown Mcast Fwd Dest failed with error 0x%08lx\n",
-     nullptr},
+     serve_SetUnknownMcastFwdDest},
     /* 0x32 */
     {RTL8363NB_IOC_GET_UNKNOWN_MCAST_DEST, sizeof(struct rtl8363nb_mcast_dest_rec),
      sizeof(struct rtl8363nb_mcast_dest_rec), CMD_LOG_HEX, "rtl8363nb_GetUnknownMcastFwdDest",
-     KERN_ERR "error: Get Unknown Mcast Fwd Dest failed with error 0x%08x\n", nullptr},
+     KERN_ERR "error: Get Unknown Mcast Fwd Dest failed with error 0x%08x\n", serve_GetUnknownMcastFwdDest},
     /* 0x33 */
     {RTL8363NB_IOC_RESET_LINK_ON_PORT, sizeof(struct rtl8363nb_port_mask_rec), 0, CMD_LOG_PLAIN,
      "rtl8363nb_ResetLinkOnPort", KERN_ERR "error: Reset Link on Port Failed", nullptr},
