@@ -97,6 +97,8 @@ std::string status_name(int status)
 		return "ENODEV";
 	case -22:
 		return "EINVAL";
+	case -25:
+		return "ENOTTY";
 	case -95:
 		return "EOPNOTSUPP";
 	default:
