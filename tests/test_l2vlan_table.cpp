@@ -184,6 +184,8 @@ TEST_F(Sim, VlanDeleteRefusalsAndFailures)
 	     -5,
 	     {"<3>Error: rtk_vlan_set() returned 0x00060001", vlan_err("Delete VLAN", 0xfffffffb)}},
 	};
+	rtk_vlan_cfg_t v10{0x1000A, 0, 0, 0, 0, 0, 0, 0};
+	ASSERT_EQ(rtk_vlan_set(10, &v10), 0);
 	for (const Case &c : cases) {
 		SCOPED_TRACE(c.vid);
 		clear();
@@ -197,7 +199,7 @@ TEST_F(Sim, VlanDeleteRefusalsAndFailures)
 			EXPECT_TRUE(chip().empty());
 		}
 	}
-	EXPECT_EQ(vlan_entry(1).mbr, 0x1000Au) << "the failures deleted nothing";
+	EXPECT_EQ(vlan_entry(10).mbr, 0x1000Au) << "the failures deleted nothing";
 }
 
 TEST_F(Sim, VlanAddPortOnlyAddsMembersAndUntaggedBits)
@@ -361,6 +363,8 @@ TEST_F(Sim, VlanInitSteps)
 {
 	ASSERT_EQ(ioctl(CMD_VLAN_SET_MODE, words({0, 1})).status, 0);
 	ASSERT_EQ(rtk_vlan_portPvid_set(1, 7, 3), 0);
+	rtk_vlan_cfg_t v1{0x1000A, 0x1000A, 0, 0, 0, 0, 0, 0};
+	ASSERT_EQ(rtk_vlan_set(1, &v1), 0);
 	clear();
 	EXPECT_EQ(ioctl(CMD_VLAN_INIT).status, 0);
 	EXPECT_THAT(
@@ -452,7 +456,8 @@ std::vector<Out> send(uint32_t port, const Bytes &f)
 
 TEST_F(Sim, FramesFollowTheVlanSetUp)
 {
-	// Power-on, port-based: everything floods in the format it came in.
+	// Power-on: the table is empty, and everything floods in the format it
+	// came in.
 	EXPECT_EQ(send(1, frame(0xFFFF)), (std::vector<Out>{{3, -1}, {16, -1}}));
 	EXPECT_EQ(send(1, frame(10)), (std::vector<Out>{{3, 10}, {16, 10}}));
 
@@ -462,7 +467,7 @@ TEST_F(Sim, FramesFollowTheVlanSetUp)
 	ASSERT_EQ(ioctl(CMD_VLAN_SET_PVID, vid_rec(10, {0x001})).status, 0);
 	EXPECT_EQ(send(1, frame(10)), (std::vector<Out>{{3, -1}}));
 	EXPECT_EQ(send(1, frame(0xFFFF)), (std::vector<Out>{{3, -1}}));
-	EXPECT_EQ(send(3, frame(0xFFFF)), (std::vector<Out>{{1, -1}, {16, -1}})) << "LAN PVID 1: VLAN 1 of power-on";
+	EXPECT_EQ(send(3, frame(0xFFFF)), (std::vector<Out>{})) << "LAN PVID 1: VLAN 1 is empty";
 	EXPECT_EQ(send(1, frame(20)), (std::vector<Out>{})) << "ingress filter";
 	EXPECT_EQ(send(16, frame(10)), (std::vector<Out>{})) << "the CPU port is no member";
 
