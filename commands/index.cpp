@@ -11,7 +11,7 @@ namespace
 
 const struct cmd_row g_index[] = {
     /* 0x00 */ {RTL8363NB_IOC_EARLY_INIT, sizeof(struct rtl8363nb_early_init_rec), 0, CMD_LOG_TRACED_CALLING,
-                "rtl8363nb_EarlyInit", "rtl8363nb_EarlyInit ( info.mdixStatus )", nullptr},
+                "rtl8363nb_EarlyInit", "rtl8363nb_EarlyInit ( info.mdixStatus )", serve_EarlyInit},
     /* 0x01 */
     {RTL8363NB_IOC_GET_LINK_STATUS, sizeof(struct rtl8363nb_link_status_rec), sizeof(struct rtl8363nb_link_status_rec),
      CMD_LOG_TRACED, "rtl8363nb_GetLinkStatus", "rtl8363nb_GetLinkStatus (info.port, &info.linkstatus )",
@@ -187,7 +187,7 @@ const struct cmd_row g_index[] = {
      "rtl8363nb_RestartAutoNeg", KERN_ERR "error: Restart Auto Negotiation Failed", serve_RestartAutoNeg},
     /* 0x35 */
     {RTL8363NB_IOC_RESET_SETTINGS, 0, 0, CMD_LOG_PLAIN, "rtl8363nb_ResetSettings",
-     KERN_ERR "error: Reset settings Failed", nullptr},
+     KERN_ERR "error: Reset settings Failed", serve_ResetSettings},
     /* 0x36 */
     {RTL8363NB_IOC_SET_STP_STATE, sizeof(struct rtl8363nb_stp_state_rec), 0, CMD_LOG_PLAIN, "rtl8363nb_setStpState",
      KERN_ERR "error: STP set state Failed", serve_setStpState},

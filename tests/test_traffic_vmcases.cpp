@@ -64,7 +64,7 @@ class VmCases : public Sim, public ::testing::WithParamInterface<const char *>
 {
 };
 
-TEST_P(VmCases, DISABLED_HoldOnTheSimulatedSwitch)
+TEST_P(VmCases, HoldOnTheSimulatedSwitch)
 {
 	const auto cases = read_cases(GetParam());
 	EXPECT_FALSE(cases.empty());
