@@ -7,6 +7,8 @@
 // with the data start moved through the socket buffer calls (lb_rx_skb,
 // lb_tx_skb).
 //
+// `hook_count check` instead checks the frames at every alignment.
+//
 // Common path: a linear, CPU-tagged 64-byte frame received from a front
 // port; a 60-byte frame sent to the LAN port with 32 bytes of headroom and a
 // private header. Nothing is allocated on it; the program checks that.
@@ -48,10 +50,43 @@ __attribute__((noinline)) void tx_restore(sk_buff *skb)
 	std::memmove(d, d - 8, 12);
 }
 
+// The byte moves take another route for an odd frame start on targets that
+// cannot load unaligned words; both starts must give the same frames.
+unsigned check_alignments()
+{
+	unsigned bad = 0;
+	for (uint32_t headroom : {32u, 33u, 34u, 35u}) {
+		const host::SkbShape shape{headroom, 32, UINT32_MAX};
+		std::vector<uint8_t> want = frame(64, true);
+		want.erase(want.begin() + 12, want.begin() + 20);
+
+		sk_buff *skb = host::skb_new(frame(64, true), shape);
+		port_tag_info info{};
+		bad +=
+		    rtl8363nb_rx_hook(nullptr, skb, &info) != 0 || host::skb_bytes(skb) != want || info.b[4] != PTI_PC;
+		host::skb_free(skb);
+
+		skb = host::skb_new(want, shape);
+		info.b[PTI_KNOWN_BYTE] = PTI_KNOWN;
+		info.b[PTI_PORT_BYTE] = PTI_LAN | PTI_PC;
+		std::vector<uint8_t> tagged = frame(64, true);
+		tagged[18] = 0x80;
+		tagged[19] = 0x0a;
+		bad += rtl8363nb_tx_hook(nullptr, skb, &info) != 0 || host::skb_bytes(skb) != tagged;
+		host::skb_free(skb);
+	}
+	return bad;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+	if (argc > 1 && std::strcmp(argv[1], "check") == 0) {
+		const unsigned bad = check_alignments();
+		std::printf("frames at every alignment: %s\n", bad ? "WRONG" : "right");
+		return bad ? 1 : 0;
+	}
 	const long n = argc > 1 ? std::atol(argv[1]) : 100000;
 	unsigned failures = 0;
 
