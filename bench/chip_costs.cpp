@@ -67,14 +67,16 @@ const Bytes kMac = rec(24, {{0, 1, 0x02},
                             {16, 4, 0},
                             {20, 4, 0}});
 
-// The request of every command: a typical, valid one.
+// The request of every command: a typical, valid one. Setters ask for a
+// value other than the power-on one, so that the first request writes and
+// the repeat shows what an unchanged request costs.
 std::map<uint32_t, Request> requests()
 {
 	std::map<uint32_t, Request> r;
 	r[RTL8363NB_IOC_EARLY_INIT] = {words({1}), "mdixStatus 1"};
 	r[RTL8363NB_IOC_GET_LINK_STATUS] = {words({PC, 0}), "PC port"};
-	r[RTL8363NB_IOC_SET_LINK_STATUS] = {words({PC, 1}), "PC port enabled"};
-	r[RTL8363NB_IOC_SET_AUTO_MDIX] = {words({PC, 1}), "PC port, mode 1"};
+	r[RTL8363NB_IOC_SET_LINK_STATUS] = {words({PC, 2}), "PC port disabled (2)"};
+	r[RTL8363NB_IOC_SET_AUTO_MDIX] = {words({PC, 0}), "PC port, crossover off"};
 	r[RTL8363NB_IOC_GET_AUTO_MDIX] = {words({PC, 0}), "PC port"};
 	r[RTL8363NB_IOC_SET_LINK_MODE] = {words({PC, 5}), "PC port, linkmode 5"};
 	r[RTL8363NB_IOC_GET_LINK_MODE] = {words({PC, 0, 0}), "PC port"};
@@ -118,15 +120,15 @@ std::map<uint32_t, Request> requests()
 	r[RTL8363NB_IOC_VLAN_CREATE] = {rec(8, {{0, 2, 10}}), "VLAN 10"};
 	r[RTL8363NB_IOC_VLAN_DELETE] = {rec(2, {{0, 2, 10}}), "VLAN 10, after creating it", RTL8363NB_IOC_VLAN_CREATE,
 	                                rec(8, {{0, 2, 10}})};
-	r[RTL8363NB_IOC_VLAN_ADD_PORT] = {rec(12, {{0, 2, 10}, {4, 4, PC | CPU}, {8, 4, PC}}),
-	                                  "VLAN 10: PC untagged, CPU", RTL8363NB_IOC_VLAN_CREATE, rec(8, {{0, 2, 10}})};
+	r[RTL8363NB_IOC_VLAN_ADD_PORT] = {rec(12, {{0, 2, 10}, {4, 4, PC | LAN | CPU}, {8, 4, PC}}),
+	                                  "VLAN 10: all, PC untagged", RTL8363NB_IOC_VLAN_CREATE, rec(8, {{0, 2, 10}})};
 	r[RTL8363NB_IOC_VLAN_SET_PVID] = {rec(8, {{0, 2, 10}, {4, 4, PC}}), "PC port, 10"};
 	r[RTL8363NB_IOC_VLAN_GET_PVID] = {rec(8, {{4, 4, PC}}), "PC port"};
 	r[RTL8363NB_IOC_VLAN_NO_SEPARATION] = {words({1, 4095}), "tagged, 4095 VLANs"};
 	r[RTL8363NB_IOC_CREATE_VLAN_RANGE] = {
 	    rec(16, {{0, 2, 10}, {2, 2, 19}, {4, 4, 0}, {8, 4, PC | LAN | CPU}, {12, 4, PC}}),
 	    "VLANs 10-19, all ports, PC untagged"};
-	r[RTL8363NB_IOC_SET_UNKNOWN_MCAST_DEST] = {words({CPU}), "CPU port"};
+	r[RTL8363NB_IOC_SET_UNKNOWN_MCAST_DEST] = {words({1}), "to the CPU port"};
 	r[RTL8363NB_IOC_GET_UNKNOWN_MCAST_DEST] = {words({0}), ""};
 	r[RTL8363NB_IOC_RESET_LINK_ON_PORT] = {words({PC}), "PC port"};
 	r[RTL8363NB_IOC_RESTART_AUTONEG] = {words({PC}), "PC port"};
