@@ -277,10 +277,17 @@ TEST_F(Sim, VlanSetPvidGoesCpuPcLanAndKeepsPriorities)
 		EXPECT_EQ(pvid_of(pc), std::make_pair(200u, 6u));
 		EXPECT_EQ(pvid_of(16), std::make_pair(200u, 5u));
 
-		// The reverse: a priority change through the chip keeps the PVID.
-		ASSERT_EQ(rtk_vlan_portPvid_set(lan, pvid_of(lan).first, 2), 0);
+		// The reverse: a port priority set by its command keeps the PVIDs.
+		Bytes prio = words({0x403});
+		put16(prio, 4, 2);
+		put16(prio, 6, 0);
+		ASSERT_EQ(ioctl(0xC008670C, prio).status, 0);
+		for (uint32_t p : {pc, lan})
+			EXPECT_EQ(pvid_of(p).second, 2u) << p;
 		auto r = ioctl(CMD_VLAN_GET_PVID, vid_rec(0, {0x002}));
 		EXPECT_EQ(get16(r.rec, 0), 300);
+		r = ioctl(CMD_VLAN_GET_PVID, vid_rec(0, {0x401}));
+		EXPECT_EQ(get16(r.rec, 0), 200);
 	}
 }
 
