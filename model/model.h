@@ -145,6 +145,10 @@ int model_acl_classify(u32 port, const u8 *frame, u32 len, u32 *dest, s32 *rule)
 /* VLAN ingress: the frame's VLAN (vid) and the ports it may leave on; 0 to
  * drop. */
 int model_vlan_ingress(u32 port, const u8 *frame, u32 len, u32 *vid, u32 *allowed);
+/* Unknown multicast: the ports among `allowed` that an unknown IP multicast
+ * frame entering `port` may leave on; other frames keep `allowed`. Applied
+ * by the VLAN ingress stage. */
+u32 model_mcast_egress(u32 port, const u8 *frame, u32 len, u32 allowed);
 /* VLAN egress: 1 when the frame leaves `port` with a C-tag of vid. */
 int model_vlan_egress_tagged(u32 port, u32 vid, int arrived_tagged);
 /* Counters of frames received and sent on a port. */
