@@ -284,7 +284,10 @@ int rule_matches(u32 head, u32 port, const frame_view &v)
 
 extern "C" void model_acl_reset(void)
 {
-	g_acl = acl_state{};
+	/* Entry by entry: no table-sized temporary on a kernel stack. */
+	table_clear();
+	for (u8 &on : g_acl.lookup)
+		on = 0;
 }
 
 extern "C" int model_acl_classify(u32 port, const u8 *frame, u32 len, u32 *dest, s32 *rule)
