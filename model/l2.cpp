@@ -1,57 +1,188 @@
-/* Not modelled yet: every call fails with CHIP_ERR_FAILED. */
+/* The unicast address table of the model and its aging time.
+ *
+ * An entry is keyed by its address and its filtering database: the VLAN id
+ * (cvid) under independent learning (ivl 1), the shared database fid under
+ * shared learning (ivl 0). The same address may therefore sit once under each
+ * learning kind and once per VLAN. Each entry is static or dynamic and lives
+ * on one port. Nothing ages here: the model keeps no time.
+ *
+ * Power-on state: the table is empty and the aging time is 300 seconds. */
 #include "model.h"
+
+namespace
+{
+
+constexpr u32 L2_AGING_DEFAULT = 300;
+constexpr u32 L2_AGING_MAX = 0xFFFFF; /* seconds the aging timer holds */
+constexpr u32 L2_FID_MAX = 15;
+
+struct l2_entry {
+	u32 valid;
+	rtk_mac_t mac;
+	rtk_l2_ucastAddr_t rec;
+};
+
+struct l2_state {
+	l2_entry entry[L2_TABLE_SIZE];
+	u32 aging;
+};
+
+l2_state g_l2;
+
+bool mac_eq(const rtk_mac_t &a, const rtk_mac_t &b)
+{
+	for (u32 i = 0; i < 6; i++)
+		if (a.octet[i] != b.octet[i])
+			return false;
+	return true;
+}
+
+/* The filtering database an entry belongs to. */
+u32 l2_db(const rtk_l2_ucastAddr_t &r)
+{
+	return r.ivl ? r.cvid : r.fid;
+}
+
+l2_entry *l2_find(const rtk_mac_t &mac, const rtk_l2_ucastAddr_t &key)
+{
+	const u32 ivl = key.ivl ? 1 : 0;
+	for (u32 i = 0; i < L2_TABLE_SIZE; i++) {
+		l2_entry &e = g_l2.entry[i];
+		if (e.valid && e.rec.ivl == ivl && l2_db(e.rec) == l2_db(key) && mac_eq(e.mac, mac))
+			return &e;
+	}
+	return nullptr;
+}
+
+/* Checks common to the calls that take a key. */
+s32 l2_key_check(const rtk_mac_t *mac, const rtk_l2_ucastAddr_t *entry)
+{
+	if (!mac || !entry)
+		return CHIP_ERR_NULL_POINTER;
+	if (entry->ivl > 1)
+		return CHIP_ERR_INPUT;
+	if (entry->cvid > VLAN_VID_MAX)
+		return CHIP_ERR_VLAN_VID;
+	if (entry->fid > L2_FID_MAX)
+		return CHIP_ERR_INPUT;
+	return CHIP_OK;
+}
+
+} // namespace
 
 extern "C" void model_l2_reset(void)
 {
+	g_l2 = l2_state{};
+	g_l2.aging = L2_AGING_DEFAULT;
 }
 
 extern "C" rtk_api_ret_t rtk_l2_addr_add(rtk_mac_t *mac, rtk_l2_ucastAddr_t *entry)
 {
-	(void)mac;
-	(void)entry;
-	MODEL_BEGIN("rtk_l2_addr_add", 0);
-	return MODEL_END(CHIP_ERR_FAILED);
+	MODEL_BEGIN("rtk_l2_addr_add", 2, MODEL_ARG_P(MA_MAC, "mac", mac), MODEL_ARG_P(MA_L2_UCAST, "entry", entry));
+	const s32 st = l2_key_check(mac, entry);
+	if (st)
+		return MODEL_END(st);
+	if (!model_port_exists(entry->port))
+		return MODEL_END(CHIP_ERR_PORT_ID);
+	if (entry->is_static > 1)
+		return MODEL_END(CHIP_ERR_INPUT);
+	if (mac->octet[0] & 0x01)
+		return MODEL_END(CHIP_ERR_INPUT); /* group addresses are not unicast entries */
+
+	l2_entry *e = l2_find(*mac, *entry);
+	for (u32 i = 0; !e && i < L2_TABLE_SIZE; i++)
+		if (!g_l2.entry[i].valid)
+			e = &g_l2.entry[i];
+	if (!e)
+		return MODEL_END(CHIP_ERR_TABLE_FULL);
+	e->valid = 1;
+	e->mac = *mac;
+	e->rec = *entry;
+	return MODEL_END(CHIP_OK);
 }
 
 extern "C" rtk_api_ret_t rtk_l2_addr_get(rtk_mac_t *mac, rtk_l2_ucastAddr_t *entry)
 {
-	(void)mac;
-	(void)entry;
-	MODEL_BEGIN("rtk_l2_addr_get", 0);
-	return MODEL_END(CHIP_ERR_FAILED);
+	MODEL_BEGIN("rtk_l2_addr_get", 2, MODEL_ARG_P(MA_MAC, "mac", mac), MODEL_ARG_P(MA_L2_UCAST, "entry", entry));
+	const s32 st = l2_key_check(mac, entry);
+	if (st)
+		return MODEL_END(st);
+	const l2_entry *e = l2_find(*mac, *entry);
+	if (!e)
+		return MODEL_END(CHIP_ERR_L2_NOT_FOUND);
+	*entry = e->rec;
+	return MODEL_END(CHIP_OK);
 }
 
 extern "C" rtk_api_ret_t rtk_l2_addr_del(rtk_mac_t *mac, rtk_l2_ucastAddr_t *entry)
 {
-	(void)mac;
-	(void)entry;
-	MODEL_BEGIN("rtk_l2_addr_del", 0);
-	return MODEL_END(CHIP_ERR_FAILED);
+	MODEL_BEGIN("rtk_l2_addr_del", 2, MODEL_ARG_P(MA_MAC, "mac", mac), MODEL_ARG_P(MA_L2_UCAST, "entry", entry));
+	const s32 st = l2_key_check(mac, entry);
+	if (st)
+		return MODEL_END(st);
+	l2_entry *e = l2_find(*mac, *entry);
+	if (!e)
+		return MODEL_END(CHIP_ERR_L2_NOT_FOUND);
+	*e = l2_entry{};
+	return MODEL_END(CHIP_OK);
 }
 
+/* Exactly one of the by-VLAN, by-database and by-port forms, on one port,
+ * or the all-ports form; static entries go only with flushStaticAddr. */
 extern "C" rtk_api_ret_t rtk_l2_ucastAddr_flush(rtk_l2_flushCfg_t *cfg)
 {
-	(void)cfg;
-	MODEL_BEGIN("rtk_l2_ucastAddr_flush", 0);
-	return MODEL_END(CHIP_ERR_FAILED);
+	MODEL_BEGIN("rtk_l2_ucastAddr_flush", 1, MODEL_ARG_P(MA_L2_FLUSH, "cfg", cfg));
+	if (!cfg)
+		return MODEL_END(CHIP_ERR_NULL_POINTER);
+	if (cfg->flushByVid > 1 || cfg->flushByFid > 1 || cfg->flushByPort > 1 || cfg->flushStaticAddr > 1 ||
+	    cfg->flushAddrOnAllPorts > 1)
+		return MODEL_END(CHIP_ERR_INPUT);
+	if (cfg->flushByVid + cfg->flushByFid + cfg->flushByPort + cfg->flushAddrOnAllPorts != 1)
+		return MODEL_END(CHIP_ERR_INPUT);
+	if (!cfg->flushAddrOnAllPorts && !model_port_exists(cfg->port))
+		return MODEL_END(CHIP_ERR_PORT_ID);
+	if (cfg->flushByVid && cfg->vid > VLAN_VID_MAX)
+		return MODEL_END(CHIP_ERR_VLAN_VID);
+	if (cfg->flushByFid && cfg->fid > L2_FID_MAX)
+		return MODEL_END(CHIP_ERR_INPUT);
+
+	for (u32 i = 0; i < L2_TABLE_SIZE; i++) {
+		l2_entry &e = g_l2.entry[i];
+		if (!e.valid || (e.rec.is_static && !cfg->flushStaticAddr))
+			continue;
+		if (!cfg->flushAddrOnAllPorts && e.rec.port != cfg->port)
+			continue;
+		if (cfg->flushByVid && e.rec.cvid != cfg->vid)
+			continue;
+		if (cfg->flushByFid && (e.rec.ivl || e.rec.fid != cfg->fid))
+			continue;
+		e = l2_entry{};
+	}
+	return MODEL_END(CHIP_OK);
 }
 
 extern "C" rtk_api_ret_t rtk_l2_aging_set(u32 aging_time)
 {
-	(void)aging_time;
-	MODEL_BEGIN("rtk_l2_aging_set", 0);
-	return MODEL_END(CHIP_ERR_FAILED);
+	MODEL_BEGIN("rtk_l2_aging_set", 1, MODEL_ARG_U32("aging_time", aging_time));
+	if (aging_time > L2_AGING_MAX)
+		return MODEL_END(CHIP_ERR_INPUT);
+	g_l2.aging = aging_time;
+	return MODEL_END(CHIP_OK);
 }
 
 extern "C" rtk_api_ret_t rtk_l2_aging_get(u32 *aging_time)
 {
-	(void)aging_time;
-	MODEL_BEGIN("rtk_l2_aging_get", 0);
-	return MODEL_END(CHIP_ERR_FAILED);
+	MODEL_BEGIN("rtk_l2_aging_get", 1, MODEL_ARG_P(MA_PU32, "aging_time", aging_time));
+	if (!aging_time)
+		return MODEL_END(CHIP_ERR_NULL_POINTER);
+	*aging_time = g_l2.aging;
+	return MODEL_END(CHIP_OK);
 }
 
 extern "C" rtk_api_ret_t rtk_l2_table_clear(void)
 {
 	MODEL_BEGIN("rtk_l2_table_clear", 0);
-	return MODEL_END(CHIP_ERR_FAILED);
+	for (u32 i = 0; i < L2_TABLE_SIZE; i++)
+		g_l2.entry[i] = l2_entry{};
+	return MODEL_END(CHIP_OK);
 }

@@ -105,6 +105,11 @@ static inline int model_phy_port(u32 port)
 s32 model_phy_link_set(u32 port, u32 up, u32 speed, u32 duplex);
 /* Sets a PHY register exactly as given. */
 s32 model_phy_reg_poke(u32 port, u32 reg, u32 value);
+/* The partner's abilities: AutoNegotiation 1 advertises the speed flags and
+ * pause bits given, 0 forces the fastest speed flag given. Brings it up. */
+s32 model_phy_partner_set(u32 port, const rtk_port_phy_ability_t *ability);
+/* The LED force code last set on a PHY port's LED group (0 for none). */
+u32 model_led_force_mode(u32 port, u32 group);
 
 /* Switch-wide state the packet path needs. */
 u32 model_cpu_tag_enabled(void);
@@ -140,6 +145,10 @@ int model_acl_classify(u32 port, const u8 *frame, u32 len, u32 *dest, s32 *rule)
 /* VLAN ingress: the frame's VLAN (vid) and the ports it may leave on; 0 to
  * drop. */
 int model_vlan_ingress(u32 port, const u8 *frame, u32 len, u32 *vid, u32 *allowed);
+/* Unknown multicast: the ports among `allowed` that an unknown IP multicast
+ * frame entering `port` may leave on; other frames keep `allowed`. Applied
+ * by the VLAN ingress stage. */
+u32 model_mcast_egress(u32 port, const u8 *frame, u32 len, u32 allowed);
 /* VLAN egress: 1 when the frame leaves `port` with a C-tag of vid. */
 int model_vlan_egress_tagged(u32 port, u32 vid, int arrived_tagged);
 /* Counters of frames received and sent on a port. */

@@ -1,0 +1,42 @@
+/* Automatic MDI/MDIX crossover of the front ports. */
+#include "../include/rtl8363nb_ops.h"
+
+extern "C" s32 rtl8363nb_SetAutoMDIXPort(u32 port_mask, u32 mdixMode)
+{
+	const u32 mode = mdixMode == 0 ? PHY_MDX_FORCE_MDIX : PHY_MDX_AUTO;
+	const u32 ports[2] = {(port_mask & SEL_PC) ? pc_chip_port() : CHIP_PORT_NONE,
+	                      (port_mask & SEL_LAN) ? lan_chip_port() : CHIP_PORT_NONE};
+	for (u32 port : ports) {
+		if (port == CHIP_PORT_NONE)
+			continue;
+		const s32 ret = kelto_port_phyMdx_set(port, mode);
+		if (ret != 0) {
+			sw_printk(KERN_ERR "error: kelto_port_phyMdx_set()\t\t\t\t returned 0x%08x\n", (u32)ret);
+			return ST_EIO;
+		}
+	}
+	return 0;
+}
+
+extern "C" s32 rtl8363nb_GetAutoMDIXPort(u32 port_mask, u32 *mdixMode)
+{
+	if (port_mask == SEL_ALL) {
+		sw_printk(KERN_ERR "error: GetAutoMDIXPort for the\t\t\tall the ports not supported");
+		return ST_EINVAL;
+	}
+	if (!(port_mask & SEL_FRONT)) {
+		sw_printk(KERN_ERR "error : portmask not supported\n");
+		return ST_EINVAL;
+	}
+	const u32 port = (port_mask & SEL_LAN) ? lan_chip_port() : pc_chip_port();
+	u32 status = 0;
+	const rtk_api_ret_t ret = rtk_port_phyMdxStatus_get(port, &status);
+	if (ret != 0) {
+		sw_printk(KERN_ERR "error: rtk_port_phyMdxStatus_get()\t\t\t returned 0x%08x\n", (u32)ret);
+		return ST_EIO;
+	}
+	if (status > 3)
+		return ST_EINVAL;
+	*mdixMode = status == 0 ? 1 : 0;
+	return 0;
+}
