@@ -37,6 +37,13 @@ struct sk_buff {
 namespace
 {
 
+// memcpy that accepts an empty range at a null address (an empty vector's).
+void copy_bytes(void *to, const void *from, size_t n)
+{
+	if (n)
+		std::memcpy(to, from, n);
+}
+
 uint32_t headlen(const sk_buff *s)
 {
 	return s->len - s->data_len;
@@ -56,7 +63,7 @@ int expand_head(sk_buff *s, uint32_t nhead, uint32_t ntail)
 {
 	auto fresh = std::make_shared<shared_info>();
 	fresh->buf.assign(nhead + s->sh->buf.size() + ntail, 0);
-	std::memcpy(fresh->buf.data() + nhead, s->sh->buf.data(), s->sh->buf.size());
+	copy_bytes(fresh->buf.data() + nhead, s->sh->buf.data(), s->sh->buf.size());
 	fresh->frags.assign(s->sh->frags.begin() + s->frag_off, s->sh->frags.begin() + s->frag_off + s->data_len);
 	s->sh->refs--;
 	if (s->nohdr)
@@ -137,7 +144,7 @@ int sw_pskb_pull_tail(struct sk_buff *skb, u32 delta)
 		return 0;
 	if (tailroom(skb) < delta || header_cloned(skb))
 		expand_head(skb, 0, delta + 128);
-	std::memcpy(sw_skb_data(skb) + headlen(skb), skb->sh->frags.data() + skb->frag_off, delta);
+	copy_bytes(sw_skb_data(skb) + headlen(skb), skb->sh->frags.data() + skb->frag_off, delta);
 	skb->frag_off += delta;
 	skb->data_len -= delta;
 	return 1;
@@ -155,7 +162,7 @@ sk_buff *skb_new(const std::vector<uint8_t> &frame, const SkbShape &shape)
 	const uint32_t total = static_cast<uint32_t>(frame.size());
 	const uint32_t lin = shape.headlen < total ? shape.headlen : total;
 	s->sh->buf.assign(shape.headroom + lin + shape.tailroom, 0);
-	std::memcpy(s->sh->buf.data() + shape.headroom, frame.data(), lin);
+	copy_bytes(s->sh->buf.data() + shape.headroom, frame.data(), lin);
 	s->sh->frags.assign(frame.begin() + lin, frame.end());
 	s->data = shape.headroom;
 	s->len = total;

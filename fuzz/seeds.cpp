@@ -1,0 +1,102 @@
+// Writes the seed corpora of the fuzz targets: for the command hook, each row
+// of the command index with a few records (all zero, each port selection, a
+// first chip call failing); for the hooks, tagged and untagged frames in a
+// few buffer shapes. Usage: fuzz_seeds DIR (writes DIR/dispatch, DIR/hooks).
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "commands/index.h"
+
+namespace
+{
+
+using Bytes = std::vector<uint8_t>;
+
+void write(const std::string &path, const Bytes &b)
+{
+	FILE *f = fopen(path.c_str(), "wb");
+	if (!f) {
+		perror(path.c_str());
+		exit(1);
+	}
+	fwrite(b.data(), 1, b.size(), f);
+	fclose(f);
+}
+
+void put32(Bytes &b, size_t off, uint32_t v)
+{
+	for (size_t i = 0; i < 4 && off + i < b.size(); i++)
+		b[off + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+	if (argc != 2) {
+		fprintf(stderr, "usage: %s DIR\n", argv[0]);
+		return 2;
+	}
+	const std::string dir = argv[1];
+	mkdir(dir.c_str(), 0755);
+	mkdir((dir + "/dispatch").c_str(), 0755);
+	mkdir((dir + "/hooks").c_str(), 0755);
+
+	// Command hook: [count-1] then per command [row] [flags] [record] [nth] [fault code].
+	u32 n = 0;
+	const cmd_row *rows = rtl8363nb_command_index(&n);
+	const uint32_t firsts[] = {0, 0x001, 0x002, 0x003, 0x400, 0x403};
+	unsigned written = 0;
+	for (u32 i = 0; i < n; i++) {
+		const size_t size = rows[i].in > rows[i].out ? rows[i].in : rows[i].out;
+		for (uint32_t first : firsts) {
+			for (uint8_t nth : {0, 1}) {
+				Bytes rec(size, 0);
+				put32(rec, 0, first);
+				put32(rec, 4, 1);
+				Bytes in = {0, static_cast<uint8_t>(i), 0};
+				in.insert(in.end(), rec.begin(), rec.end());
+				in.push_back(nth);
+				in.push_back(0);
+				char name[64];
+				snprintf(name, sizeof(name), "/dispatch/row%02x_%03x_%u", i, first, nth);
+				write(dir + name, in);
+				written++;
+				if (size < 4)
+					break;
+			}
+			if (size < 4)
+				break;
+		}
+	}
+
+	// Hooks: [flags] [headroom] [tailroom] [headlen] [info 8] [frame].
+	const Bytes addrs = {1, 2, 3, 4, 5, 6, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16};
+	const Bytes payload = {0x08, 0x00, 0x45, 0x00, 0xde, 0xad, 0xbe, 0xef};
+	unsigned hooks = 0;
+	for (uint8_t port : {0x01, 0x03, 0x00, 0xf5}) {
+		for (uint8_t headlen : {0xff, 14, 0}) {
+			Bytes in = {0, 32, 32, headlen, 0, 0, 0, 0, 0, 0, 0, 0};
+			in.insert(in.end(), addrs.begin(), addrs.end());
+			const Bytes tag = {0x88, 0x99, 0x04, 0, 0, 0, 0, port};
+			in.insert(in.end(), tag.begin(), tag.end());
+			in.insert(in.end(), payload.begin(), payload.end());
+			write(dir + "/hooks/rx_" + std::to_string(port) + "_" + std::to_string(headlen), in);
+			hooks++;
+		}
+	}
+	for (uint8_t info4 : {0, 1, 2, 3}) {
+		for (uint8_t headroom : {0, 7, 8, 64}) {
+			Bytes in = {0x01, headroom, 0, 0xff, 1, 0, 0, 0, info4, 0, 0, 0};
+			in.insert(in.end(), addrs.begin(), addrs.end());
+			in.insert(in.end(), payload.begin(), payload.end());
+			write(dir + "/hooks/tx_" + std::to_string(info4) + "_" + std::to_string(headroom), in);
+			hooks++;
+		}
+	}
+	printf("fuzz_seeds: %u command seeds, %u frame seeds in %s\n", written, hooks, dir.c_str());
+	return 0;
+}
