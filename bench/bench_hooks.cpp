@@ -139,7 +139,7 @@ void BM_tx_short_headroom(benchmark::State &state)
 		return host::skb_new(frame(60, false), {5, 32, UINT32_MAX});
 	});
 }
-BENCHMARK(BM_tx_short_headroom)->UseManualTime();
+BENCHMARK(BM_tx_short_headroom)->UseManualTime()->Iterations(20000);
 
 // A header shared with a clone: copied with growth 0 on every frame.
 void BM_tx_shared_header(benchmark::State &state)
@@ -150,6 +150,6 @@ void BM_tx_shared_header(benchmark::State &state)
 		return skb;
 	});
 }
-BENCHMARK(BM_tx_shared_header)->UseManualTime();
+BENCHMARK(BM_tx_shared_header)->UseManualTime()->Iterations(20000);
 
 } // namespace
