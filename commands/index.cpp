@@ -11,7 +11,7 @@ namespace
 
 const struct cmd_row g_index[] = {
     /* 0x00 */ {RTL8363NB_IOC_EARLY_INIT, sizeof(struct rtl8363nb_early_init_rec), 0, CMD_LOG_TRACED_CALLING,
-                "rtl8363nb_EarlyInit", "rtl8363nb_EarlyInit ( info.mdixStatus )", nullptr},
+                "rtl8363nb_EarlyInit", "rtl8363nb_EarlyInit ( info.mdixStatus )", serve_EarlyInit},
     /* 0x01 */
     {RTL8363NB_IOC_GET_LINK_STATUS, sizeof(struct rtl8363nb_link_status_rec), sizeof(struct rtl8363nb_link_status_rec),
      CMD_LOG_TRACED, "rtl8363nb_GetLinkStatus", "rtl8363nb_GetLinkStatus (info.port, &info.linkstatus )",
@@ -46,31 +46,32 @@ const struct cmd_row g_index[] = {
      KERN_ERR "error: Get Aging Timer Failed\n", serve_GetAgeTimer},
     /* 0x0B */
     {RTL8363NB_IOC_QOS_INIT, sizeof(struct rtl8363nb_qos_init_rec), 0, CMD_LOG_PLAIN, "rtl8363nb_QoSInit",
-     KERN_ERR "error: QOS Init Failed\n", nullptr},
+     KERN_ERR "error: QOS Init Failed\n", serve_QoSInit},
     /* 0x0C */
     {RTL8363NB_IOC_SET_PORT_PRIORITY, sizeof(struct rtl8363nb_port_priority_rec), 0, CMD_LOG_PLAIN,
-     "rtl8363nb_SetPortPriority", KERN_ERR "error: Set Port Priority Failed\n", nullptr},
+     "rtl8363nb_SetPortPriority", KERN_ERR "error: Set Port Priority Failed\n", serve_SetPortPriority},
     /* 0x0D */
     {RTL8363NB_IOC_GET_PORT_PRIORITY, sizeof(struct rtl8363nb_port_priority_rec),
      sizeof(struct rtl8363nb_port_priority_rec), CMD_LOG_PLAIN, "rtl8363nb_GetPortPriority",
-     KERN_ERR "error: Get Port Priority Failed\n", nullptr},
+     KERN_ERR "error: Get Port Priority Failed\n", serve_GetPortPriority},
     /* 0x0E */
     {RTL8363NB_IOC_GET_PRIORITY_REMAP, sizeof(struct rtl8363nb_priority_remap_rec),
      sizeof(struct rtl8363nb_priority_remap_rec), CMD_LOG_PLAIN, "rtl8363nb_GetPriorityRemapping",
-     KERN_ERR "error: Get Priority Remapping Failed\n", nullptr},
+     KERN_ERR "error: Get Priority Remapping Failed\n", serve_GetPriorityRemapping},
     /* 0x0F */
     {RTL8363NB_IOC_SET_PRIORITY_REMAP, sizeof(struct rtl8363nb_priority_remap_rec), 0, CMD_LOG_PLAIN,
-     "rtl8363nb_SetPriorityRemapping", KERN_ERR "error: Set Priority Remapping Failed\n", nullptr},
+     "rtl8363nb_SetPriorityRemapping", KERN_ERR "error: Set Priority Remapping Failed\n", serve_SetPriorityRemapping},
     /* 0x10 */
     {RTL8363NB_IOC_SET_REMAP_TO_DEFAULTS, 0, 0, CMD_LOG_PLAIN, "rtl8363nb_SetRemapToDefaults",
-     KERN_ERR "error: Set Remap to Defaults Failed\n", nullptr},
+     KERN_ERR "error: Set Remap to Defaults Failed\n", serve_SetRemapToDefaults},
     /* 0x11 */
     {RTL8363NB_IOC_SET_PRI_TO_QUEUE, sizeof(struct rtl8363nb_pri_to_queue_rec), 0, CMD_LOG_PLAIN,
-     "rtl8363nb_SetMappingPriorityToQueue", KERN_ERR "error: Set Mapping proority to Queue Failed\n", nullptr},
+     "rtl8363nb_SetMappingPriorityToQueue", KERN_ERR "error: Set Mapping proority to Queue Failed\n",
+     serve_SetMappingPriorityToQueue},
     /* 0x12 */
     {RTL8363NB_IOC_GET_PRI_TO_QUEUE, sizeof(struct rtl8363nb_pri_to_queue_rec),
      sizeof(struct rtl8363nb_pri_to_queue_rec), CMD_LOG_PLAIN, "rtl8363nb_GetMappingPriorityToQueue",
-     KERN_ERR "error: Get Mapping Priority to Queue Failed\n", nullptr},
+     KERN_ERR "error: Get Mapping Priority to Queue Failed\n", serve_GetMappingPriorityToQueue},
     /* 0x13 */
     {RTL8363NB_IOC_SET_FLOW_CONTROL, sizeof(struct rtl8363nb_flow_control_rec), 0, CMD_LOG_PLAIN,
      "rtl8363nb_SetFlowControlMode", KERN_ERR "error: Set FlowControl Failed\n", serve_SetFlowControlMode},
@@ -80,13 +81,13 @@ const struct cmd_row g_index[] = {
      KERN_ERR "error: Get FlowControl Failed\n", serve_GetFlowControlMode},
     /* 0x15 */
     {RTL8363NB_IOC_RATE_LIMIT, sizeof(struct rtl8363nb_rate_limit_rec), 0, CMD_LOG_PLAIN, "rtl8363nb_RateLimit",
-     KERN_ERR "error: RateLimit Failed\n", nullptr},
+     KERN_ERR "error: RateLimit Failed\n", serve_RateLimit},
     /* 0x16 */
     {RTL8363NB_IOC_SET_PORT_MIRROR, sizeof(struct rtl8363nb_mirror_rec), 0, CMD_LOG_PLAIN, "rtl8363nb_SetPortMirror",
-     KERN_ERR "error: SetPortMirror Failed\n", nullptr},
+     KERN_ERR "error: SetPortMirror Failed\n", serve_SetPortMirror},
     /* 0x17 */
     {RTL8363NB_IOC_GET_PORT_MIRROR, 0, sizeof(struct rtl8363nb_mirror_rec), CMD_LOG_PLAIN, "rtl8363nb_GetPortMirror",
-     KERN_ERR "error: GetPortMirror Failed\n", nullptr},
+     KERN_ERR "error: GetPortMirror Failed\n", serve_GetPortMirror},
     /* 0x18 */
     {RTL8363NB_IOC_RULES_INIT, 0, 0, CMD_LOG_PLAIN, "rtl8363nb_RulesInit", KERN_ERR "error: Rules Init Failed\n",
      serve_RulesInit},
@@ -186,7 +187,7 @@ const struct cmd_row g_index[] = {
      "rtl8363nb_RestartAutoNeg", KERN_ERR "error: Restart Auto Negotiation Failed", serve_RestartAutoNeg},
     /* 0x35 */
     {RTL8363NB_IOC_RESET_SETTINGS, 0, 0, CMD_LOG_PLAIN, "rtl8363nb_ResetSettings",
-     KERN_ERR "error: Reset settings Failed", nullptr},
+     KERN_ERR "error: Reset settings Failed", serve_ResetSettings},
     /* 0x36 */
     {RTL8363NB_IOC_SET_STP_STATE, sizeof(struct rtl8363nb_stp_state_rec), 0, CMD_LOG_PLAIN, "rtl8363nb_setStpState",
      KERN_ERR "error: STP set state Failed", serve_setStpState},
@@ -218,10 +219,10 @@ const struct cmd_row g_index[] = {
      serve_SwitchSupportVlanDot1qMode},
     /* 0x3E */
     {RTL8363NB_IOC_SET_DOS, sizeof(struct rtl8363nb_dos_rec), 0, CMD_LOG_PLAIN, "rtl8363nb_SetDoSProtection",
-     KERN_ERR "error: Set Dos Protection Failed", nullptr},
+     KERN_ERR "error: Set Dos Protection Failed", serve_SetDoSProtection},
     /* 0x3F */
     {RTL8363NB_IOC_GET_DOS, sizeof(struct rtl8363nb_dos_rec), sizeof(struct rtl8363nb_dos_rec), CMD_LOG_PLAIN,
-     "rtl8363nb_GetDoSProtection", KERN_ERR "error: Get Dos Protection Failed", nullptr},
+     "rtl8363nb_GetDoSProtection", KERN_ERR "error: Get Dos Protection Failed", serve_GetDoSProtection},
     /* 0x40 */
     {RTL8363NB_IOC_SUPPORT_EEE, 0, sizeof(struct rtl8363nb_capability_rec), CMD_LOG_PLAIN, "rtl8363nb_SwitchSupportEEE",
      KERN_ERR "error: Is switch support EEE Failed", serve_SwitchSupportEEE},
@@ -253,13 +254,15 @@ const struct cmd_row g_index[] = {
     /* 0x48 */
     {RTL8363NB_IOC_GET_STAT_COUNTERS, sizeof(struct rtl8363nb_stat_counters_rec),
      sizeof(struct rtl8363nb_stat_counters_rec), CMD_LOG_TRACED, "rtl8363nb_GetStatCounters",
-     "rtl8363nb_GetStatCounters (info.port, info.size, &info.counters )", nullptr},
+     "rtl8363nb_GetStatCounters (info.port, info.size, &info.counters )", serve_GetStatCounters},
     /* 0x49 */
     {RTL8363NB_IOC_GET_MIRROR_ISOLATION, 0, sizeof(struct rtl8363nb_mirror_isolation_rec), CMD_LOG_PLAIN,
-     "rtl8363nb_GetPortMirrorIsolation", KERN_ERR "error: GetPortMirrorIsolation Failed\n", nullptr},
+     "rtl8363nb_GetPortMirrorIsolation", KERN_ERR "error: GetPortMirrorIsolation Failed\n",
+     serve_GetPortMirrorIsolation},
     /* 0x4A */
     {RTL8363NB_IOC_SET_MIRROR_ISOLATION, sizeof(struct rtl8363nb_mirror_isolation_rec), 0, CMD_LOG_PLAIN,
-     "rtl8363nb_SetPortMirrorIsolation", KERN_ERR "error: SetPortMirrorIsolation Failed\n", nullptr},
+     "rtl8363nb_SetPortMirrorIsolation", KERN_ERR "error: SetPortMirrorIsolation Failed\n",
+     serve_SetPortMirrorIsolation},
 };
 
 static_assert(SW_ARRAY_SIZE(g_index) == RTL8363NB_COMMAND_COUNT, "one row per command");

@@ -20,27 +20,23 @@ extern "C" int rtl8363nb_tx_hook(void *args, struct sk_buff *skb, struct port_ta
 			return 1;
 	}
 
-	u8 *d = sw_skb_push(skb, CPU_TAG_LEN);
-	__builtin_memmove(d, d + CPU_TAG_LEN, ETH_ADDRS_LEN);
-	__builtin_memset(d + ETH_ADDRS_LEN, 0, CPU_TAG_LEN);
-	d[CPU_TAG_OFF_ETHERTYPE] = CPU_TAG_ETHERTYPE_HI;
-	d[CPU_TAG_OFF_ETHERTYPE + 1] = CPU_TAG_ETHERTYPE_LO;
-	d[CPU_TAG_OFF_PROTOCOL] = CPU_TAG_PROTOCOL;
-
-	if (!(info->b[PTI_KNOWN_BYTE] & PTI_KNOWN))
-		return 0;
-
-	const u8 ports = info->b[PTI_PORT_BYTE];
+	/* Tag bytes 6 and 7: the destination flag and the front ports. */
+	u8 flags = 0;
 	u8 dest = 0;
-	if ((ports & (PTI_LAN | PTI_PC)) == (PTI_LAN | PTI_PC))
-		dest = CPU_TAG_TX_BOTH_FRONT;
-	else if (ports & PTI_LAN)
-		dest = (u8)chip_port_bit(lan_chip_port());
-	else if (ports & PTI_PC)
-		dest = (u8)chip_port_bit(pc_chip_port());
-	if (dest) {
-		d[CPU_TAG_OFF_PORT] = (u8)((d[CPU_TAG_OFF_PORT] & ~CPU_TAG_PORT_NIBBLE) | dest);
-		d[CPU_TAG_OFF_FLAGS] |= CPU_TAG_TX_DEST_VALID;
+	if (info->b[PTI_KNOWN_BYTE] & PTI_KNOWN) {
+		const u8 ports = info->b[PTI_PORT_BYTE];
+		if ((ports & (PTI_LAN | PTI_PC)) == (PTI_LAN | PTI_PC))
+			dest = CPU_TAG_TX_BOTH_FRONT;
+		else if (ports & PTI_LAN)
+			dest = (u8)chip_port_bit(lan_chip_port());
+		else if (ports & PTI_PC)
+			dest = (u8)chip_port_bit(pc_chip_port());
+		if (dest)
+			flags = CPU_TAG_TX_DEST_VALID;
 	}
+
+	u8 *d = sw_skb_push(skb, CPU_TAG_LEN);
+	cpu_tag_move_addrs(d, d + CPU_TAG_LEN);
+	cpu_tag_write_tx(d + ETH_ADDRS_LEN, flags, dest);
 	return 0;
 }

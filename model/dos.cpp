@@ -1,22 +1,41 @@
-/* Not modelled yet: every call fails with CHIP_ERR_FAILED. */
-#include "model.h"
+/* DoS checks of the model: checks 0 to DOS_CHECK_NUM-1, each on or off;
+ * all off at power-on. */
+#include "traffic.h"
+
+namespace
+{
+
+u32 g_dos[DOS_CHECK_NUM];
+
+} // namespace
 
 extern "C" void model_dos_reset(void)
 {
+	for (u32 t = 0; t < DOS_CHECK_NUM; t++)
+		g_dos[t] = 0;
+}
+
+extern "C" u32 model_dos_check(u32 t)
+{
+	return t < DOS_CHECK_NUM ? g_dos[t] : 0;
 }
 
 extern "C" rtk_api_ret_t rtl8367c_setAsicPortDos(u32 type, u32 enable)
 {
-	(void)type;
-	(void)enable;
-	MODEL_BEGIN("rtl8367c_setAsicPortDos", 0);
-	return MODEL_END(CHIP_ERR_FAILED);
+	MODEL_BEGIN("rtl8367c_setAsicPortDos", 2, MODEL_ARG_U32("type", type), MODEL_ARG_U32("enable", enable));
+	if (type >= DOS_CHECK_NUM || enable > 1)
+		return MODEL_END(CHIP_ERR_INPUT);
+	g_dos[type] = enable;
+	return MODEL_END(CHIP_OK);
 }
 
 extern "C" rtk_api_ret_t rtl8367c_getAsicPortDos(u32 type, u32 *enable)
 {
-	(void)type;
-	(void)enable;
-	MODEL_BEGIN("rtl8367c_getAsicPortDos", 0);
-	return MODEL_END(CHIP_ERR_FAILED);
+	MODEL_BEGIN("rtl8367c_getAsicPortDos", 2, MODEL_ARG_U32("type", type), MODEL_ARG_P(MA_PU32, "enable", enable));
+	if (!enable)
+		return MODEL_END(CHIP_ERR_NULL_POINTER);
+	if (type >= DOS_CHECK_NUM)
+		return MODEL_END(CHIP_ERR_INPUT);
+	*enable = g_dos[type];
+	return MODEL_END(CHIP_OK);
 }

@@ -51,8 +51,9 @@
  * forced, and a record naming no speed is refused).
  *
  * Resolution: no link while the port is powered down or the partner is
- * down. Both auto-negotiating: the best mode both advertise (1000F, 1000H,
- * 100F, 100H, 10F, 10H), none in common no link. One side forced at 10 or
+ * down. Both auto-negotiating: the best mode both advertise (1000F, 100F,
+ * 100H, 10F, 10H), none in common no link; 1000H shows in registers 9 and
+ * 10 but the MAC does not run it, so it is never chosen. One side forced at 10 or
  * 100 Mbit/s: link at that speed when the other side forces it too or
  * advertises it; the forced side keeps its duplex, an auto-negotiating side
  * detects the speed and runs half duplex (parallel detection). A forced
@@ -224,7 +225,7 @@ resolved resolve_link(const phy_port &p)
 
 	u32 mode = 0;
 	if (local_an && p.lp.autoneg) {
-		mode = best_mode(local_modes(p) & p.lp.modes);
+		mode = best_mode(local_modes(p) & p.lp.modes & ~M_1000H);
 		r.an_done = 1;
 	} else if (local_an) {
 		/* Parallel detection of a forced partner: its speed, half duplex. */

@@ -391,41 +391,43 @@ rtk_api_ret_t rtl8367c_getAsicPortMirrorTxFunction(u32 *enabled);
 /* ---- DoS and counters ------------------------------------------------- */
 #define DOS_CHECK_NUM 10
 
-/* Port counter record: every counter of one port, 264 bytes. */
+/* Port counter record: every counter of one port, 264 bytes: 33 64-bit
+ * counters in native byte order, each at the byte offset shown. Frame
+ * lengths count from the destination address to the FCS. */
 typedef struct rtk_stat_port_cntr {
-	u64 ifInOctets;
-	u64 ifOutOctets;
-	u64 etherStatsOctets;
-	u64 dot3StatsFCSErrors;
-	u64 dot3StatsSymbolErrors;
-	u64 dot3InPauseFrames;
-	u64 dot3ControlInUnknownOpcodes;
-	u64 etherStatsFragments;
-	u64 etherStatsJabbers;
-	u64 ifInUcastPkts;
-	u64 etherStatsDropEvents;
-	u64 etherStatsUndersizePkts;
-	u64 etherStatsOversizePkts;
-	u64 etherStatsPkts64Octets;
-	u64 etherStatsPkts65to127Octets;
-	u64 etherStatsPkts128to255Octets;
-	u64 etherStatsPkts256to511Octets;
-	u64 etherStatsPkts512to1023Octets;
-	u64 etherStatsPkts1024to1518Octets;
-	u64 etherStatsMcastPkts;
-	u64 etherStatsBcastPkts;
-	u64 dot3StatsSingleCollisionFrames;
-	u64 dot3StatsMultipleCollisionFrames;
-	u64 dot3StatsDeferredTransmissions;
-	u64 dot3StatsLateCollisions;
-	u64 etherStatsCollisions;
-	u64 dot3StatsExcessiveCollisions;
-	u64 dot3OutPauseFrames;
-	u64 ifOutUcastPkts;
-	u64 ifOutMulticastPkts;
-	u64 ifOutBrocastPkts;
-	u64 inOampduPkts;
-	u64 outOampduPkts;
+	u64 ifInOctets;                       /*   0: octets received, FCS included */
+	u64 ifOutOctets;                      /*   8: octets sent, FCS included */
+	u64 etherStatsOctets;                 /*  16: octets received, FCS included (RMON) */
+	u64 dot3StatsFCSErrors;               /*  24: frames received with a bad FCS */
+	u64 dot3StatsSymbolErrors;            /*  32: frames received with a symbol error */
+	u64 dot3InPauseFrames;                /*  40: PAUSE frames received */
+	u64 dot3ControlInUnknownOpcodes;      /*  48: MAC control frames received with another opcode */
+	u64 etherStatsFragments;              /*  56: short frames received with a bad FCS */
+	u64 etherStatsJabbers;                /*  64: long frames received with a bad FCS */
+	u64 ifInUcastPkts;                    /*  72: unicast frames received */
+	u64 etherStatsDropEvents;             /*  80: received frames dropped for want of resources */
+	u64 etherStatsUndersizePkts;          /*  88: frames received below 64 octets */
+	u64 etherStatsOversizePkts;           /*  96: frames received above 1518 octets */
+	u64 etherStatsPkts64Octets;           /* 104: frames received of 64 octets */
+	u64 etherStatsPkts65to127Octets;      /* 112: frames received of 65 to 127 octets */
+	u64 etherStatsPkts128to255Octets;     /* 120: frames received of 128 to 255 octets */
+	u64 etherStatsPkts256to511Octets;     /* 128: frames received of 256 to 511 octets */
+	u64 etherStatsPkts512to1023Octets;    /* 136: frames received of 512 to 1023 octets */
+	u64 etherStatsPkts1024to1518Octets;   /* 144: frames received of 1024 to 1518 octets */
+	u64 etherStatsMcastPkts;              /* 152: multicast frames received (not broadcast) */
+	u64 etherStatsBcastPkts;              /* 160: broadcast frames received */
+	u64 dot3StatsSingleCollisionFrames;   /* 168: frames sent after one collision */
+	u64 dot3StatsMultipleCollisionFrames; /* 176: frames sent after several collisions */
+	u64 dot3StatsDeferredTransmissions;   /* 184: frames whose sending was deferred */
+	u64 dot3StatsLateCollisions;          /* 192: late collisions */
+	u64 etherStatsCollisions;             /* 200: collisions */
+	u64 dot3StatsExcessiveCollisions;     /* 208: frames not sent for excessive collisions */
+	u64 dot3OutPauseFrames;               /* 216: PAUSE frames sent */
+	u64 ifOutUcastPkts;                   /* 224: unicast frames sent */
+	u64 ifOutMulticastPkts;               /* 232: multicast frames sent (not broadcast) */
+	u64 ifOutBrocastPkts;                 /* 240: broadcast frames sent */
+	u64 inOampduPkts;                     /* 248: OAM PDUs received */
+	u64 outOampduPkts;                    /* 256: OAM PDUs sent */
 } rtk_stat_port_cntr_t;
 
 #define STAT_PORT_CNTR_SIZE 264

@@ -29,9 +29,9 @@ struct Case {
 	bool pass_all = false;        // every chip code comes back unchanged
 };
 
-// Chip calls whose result the module does not examine: their failure is no
-// failure of the command.
-const std::set<std::string> kUnexamined = {"rtk_switch_logPortMask_get"};
+// Chip calls whose failure is no failure of the command: results the module
+// does not examine, and the port check whose refusal only skips a port.
+const std::set<std::string> kUnexamined = {"rtk_switch_logPortMask_get", "rtk_switch_logicalPortCheck"};
 
 Bytes le16s(std::initializer_list<uint16_t> hs)
 {

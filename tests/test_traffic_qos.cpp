@@ -1,0 +1,344 @@
+// QoS: initialisation, port priorities, 802.1p remapping and the module's
+// priority-to-queue table.
+#include "harness.h"
+#include "model/traffic.h"
+#include "traffic_util.h"
+
+namespace sw_test
+{
+namespace
+{
+
+constexpr uint32_t kQosInit = 0xC002670B;
+constexpr uint32_t kSetPortPri = 0xC008670C;
+constexpr uint32_t kGetPortPri = 0xC008670D;
+constexpr uint32_t kGetRemap = 0xC008670E;
+constexpr uint32_t kSetRemap = 0xC008670F;
+constexpr uint32_t kRemapDefaults = 0x6710;
+constexpr uint32_t kSetQueue = 0xC0046711;
+constexpr uint32_t kGetQueue = 0xC0046712;
+
+Bytes pri_queue(uint16_t priority, uint16_t queue)
+{
+	Bytes b;
+	put16(b, 0, priority);
+	put16(b, 2, queue);
+	return b;
+}
+
+std::vector<uint32_t> chip_map(uint32_t queues)
+{
+	std::vector<uint32_t> t(QOS_PRI_NUM);
+	EXPECT_EQ(rtk_qos_priMap_get(queues, t.data()), 0);
+	return t;
+}
+
+std::vector<uint32_t> module_map()
+{
+	return {pri2qid, pri2qid + QOS_PRI_NUM};
+}
+
+TEST_F(Sim, QueueMapBeforeInitialisationReportsQueueZero)
+{
+	for (uint16_t p = 0; p < 8; p++) {
+		clear();
+		auto r = ioctl(kGetQueue, pri_queue(p, 0xeeee));
+		EXPECT_EQ(r.status, 0);
+		EXPECT_EQ(r.rec, pri_queue(p, 0));
+		EXPECT_EQ(chip_names(), std::vector<std::string>{"rtk_qos_priMap_get"});
+		EXPECT_EQ(chip().at(0).at("args").at(0), 8);
+	}
+	EXPECT_TRUE(log().empty());
+}
+
+TEST_F(Sim, QueueMapWritesTheWholeTableForEightQueues)
+{
+	ASSERT_EQ(ioctl(kSetQueue, pri_queue(3, 5)).status, 0);
+	ASSERT_EQ(ioctl(kSetQueue, pri_queue(7, 2)).status, 0);
+	EXPECT_EQ(call_texts(chip()), (std::vector<std::string>{"rtk_qos_priMap_set(8, [0,0,0,5,0,0,0,0])",
+	                                                        "rtk_qos_priMap_set(8, [0,0,0,5,0,0,0,2])"}));
+	EXPECT_EQ(chip_map(8), (std::vector<uint32_t>{0, 0, 0, 5, 0, 0, 0, 2}));
+	EXPECT_EQ(ioctl(kGetQueue, pri_queue(3, 0)).rec, pri_queue(3, 5));
+	EXPECT_TRUE(log().empty());
+}
+
+TEST_F(Sim, QueueMapKeepsTheModuleEntryWhenTheChipRefuses)
+{
+	ASSERT_EQ(ioctl(kSetQueue, pri_queue(2, 6)).status, 0);
+	clear();
+	// Queue 9 does not exist: the chip refuses the table and keeps its own.
+	auto r = ioctl(kSetQueue, pri_queue(2, 9));
+	EXPECT_EQ(r.status, -5);
+	EXPECT_EQ(log(), (std::vector<std::string>{"<3>error:rtk_qos_priMap_set() returned 0x00060008",
+	                                           "<3>error: Set Mapping proority to Queue Failed"}));
+	EXPECT_EQ(pri2qid[2], 9u);
+	EXPECT_EQ(chip_map(8)[2], 6u);
+	EXPECT_EQ(ioctl(kGetQueue, pri_queue(2, 0)).rec, pri_queue(2, 9)) << "the module's entry is reported";
+
+	// The get's own chip check.
+	clear();
+	ASSERT_EQ(model_fault_add("rtk_qos_priMap_get", 1, 0x00060001), 0);
+	r = ioctl(kGetQueue, pri_queue(2, 0x4444));
+	EXPECT_EQ(r.status, -5);
+	EXPECT_EQ(r.rec, pri_queue(2, 0x4444));
+	EXPECT_EQ(log(), (std::vector<std::string>{"<3>error:rtk_qos_priMap_get() returned 0x00060001",
+	                                           "<3>error: Get Mapping Priority to Queue Failed"}));
+}
+
+TEST_F(Sim, QueueMapRefusesPrioritiesAboveSeven)
+{
+	for (uint16_t p : {8, 9, 0xFFFF}) {
+		SCOPED_TRACE(p);
+		const auto before = module_map();
+		clear();
+		auto r = ioctl(kSetQueue, pri_queue(p, 1));
+		EXPECT_EQ(r.status, -22);
+		EXPECT_EQ(log(),
+		          (std::vector<std::string>{"<3>error: priority " + std::to_string(p) + " out of range [0, 7]",
+		                                    "<3>error: Set Mapping proority to Queue Failed"}));
+		clear();
+		r = ioctl(kGetQueue, pri_queue(p, 0x1234));
+		EXPECT_EQ(r.status, -22);
+		EXPECT_EQ(r.rec, pri_queue(p, 0x1234));
+		EXPECT_EQ(log(),
+		          (std::vector<std::string>{"<3>error: priority " + std::to_string(p) + " out of range [0, 7]",
+		                                    "<3>error: Get Mapping Priority to Queue Failed"}));
+		EXPECT_TRUE(chip().empty());
+		EXPECT_EQ(module_map(), before);
+	}
+}
+
+TEST_F(Sim, RemapSetAndGet)
+{
+	Bytes set;
+	put16(set, 0, 3);
+	put32(set, 4, 5);
+	ASSERT_EQ(ioctl(kSetRemap, set).status, 0);
+	Bytes get;
+	put16(get, 0, 3);
+	put16(get, 2, 0xabcd);
+	put32(get, 4, 0xeeeeeeee);
+	auto r = ioctl(kGetRemap, get);
+	EXPECT_EQ(r.status, 0);
+	Bytes want = get;
+	put32(want, 4, 5);
+	EXPECT_EQ(r.rec, want) << "padding comes back as sent";
+
+	// Out-of-range priorities are the chip's to refuse.
+	clear();
+	put16(set, 0, 8);
+	EXPECT_EQ(ioctl(kSetRemap, set).status, -5);
+	put16(get, 0, 8);
+	r = ioctl(kGetRemap, get);
+	EXPECT_EQ(r.status, -5);
+	EXPECT_EQ(r.rec, get);
+	EXPECT_EQ(log(), (std::vector<std::string>{"<3>error:rtk_qos_1pPriRemap_set() returned 0x00060008",
+	                                           "<3>error: Set Priority Remapping Failed",
+	                                           "<3>error:rtk_qos_1pPriRemap_get() returned 0x00060008",
+	                                           "<3>error: Get Priority Remapping Failed"}));
+}
+
+TEST_F(Sim, RemapToDefaultsIsTheIdentityAndStopsAtAFailure)
+{
+	ASSERT_EQ(rtk_qos_1pPriRemap_set(6, 1), 0);
+	clear();
+	ASSERT_EQ(ioctl(kRemapDefaults).status, 0);
+	std::vector<std::string> want;
+	for (int i = 0; i < 8; i++)
+		want.push_back("rtk_qos_1pPriRemap_set(" + std::to_string(i) + ", " + std::to_string(i) + ")");
+	EXPECT_EQ(call_texts(chip()), want);
+	uint32_t v = 9;
+	ASSERT_EQ(rtk_qos_1pPriRemap_get(6, &v), 0);
+	EXPECT_EQ(v, 6u);
+
+	clear();
+	ASSERT_EQ(model_fault_add("rtk_qos_1pPriRemap_set", 6, 0x00060001), 0);
+	EXPECT_EQ(ioctl(kRemapDefaults).status, -5);
+	EXPECT_EQ(chip().size(), 6u);
+	EXPECT_EQ(log(), (std::vector<std::string>{"<3>error:rtk_qos_1pPriRemap_set() for Queue number 5 returned "
+	                                           "0x00060001",
+	                                           "<3>error: Set Remap to Defaults Failed"}));
+}
+
+TEST_F(Sim, PortPriorityMasks)
+{
+	// A mask naming no port does nothing.
+	EXPECT_EQ(ioctl(kSetPortPri, words({0x0F8, 5})).status, 0);
+	EXPECT_TRUE(chip().empty());
+	// Reading takes exactly one port.
+	for (uint32_t mask : {0x003u, 0x000u, 0x401u, 0x800u}) {
+		clear();
+		Bytes rec = words({mask, 0x5555});
+		auto r = ioctl(kGetPortPri, rec);
+		EXPECT_EQ(r.status, -22);
+		EXPECT_EQ(r.rec, rec);
+		EXPECT_EQ(log(), (std::vector<std::string>{"<3>error : portmask not supported",
+		                                           "<3>error: Get Port Priority Failed"}));
+		EXPECT_TRUE(chip().empty());
+	}
+}
+
+TEST_F(Sim, QosInitStopsAtTheQueueCount)
+{
+	auto r = ioctl(kQosInit, Bytes{9, 0});
+	EXPECT_EQ(r.status, -5);
+	EXPECT_EQ(log(), (std::vector<std::string>{"<3>error:rtk_qos_init() returned 0x00060008",
+	                                           "<3>error: QOS Init Failed"}));
+	EXPECT_EQ(chip_names(), std::vector<std::string>{"rtk_qos_init"});
+	EXPECT_EQ(module_map(), std::vector<uint32_t>(8, 0));
+}
+
+std::vector<std::string> qos_init_calls(uint32_t queues, uint32_t pc, uint32_t lan)
+{
+	std::vector<std::string> want = {
+	    "rtk_qos_init(" + std::to_string(queues) + ")", "rtk_vlan_portPvid_set(" + std::to_string(pc) + ", 0, 0)",
+	    "rtk_vlan_portPvid_set(" + std::to_string(lan) + ", 0, 4)", "rtk_vlan_portPvid_set(16, 0, 6)"};
+	for (int i = 0; i < 8; i++)
+		want.push_back("rtk_qos_1pPriRemap_set(" + std::to_string(i) + ", " + std::to_string(i) + ")");
+	want.push_back(
+	    "rtk_qos_priSel_get(0, {\"acl_pri\":7,\"cvlan_pri\":6,\"dmac_pri\":1,\"dot1q_pri\":4,\"dscp_pri\":2,"
+	    "\"port_pri\":3,\"smac_pri\":0,\"svlan_pri\":5})");
+	want.push_back(
+	    "rtk_qos_priSel_get(1, {\"acl_pri\":7,\"cvlan_pri\":6,\"dmac_pri\":1,\"dot1q_pri\":3,\"dscp_pri\":2,"
+	    "\"port_pri\":4,\"smac_pri\":0,\"svlan_pri\":5})");
+	want.push_back("rtk_qos_priMap_set(8, [1,0,2,3,4,5,6,7])");
+	return want;
+}
+
+TEST_F(Sim, QosInitRunsItsStepsInOrderAndWritesTheEightQueueTable)
+{
+	for (int swap : {0, 1}) {
+		SCOPED_TRACE(swap);
+		host::eth_set_board(swap, 1000, 1);
+		ASSERT_EQ(rtk_vlan_portPvid_set(1, 100, 7), 0);
+		clear();
+		auto r = ioctl(kQosInit, Bytes{4, 0});
+		EXPECT_EQ(r.status, 0);
+		EXPECT_EQ(call_texts(chip()), swap ? qos_init_calls(4, 3, 1) : qos_init_calls(4, 1, 3));
+		EXPECT_EQ(pieces(),
+		          (std::vector<std::string>{
+		              "<6>\n Always Dot1q weight should\t\tbe more than Port weight to use priority field "
+		              "in\t\t802.1Q tag for tagged packets",
+		              "<6>\n Priority selection Table\t\t\t0:priDec.dot1q_pri=4\tpriDec.port_pri=3",
+		              "<6>\n Priority selection Table\t\t\t1:priDec.dot1q_pri=3\tpriDec.port_pri=4"}));
+		EXPECT_EQ(module_map(), (std::vector<uint32_t>{1, 0, 2, 3, 4, 5, 6, 7}));
+		EXPECT_EQ(chip_map(8), module_map());
+		EXPECT_EQ(model_qos_queue_num(), 4u);
+		uint32_t pvid = 1, pri = 9;
+		ASSERT_EQ(rtk_vlan_portPvid_get(1, &pvid, &pri), 0);
+		EXPECT_EQ(pvid, 0u);
+		EXPECT_EQ(pri, swap ? 4u : 0u);
+		EXPECT_EQ(ioctl(kGetQueue, pri_queue(0, 0)).rec, pri_queue(0, 1));
+	}
+}
+
+TEST_F(Sim, QosInitStopsAtTheFirstFailure)
+{
+	struct Case {
+		const char *fn;
+		uint32_t nth;
+		const char *line;
+		bool table_written;
+	};
+	const Case cases[] = {
+	    {"rtk_qos_init", 1, "<3>error:rtk_qos_init() returned 0x00060001", false},
+	    {"rtk_vlan_portPvid_set", 3, "<3>error:rtk_vlan_portPvid_set() returned 0x00060001", false},
+	    {"rtk_qos_1pPriRemap_set", 8, "<3>error:rtk_qos_1pPriRemap_set() for Queue number 7 returned 0x00060001",
+	     false},
+	    {"rtk_qos_priSel_get", 2, "<3>error:rtk_qos_priSel_get() returned 0x00060001", false},
+	    // The module's table is set before the chip is asked to take it.
+	    {"rtk_qos_priMap_set", 1, "<3>error:rtk_qos_priMap_set()\t\t\treturned 0x00060001", true},
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.fn);
+		for (auto &e : pri2qid)
+			e = 0;
+		clear();
+		ASSERT_EQ(model_fault_add(c.fn, c.nth, 0x00060001), 0);
+		EXPECT_EQ(ioctl(kQosInit, Bytes{8, 0}).status, -5);
+		model_fault_clear();
+		const auto lines = log();
+		ASSERT_GE(lines.size(), 2u);
+		EXPECT_EQ(lines[lines.size() - 2], c.line);
+		EXPECT_EQ(lines.back(), "<3>error: QOS Init Failed");
+		EXPECT_EQ(module_map()[0], c.table_written ? 1u : 0u);
+	}
+}
+
+TEST_F(Sim, PortPriorityKeepsEachPortsPvid)
+{
+	for (int swap : {0, 1}) {
+		SCOPED_TRACE(swap);
+		host::eth_set_board(swap, 1000, 1);
+		ASSERT_EQ(rtk_vlan_portPvid_set(1, 10, 1), 0);
+		ASSERT_EQ(rtk_vlan_portPvid_set(3, 20, 2), 0);
+		ASSERT_EQ(rtk_vlan_portPvid_set(16, 30, 3), 0);
+		clear();
+		EXPECT_EQ(ioctl(kSetPortPri, words({0x403, 5})).status, 0);
+		const std::string pc = swap ? "3" : "1", lan = swap ? "1" : "3";
+		const std::string pc_pvid = swap ? "20" : "10", lan_pvid = swap ? "10" : "20";
+		EXPECT_EQ(call_texts(chip()),
+		          (std::vector<std::string>{
+		              "rtk_vlan_portPvid_get(" + pc + ", " + pc_pvid + ", " + (swap ? "2" : "1") + ")",
+		              "rtk_vlan_portPvid_set(" + pc + ", " + pc_pvid + ", 5)",
+		              "rtk_vlan_portPvid_get(" + lan + ", " + lan_pvid + ", " + (swap ? "1" : "2") + ")",
+		              "rtk_vlan_portPvid_set(" + lan + ", " + lan_pvid + ", 5)",
+		              "rtk_vlan_portPvid_get(16, 30, 3)", "rtk_vlan_portPvid_set(16, 30, 5)"}));
+		for (uint32_t mask : {0x001u, 0x002u, 0x400u}) {
+			auto r = ioctl(kGetPortPri, words({mask, 0xffff0000}));
+			EXPECT_EQ(r.status, 0);
+			EXPECT_EQ(r.rec, words({mask, 0xffff0005})) << "padding comes back as sent";
+		}
+		EXPECT_TRUE(log().empty());
+	}
+}
+
+TEST_F(Sim, PortPriorityFailuresKeepEarlierPorts)
+{
+	struct Case {
+		uint32_t code;
+		const char *fn;
+		uint32_t nth, priority;
+		std::vector<std::string> lines;
+	};
+	const Case cases[] = {
+	    {kSetPortPri,
+	     "rtk_vlan_portPvid_get",
+	     2,
+	     5,
+	     {"<3>error:rtk_vlan_portPvid_get()\t\t\t\treturned 0x00060001", "<3>error: Set Port Priority Failed"}},
+	    {kSetPortPri,
+	     "rtk_vlan_portPvid_set",
+	     2,
+	     5,
+	     {"<3>error:rtk_vlan_portPvid_set()\t\t\t\treturned 0x00060001", "<3>error: Set Port Priority Failed"}},
+	    {kGetPortPri,
+	     "rtk_vlan_portPvid_get",
+	     1,
+	     0,
+	     {"<3>error:rtk_vlan_portPvid_get()\t\t\treturned 0x00060001", "<3>error: Get Port Priority Failed"}},
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.fn);
+		ASSERT_EQ(rtk_vlan_portPvid_set(1, 0, 0), 0);
+		clear();
+		ASSERT_EQ(model_fault_add(c.fn, c.nth, 0x00060001), 0);
+		Bytes rec = words({c.code == kSetPortPri ? 0x003u : 0x001u, c.priority});
+		auto r = ioctl(c.code, rec);
+		model_fault_clear();
+		EXPECT_EQ(r.status, -5);
+		EXPECT_EQ(r.rec, rec);
+		EXPECT_EQ(log(), c.lines);
+		if (c.code == kSetPortPri) {
+			EXPECT_EQ(ioctl(kGetPortPri, words({0x001, 0})).rec, words({0x001, 5}))
+			    << "the PC port was done";
+		}
+	}
+	// The priority has no bound of its own; the chip refuses 8.
+	clear();
+	EXPECT_EQ(ioctl(kSetPortPri, words({0x001, 8})).status, -5);
+	EXPECT_EQ(log().at(0), "<3>error:rtk_vlan_portPvid_set()\t\t\t\treturned 0x00060008");
+}
+
+} // namespace
+} // namespace sw_test

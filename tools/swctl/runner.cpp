@@ -1,0 +1,242 @@
+#include "runner.h"
+
+#include <istream>
+#include <ostream>
+
+#include "grammar.h"
+#include "host/host.h"
+
+namespace swctl
+{
+
+namespace
+{
+
+std::string grouped_hex_of(const json &v)
+{
+	if (!v.is_string())
+		return "-";
+	const std::string s = v.get<std::string>();
+	std::string g;
+	for (size_t i = 0; i < s.size(); i += 8) {
+		if (i)
+			g += ' ';
+		g += s.substr(i, 8);
+	}
+	return g.empty() ? "(none)" : g;
+}
+
+std::string status_text(const json &st)
+{
+	const int s = st.get<int>();
+	return s == 0 ? "0" : std::to_string(s) + " (" + status_name(s) + ")";
+}
+
+void log_lines_of(const json &log, std::string &t)
+{
+	if (!log.is_array())
+		return;
+	std::vector<host::LogPiece> pieces;
+	for (const json &p : log)
+		pieces.push_back(host::LogPiece{p.at("level").is_null() ? -1 : p.at("level").get<int>(),
+		                                p.at("text").get<std::string>()});
+	for (const host::LogLine &l : host::assemble(pieces))
+		t += "  " + host::dmesg_r(l) + "\n";
+}
+
+void chip_lines_of(const json &chip, std::string &t)
+{
+	if (!chip.is_array())
+		return;
+	for (const json &c : chip) {
+		std::string args;
+		for (const json &a : c.at("args"))
+			args += (args.empty() ? "" : ", ") + a.dump();
+		const int r = c.at("result").get<int>();
+		t += "  chip " + c.at("call").get<std::string>() + "(" + args + ") = " + (r ? hex32(r) : "0") + "\n";
+	}
+}
+
+std::string frame_text(const json &r, const std::string &indent)
+{
+	std::string t =
+	    "result " + std::to_string(r.at("result").get<int>()) + ", info " + grouped_hex_of(r.at("info"));
+	if (!r.at("grew").is_null())
+		t += ", pskb_expand_head head +" + std::to_string(r.at("grew").get<long>());
+	return t + "\n" + indent + "frame " + grouped_hex_of(r.at("frame"));
+}
+
+} // namespace
+
+std::string status_name(int status)
+{
+	switch (status) {
+	case 0:
+		return "ok";
+	case -1:
+		return "EPERM";
+	case -2:
+		return "ENOENT";
+	case -5:
+		return "EIO";
+	case -14:
+		return "EFAULT";
+	case -17:
+		return "EEXIST";
+	case -19:
+		return "ENODEV";
+	case -22:
+		return "EINVAL";
+	case -95:
+		return "EOPNOTSUPP";
+	default:
+		return hex32(static_cast<uint32_t>(status));
+	}
+}
+
+std::string transcript(const json &r, bool verbose)
+{
+	std::string t = "> " + r.value("line", std::string()) + "\n";
+	if (r.contains("error")) {
+		t += "  refused: " + r.at("error").get<std::string>() + "\n";
+		return t;
+	}
+	if (r.contains("dry_run")) {
+		t += "  not sent: code " + r.at("code").get<std::string>() + ", record " +
+		     grouped_hex_of(r.at("record")) + "\n";
+		return t;
+	}
+	if (r.contains("output"))
+		for (const json &o : r.at("output"))
+			t += "  " + o.get<std::string>() + "\n";
+	if (r.contains("result")) {
+		t += "  " + frame_text(r, "  ") + "\n";
+	} else if (r.contains("egress")) {
+		t += "  status " + status_text(r.at("status")) + ": " + r.at("reason").get<std::string>();
+		if (!r.at("rule").is_null())
+			t += " (rule " + std::to_string(r.at("rule").get<int>()) + ")";
+		t += "\n";
+		for (const json &e : r.at("egress")) {
+			t += "  -> port " + std::to_string(e.at("port").get<int>()) + ": " +
+			     grouped_hex_of(e.at("frame")) + "\n";
+			if (e.contains("host"))
+				t += "     host rx hook: " + frame_text(e.at("host"), "       ") + "\n";
+		}
+	} else if (r.contains("status") && !r.contains("output")) {
+		t += "  status " + status_text(r.at("status"));
+		if (r.contains("record") && !r.at("record").is_null())
+			t += ", record " + grouped_hex_of(r.at("record"));
+		else if (r.contains("record"))
+			t += ", record at a bad address";
+		t += "\n";
+	}
+	if (r.contains("board")) {
+		const json &b = r.at("board");
+		t += "  board swap_port " + b.at("swap_port").dump() + ", link_speed " + b.at("link_speed").dump() +
+		     ", rgmii_mode " + b.at("rgmii_mode").dump() + "\n";
+	}
+	log_lines_of(r.value("log", json()), t);
+	if (verbose)
+		chip_lines_of(r.value("chip", json()), t);
+	return t;
+}
+
+Runner::Runner(Backend &backend, const Options &opts, std::ostream &out, std::ostream &err)
+    : backend_(backend), opts_(opts), out_(out), err_(err)
+{
+}
+
+void Runner::print(const json &result)
+{
+	if (opts_.json)
+		out_ << result.dump(-1, ' ', false, json::error_handler_t::replace) << "\n";
+	else
+		out_ << transcript(result, opts_.verbose);
+	out_.flush();
+}
+
+int Runner::run_parsed(const ScriptLine &l, json &out)
+{
+	if (l.kind == LineKind::Command)
+		return run_command(l.words, backend_, opts_, out);
+	if (l.kind == LineKind::Ioctl) {
+		if (opts_.dry_run) {
+			out["dry_run"] = true;
+			out["code"] = hex32(l.code);
+			out["record"] = l.bad_address ? json(nullptr) : json(hex(l.bytes));
+			return EXIT_OK;
+		}
+		if (l.bad_address) {
+			out["status"] = backend_.ioctl_bad_address(l.code);
+			out["record"] = nullptr;
+		} else {
+			Bytes rec = l.bytes;
+			out["status"] = backend_.ioctl(l.code, rec);
+			out["record"] = hex(rec);
+		}
+		return EXIT_OK;
+	}
+	if (!backend_.simulated())
+		throw UsageError("'" + l.words[0] + "' lines need the simulated switch (--sim)");
+	if (opts_.dry_run) {
+		out["dry_run"] = true;
+		out["code"] = "-";
+		out["record"] = nullptr;
+		return EXIT_OK;
+	}
+	backend_.run_sim_line(l, out);
+	return EXIT_OK;
+}
+
+int Runner::run_line(const std::string &text)
+{
+	json out;
+	try {
+		const ScriptLine l = parse_script_line(text);
+		out["line"] = l.text;
+		backend_.mark();
+		const int rc = run_parsed(l, out);
+		if (!out.contains("dry_run")) {
+			out["log"] = backend_.log_since_mark();
+			out["chip"] = backend_.chip_since_mark();
+		}
+		print(out);
+		return rc;
+	} catch (const UsageError &e) {
+		err_ << "swctl: " << (batch_ ? "line " + std::to_string(lineno_) + ": " : "") << e.what() << "\n";
+		if (opts_.json) {
+			json j;
+			j["line"] = trim(text);
+			j["error"] = e.what();
+			print(j);
+		}
+		return EXIT_USAGE;
+	}
+}
+
+int Runner::run_stream(std::istream &in)
+{
+	int worst = EXIT_OK;
+	std::string text;
+	batch_ = true;
+	while (std::getline(in, text)) {
+		lineno_++;
+		if (split_words(text).empty()) {
+			// Comments and blank lines structure a transcript for people.
+			if (!opts_.json) {
+				const size_t b = text.find_first_not_of(" \t\r");
+				out_ << (b == std::string::npos ? "" : text.substr(b)) << "\n";
+			}
+			continue;
+		}
+		const int rc = run_line(text);
+		if (rc != EXIT_OK) {
+			if (!opts_.force)
+				return rc;
+			worst = std::max(worst, rc);
+		}
+	}
+	return worst;
+}
+
+} // namespace swctl

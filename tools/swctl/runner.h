@@ -1,0 +1,55 @@
+// Runs lines (script lines and named commands) on a backend and prints each
+// result: one JSON object per line with --json, a transcript otherwise.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+#include "backend.h"
+
+namespace swctl
+{
+
+struct Options {
+	bool json = false;
+	bool dry_run = false;
+	bool force = false;   // a batch goes on after a failed line
+	bool verbose = false; // the transcript shows the chip calls too
+};
+
+// Exit statuses.
+enum Exit : int {
+	EXIT_OK = 0,
+	EXIT_REFUSED = 1, // the module refused a command
+	EXIT_USAGE = 2,   // a bad word; nothing was sent
+};
+
+class Runner
+{
+public:
+	Runner(Backend &backend, const Options &opts, std::ostream &out, std::ostream &err);
+
+	// One line of a script or one command; returns its exit status.
+	int run_line(const std::string &text);
+	// A batch: every line in turn, stopping at the first failure unless
+	// forced. Returns the first failure's status (forced: the worst).
+	int run_stream(std::istream &in);
+
+private:
+	int run_parsed(const ScriptLine &line, json &out);
+	void print(const json &result);
+
+	Backend &backend_;
+	Options opts_;
+	std::ostream &out_;
+	std::ostream &err_;
+	unsigned lineno_ = 0;
+	bool batch_ = false;
+};
+
+// The result of a line as people read it (several lines of text).
+std::string transcript(const json &result, bool verbose);
+// "EIO", "EINVAL", ... or the chip code in hex, for a nonzero status.
+std::string status_name(int status);
+
+} // namespace swctl

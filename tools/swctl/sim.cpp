@@ -1,0 +1,263 @@
+// The simulation transport: the module, the switch model and the host
+// platform in this process. Every line's printk calls and chip calls are
+// collected for its result.
+#include <cstring>
+#include <set>
+
+#include "backend.h"
+#include "host/chip_trace.h"
+#include "host/host.h"
+#include "include/rtl8363nb.h"
+#include "include/rtl8363nb_ops.h"
+#include "model/model.h"
+
+namespace swctl
+{
+
+namespace
+{
+
+constexpr int kEEXIST = -17;
+constexpr int kENOENT = -2;
+
+json optional_growth()
+{
+	const long g = host::skb_last_expand_growth();
+	return g < 0 ? json(nullptr) : json(g);
+}
+
+class SimBackend : public Backend
+{
+public:
+	SimBackend(const Board &board, FrameSink frames) : frames_(std::move(frames))
+	{
+		host::chip_trace_install();
+		host::chip_trace_enable(true);
+		if (host::eth_hooks_registered())
+			rtl8363nb_exit();
+		model_fault_clear();
+		host::eth_set_board(board.swap_port, board.link_speed, board.rgmii_mode);
+		host::umem_clear();
+		host::skb_reset_stats();
+		model_power_on();
+		host::log_clear();
+		host::chip_trace_clear();
+	}
+
+	~SimBackend() override
+	{
+		model_fault_clear();
+	}
+
+	bool simulated() const override
+	{
+		return true;
+	}
+
+	int ioctl(uint32_t code, Bytes &rec) override
+	{
+		// The caller's buffer, mapped exactly: a byte before or after it is
+		// outside the process's memory as far as the module can tell.
+		std::unique_ptr<uint8_t[]> buf(new uint8_t[rec.size() + 1]);
+		if (!rec.empty())
+			memcpy(buf.get(), rec.data(), rec.size());
+		host::umem_map(buf.get(), rec.size());
+		const int st = host::eth_ioctl(code, reinterpret_cast<unsigned long>(buf.get()));
+		host::umem_unmap(buf.get());
+		if (!rec.empty())
+			memcpy(rec.data(), buf.get(), rec.size());
+		return st;
+	}
+
+	int ioctl_bad_address(uint32_t code) override
+	{
+		return host::eth_ioctl(code, host::umem_bad_address());
+	}
+
+	void mark() override
+	{
+		log_mark_ = host::log_piece_count();
+		chip_mark_ = host::chip_trace_count();
+	}
+
+	json log_since_mark() override
+	{
+		json a = json::array();
+		for (const host::LogPiece &p : host::log_pieces_since(log_mark_))
+			a.push_back(json{{"level", p.level < 0 ? json(nullptr) : json(p.level)}, {"text", p.text}});
+		return a;
+	}
+
+	json chip_since_mark() override
+	{
+		json a = json::array();
+		for (const nlohmann::json &c : host::chip_trace_since(chip_mark_))
+			a.push_back(
+			    json{{"call", c.at("call")}, {"args", json(c.at("args"))}, {"result", c.at("result")}});
+		return a;
+	}
+
+	void run_sim_line(const ScriptLine &l, json &out) override
+	{
+		switch (l.kind) {
+		case LineKind::Rx:
+			rx(l, out);
+			break;
+		case LineKind::Tx:
+			tx(l, out);
+			break;
+		case LineKind::Fault:
+			// The model keeps the name's address: keep the name alive.
+			out["status"] =
+			    model_fault_add(fault_names_.insert(l.function).first->c_str(), l.nth, l.fault_code);
+			break;
+		case LineKind::FaultClear:
+			model_fault_clear();
+			out["status"] = 0;
+			break;
+		case LineKind::Set:
+			set_global(l);
+			out["status"] = 0;
+			out["board"] = board();
+			break;
+		case LineKind::Load:
+			out["status"] = host::eth_hooks_registered() ? kEEXIST : rtl8363nb_init();
+			out["board"] = board();
+			break;
+		case LineKind::Unload:
+			if (!host::eth_hooks_registered()) {
+				out["status"] = kENOENT;
+			} else {
+				rtl8363nb_exit();
+				out["status"] = 0;
+			}
+			break;
+		case LineKind::ModelLink:
+			out["status"] = model_phy_link_set(l.port, l.up, l.speed, l.duplex);
+			break;
+		case LineKind::ModelPhyreg:
+			out["status"] = model_phy_reg_poke(l.port, l.reg, l.regval);
+			break;
+		case LineKind::ModelFrame:
+			model_frame(l, out);
+			break;
+		default:
+			out["status"] = -22;
+			break;
+		}
+	}
+
+private:
+	void emit(const char *hook, const char *when, const Bytes &frame)
+	{
+		if (frames_)
+			frames_(hook, when, frame);
+	}
+
+	// A frame from the switch through the receive hook.
+	json rx_frame(const Bytes &bytes, const host::SkbShape &shape, bool nomem)
+	{
+		host::skb_reset_stats();
+		host::skb_fail_pull_tail(nomem ? 1 : 0);
+		sk_buff *skb = host::skb_new(bytes, shape);
+		port_tag_info info;
+		memset(&info, 0, sizeof(info));
+		emit("rx", "before", bytes);
+		const int res = host::eth_rx(skb, &info);
+		const Bytes after = host::skb_bytes(skb);
+		emit("rx", "after", after);
+		host::skb_free(skb);
+		host::skb_fail_pull_tail(0);
+		return json{{"result", res},
+		            {"frame", hex(after)},
+		            {"info", hex(Bytes(info.b, info.b + PTI_SIZE))},
+		            {"grew", optional_growth()}};
+	}
+
+	void rx(const ScriptLine &l, json &out)
+	{
+		host::SkbShape shape;
+		if (l.headlen)
+			shape.headlen = *l.headlen;
+		out.update(rx_frame(l.bytes, shape, l.nomem));
+	}
+
+	void tx(const ScriptLine &l, json &out)
+	{
+		host::skb_reset_stats();
+		host::SkbShape shape;
+		if (l.headroom)
+			shape.headroom = *l.headroom;
+		sk_buff *skb = host::skb_new(l.bytes, shape);
+		sk_buff *clone = l.cloned ? host::skb_clone(skb) : nullptr;
+		host::skb_fail_expand(l.nomem ? 1 : 0);
+		port_tag_info info;
+		memcpy(info.b, l.info.data(), PTI_SIZE);
+		emit("tx", "before", l.bytes);
+		const int res = host::eth_tx(skb, &info);
+		const Bytes after = host::skb_bytes(skb);
+		emit("tx", "after", after);
+		host::skb_fail_expand(0);
+		out["result"] = res;
+		out["frame"] = hex(after);
+		out["info"] = hex(Bytes(info.b, info.b + PTI_SIZE));
+		out["grew"] = optional_growth();
+		if (clone)
+			host::skb_free(clone);
+		host::skb_free(skb);
+	}
+
+	static json board()
+	{
+		return json{{"swap_port", swap_port}, {"link_speed", link_speed}, {"rgmii_mode", rgmii_mode}};
+	}
+
+	void set_global(const ScriptLine &l)
+	{
+		int swap = swap_port, speed = link_speed, rgmii = rgmii_mode;
+		if (l.global == "swap_port")
+			swap = l.value;
+		else if (l.global == "link_speed")
+			speed = l.value;
+		else
+			rgmii = l.value;
+		host::eth_set_board(swap, speed, rgmii);
+	}
+
+	// A frame entering a switch port: where it goes, and which rule sent it.
+	// A copy for the CPU port goes on through the receive hook, as the host
+	// would see it.
+	void model_frame(const ScriptLine &l, json &out)
+	{
+		static model_frame_result res; // large; one line at a time
+		const s32 st = model_frame_inject(l.port, l.bytes.data(), static_cast<u32>(l.bytes.size()), &res);
+		out["status"] = st;
+		out["rule"] = res.rule < 0 ? json(nullptr) : json(res.rule);
+		out["dropped"] = res.dropped != 0;
+		out["reason"] = res.reason ? res.reason : "";
+		json egress = json::array();
+		for (u32 i = 0; i < res.n_egress && i < 3; i++) {
+			const model_egress &e = res.egress[i];
+			const Bytes frame(e.data, e.data + e.len);
+			json j{{"port", e.port}, {"frame", hex(frame)}};
+			if (e.port == CHIP_PORT_CPU)
+				j["host"] = rx_frame(frame, host::SkbShape{}, false);
+			egress.push_back(j);
+		}
+		out["egress"] = egress;
+	}
+
+	FrameSink frames_;
+	std::set<std::string> fault_names_;
+	size_t log_mark_ = 0;
+	size_t chip_mark_ = 0;
+};
+
+} // namespace
+
+std::unique_ptr<Backend> make_sim_backend(const Board &board, FrameSink frames)
+{
+	return std::make_unique<SimBackend>(board, std::move(frames));
+}
+
+} // namespace swctl

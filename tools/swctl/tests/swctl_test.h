@@ -1,0 +1,57 @@
+// Helpers for the tests of swctl: run lines on the simulated switch and
+// read back the JSON Lines or the transcript.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "backend.h"
+#include "runner.h"
+
+namespace swctl_test
+{
+
+using swctl::json;
+
+struct SimRun {
+	int rc = 0;
+	std::vector<json> lines; // --json: one object per line
+	std::string text;        // the transcript, without --json
+	std::string err;
+};
+
+// Runs `script` (lines separated by newlines) as `swctl --sim -f -` would,
+// the initial load included.
+inline SimRun run_sim(const std::string &script, swctl::Options opts = {}, swctl::Board board = {})
+{
+	auto backend = swctl::make_sim_backend(board);
+	std::ostringstream out, err;
+	swctl::Runner runner(*backend, opts, out, err);
+	SimRun r;
+	r.rc = runner.run_line("load");
+	if (r.rc == 0) {
+		std::istringstream in(script);
+		r.rc = runner.run_stream(in);
+	}
+	r.err = err.str();
+	r.text = out.str();
+	if (opts.json) {
+		std::istringstream lines(r.text);
+		std::string l;
+		while (std::getline(lines, l))
+			r.lines.push_back(json::parse(l));
+	}
+	return r;
+}
+
+inline SimRun run_json(const std::string &script, swctl::Board board = {})
+{
+	swctl::Options o;
+	o.json = true;
+	return run_sim(script, o, board);
+}
+
+} // namespace swctl_test

@@ -1,0 +1,106 @@
+// The swctl binary as scripts call it: exit statuses, the command index and
+// the example scripts.
+#include <gmock/gmock.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+#include "swctl_test.h"
+
+namespace swctl_test
+{
+namespace
+{
+
+using ::testing::HasSubstr;
+
+struct Exec {
+	int rc;
+	std::string out;
+};
+
+// Runs swctl with `args` (shell words), standard error into the output.
+Exec swctl(const std::string &args)
+{
+	const std::string cmd = std::string(SWCTL_BINARY) + " " + args + " 2>&1 </dev/null";
+	FILE *p = popen(cmd.c_str(), "r");
+	Exec e{-1, {}};
+	if (!p)
+		return e;
+	char buf[4096];
+	size_t n;
+	while ((n = fread(buf, 1, sizeof(buf), p)) > 0)
+		e.out.append(buf, n);
+	const int st = pclose(p);
+	e.rc = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+	return e;
+}
+
+std::string read_file(const std::string &path)
+{
+	std::ifstream in(path);
+	std::stringstream s;
+	s << in.rdbuf();
+	return s.str();
+}
+
+TEST(Cli, CommandsJsonIsTheIndex)
+{
+	const Exec e = swctl("commands --json");
+	ASSERT_EQ(e.rc, 0) << e.out;
+	const json index = json::parse(e.out);
+	ASSERT_EQ(index.size(), 75u);
+	EXPECT_EQ(index[0].at("code"), 0xC0046700u);
+	EXPECT_EQ(index[0x30].at("code"), 0x30u);
+}
+
+TEST(Cli, OneCommandOnTheSimulatedSwitch)
+{
+	Exec e = swctl("--sim --json ioctl 0xC004673B 00000000");
+	ASSERT_EQ(e.rc, 0) << e.out;
+	std::istringstream lines(e.out);
+	std::string load, query;
+	std::getline(lines, load);
+	std::getline(lines, query);
+	EXPECT_EQ(json::parse(load).at("line"), "load");
+	EXPECT_EQ(json::parse(query).at("record"), "02000000");
+
+	e = swctl("--sim --swap-port 1 --json ioctl 0x6736");
+	EXPECT_EQ(e.rc, 0);
+	EXPECT_THAT(e.out, HasSubstr("\"status\":-95"));
+}
+
+TEST(Cli, UsageErrorsExitWithTwo)
+{
+	for (const char *args : {"--sim ioctl 0x6735 zz", "--sim --bogus", "--swap-port 1 ioctl 0x6735", "--sim",
+	                         "--sim -f /nonexistent/file"}) {
+		SCOPED_TRACE(args);
+		const Exec e = swctl(args);
+		EXPECT_EQ(e.rc, 2) << e.out;
+		EXPECT_THAT(e.out, HasSubstr("swctl: "));
+	}
+	EXPECT_THAT(swctl("--sim ioctl 0x6735 zz").out, HasSubstr("'zz'"));
+}
+
+TEST(Cli, ScriptFromStandardInput)
+{
+	const Exec e = swctl("--sim --json -f - <<EOF\nioctl 0x6736\nEOF\n");
+	EXPECT_EQ(e.rc, 0) << e.out;
+	EXPECT_THAT(e.out, HasSubstr("{\"line\":\"ioctl 0x6736\",\"status\":-95,"));
+}
+
+TEST(Cli, DemoRunsCleanly)
+{
+	const std::string script = read_file(std::string(SWCTL_SOURCE_DIR) + "/examples/demo.swctl");
+	ASSERT_FALSE(script.empty());
+	const SimRun r = run_json(script);
+	EXPECT_EQ(r.rc, 0) << r.err;
+	EXPECT_EQ(r.err, "");
+	for (const json &l : r.lines)
+		EXPECT_FALSE(l.contains("error")) << l.dump();
+}
+
+} // namespace
+} // namespace swctl_test
