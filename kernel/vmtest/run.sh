@@ -82,7 +82,7 @@ boot() {
 	rm -f "$VM/serial.log"
 	timeout -k 5 "$limit" qemu-system-x86_64 -accel "$accel" -cpu "$cpu" -m 512 -smp 2 \
 		-kernel "$VMLINUZ" -initrd "$VM/initramfs.gz" \
-		-append "console=ttyS0 log_buf_len=4M rdinit=/init panic=-1 printk.time=0 printk.devkmsg=on log_buf_len=8M loglevel=1 oops=panic" \
+		-append "console=ttyS0 rdinit=/init panic=-1 printk.time=0 printk.devkmsg=on log_buf_len=8M loglevel=1 oops=panic" \
 		-display none -monitor none -serial "file:$VM/serial.log" -no-reboot </dev/null >"$VM/qemu.log" 2>&1 &
 	pid=$!
 	if [ -n "$probe" ]; then
