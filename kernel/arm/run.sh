@@ -15,7 +15,7 @@
 set -euo pipefail
 REPO=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$REPO"
-OUT=${1:-$REPO/build-arm}
+OUT=$(realpath -m "${1:-$REPO/build-arm}")
 JOBS=${JOBS:-$(nproc)}
 say() { echo "arm: $*"; }
 die() {
