@@ -9,7 +9,9 @@
  *
  * In the frame path a frame entering a port where lookup is on meets the
  * rules in index order; the first valid rule whose active ports hold the
- * port and whose fields and care tags match decides. Fields of a MAC
+ * port, whose fields and care tags match and which has a forwarding action
+ * (redirect, drop, trap) decides. Rules that only count or re-tag do not
+ * end the lookup. Fields of a MAC
  * address type are alternatives of each other (a frame has one destination
  * address, so two destination fields in one rule match either address);
  * every other field must match. */
@@ -300,8 +302,8 @@ extern "C" int model_acl_classify(u32 port, const u8 *frame, u32 len, u32 *dest,
 		const acl_entry &en = g_acl.table[i];
 		if (!en.used || en.head != i || !rule_matches(i, port, v))
 			continue;
-		/* The first matching rule decides; without a forwarding action
-		 * the frame keeps its normal forwarding. */
+		/* The first matching rule with a forwarding action decides; a
+		 * rule that only counts or re-tags lets the lookup go on. */
 		const u32 *act = en.action.actEnable;
 		if (act[FILTER_ACT_DROP]) {
 			*dest = 0;
@@ -310,7 +312,7 @@ extern "C" int model_acl_classify(u32 port, const u8 *frame, u32 len, u32 *dest,
 		} else if (act[FILTER_ACT_TRAP_CPU]) {
 			*dest = 1u << 16;
 		} else {
-			return 0;
+			continue;
 		}
 		*rule = (s32)i;
 		return 1;

@@ -23,12 +23,14 @@
  * like an untagged frame under action 0. Unknown multicast handling
  * (model/mcast.cpp) narrows the ports a frame may leave on.
  *
- * Power-on state: VLAN 1 holds every port as an untagged member under
- * shared learning, every other entry is empty; PVID 1 with priority 0, tag
- * mode 0 and ingress filter off on every port; egress filter off; reserved
- * VLAN id actions 0. The write-data registers, the address and the command
- * register power on as 0. rtk_vlan_init brings back the table and the PVIDs
- * of power-on and leaves tag modes, filters and reserved actions alone. */
+ * Power-on state: every entry of the table is empty; PVID 1 with priority
+ * 0, tag mode 3 (frames leave as they arrived) and ingress filter off on
+ * every port; egress filter off; reserved VLAN id actions 0. So a switch
+ * nobody configured forwards every frame unchanged. The write-data
+ * registers, the address and the command register power on as 0.
+ * rtk_vlan_init empties the table and brings back the PVIDs of power-on; it
+ * leaves tag modes, filters and reserved actions alone. rtk_vlan_reset
+ * empties the table alone. */
 #include "model.h"
 
 namespace
@@ -107,8 +109,6 @@ void vlan_init_state(void)
 {
 	for (u32 v = 0; v < VLAN_TABLE_SIZE; v++)
 		g_vlan.table[v] = rtk_vlan_cfg_t{};
-	g_vlan.table[VLAN_DEFAULT_VID].mbr = MODEL_ALL_PORTS_MASK;
-	g_vlan.table[VLAN_DEFAULT_VID].untag = MODEL_ALL_PORTS_MASK;
 	for (u32 i = 0; i < PORT_NUM; i++) {
 		g_vlan.port[i].pvid = VLAN_DEFAULT_VID;
 		g_vlan.port[i].priority = 0;
@@ -127,7 +127,9 @@ int frame_ctag(const u8 *f, u32 len, u32 *vid)
 
 extern "C" void model_vlan_reset(void)
 {
-	g_vlan = vlan_state{}; /* tag mode 0, filters off, reserved actions 0 */
+	g_vlan = vlan_state{}; /* filters off, reserved actions 0 */
+	for (u32 i = 0; i < PORT_NUM; i++)
+		g_vlan.port[i].tag_mode = VLAN_TAG_MODE_KEEP_FORMAT;
 	vlan_init_state();
 }
 
@@ -165,7 +167,8 @@ extern "C" int model_vlan_egress_tagged(u32 port, u32 vid, int arrived_tagged)
 	return (g_vlan.table[vid].untag & (1u << port)) ? 0 : 1;
 }
 
-/* The table and the PVIDs as at power-on; tag modes and filters stay. */
+/* Empties the table and brings back the PVIDs of power-on; tag modes and
+ * filters stay. */
 extern "C" rtk_api_ret_t rtk_vlan_init(void)
 {
 	MODEL_BEGIN("rtk_vlan_init", 0);

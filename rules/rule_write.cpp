@@ -79,9 +79,9 @@ s32 rule_write(const struct rule_spec *spec, const struct rule_target *t)
 	/* Each field keeps a record of its own until the rule is added. */
 	rtk_filter_cfg_t cfg = {};
 	rtk_filter_action_t action = {};
-	rtk_filter_field_t field[RULE_FIELDS_MAX] = {};
+	rtk_filter_field_t field[RULE_FIELD_RECORDS] = {};
 
-	for (u32 i = 0; i < spec->n_fields && i < RULE_FIELDS_MAX; i++) {
+	for (u32 i = 0; i < spec->n_fields && i < RULE_FIELD_RECORDS; i++) {
 		field_fill(&field[i], spec->field[i], t->vlan_id);
 		const s32 st = rtk_filter_igrAcl_field_add(&cfg, &field[i]);
 		if (st != 0)

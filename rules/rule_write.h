@@ -26,12 +26,12 @@ enum rule_tag_cond : u8 {
 	RT_UNTAGGED,
 };
 
-#define RULE_FIELDS_MAX 3 /* EtherType and both EAPOL destinations */
+#define RULE_FIELD_RECORDS 3 /* EtherType and both EAPOL destinations */
 
 struct rule_spec {
 	u8 n_fields;
-	u8 field[RULE_FIELDS_MAX]; /* enum rule_field_id, in the order added */
-	u8 tag;                    /* enum rule_tag_cond */
+	u8 field[RULE_FIELD_RECORDS]; /* enum rule_field_id, in the order added */
+	u8 tag;                       /* enum rule_tag_cond */
 };
 
 /* What every rule of one builder call shares. */
@@ -45,7 +45,7 @@ struct rule_target {
 
 static inline void rule_spec_add(struct rule_spec *s, u8 field)
 {
-	if (s->n_fields < RULE_FIELDS_MAX)
+	if (s->n_fields < RULE_FIELD_RECORDS)
 		s->field[s->n_fields++] = field;
 }
 

@@ -93,8 +93,7 @@ TEST_F(Sim, NoSeparationCountBounds)
 	// 0 writes the data words and no entry.
 	EXPECT_EQ(ioctl(CMD_NO_SEPARATION, words({1, 0})).status, 0);
 	EXPECT_EQ(reg_writes(chip()), (Writes{{0x0510, 0x004A}, {0x0511, 0}, {0x0512, 0}, {0x0513, 0}}));
-	EXPECT_EQ(vlan_entry(1).mbr, 0x1000Au) << "VLAN 1 kept its power-on entry";
-	EXPECT_EQ(vlan_entry(1).untag, 0x1000Au);
+	EXPECT_EQ(vlan_entry(1).mbr, 0u) << "VLAN 1 stays empty as at power-on";
 
 	// 4095 reaches the last entry of the table.
 	host::chip_trace_enable(false);

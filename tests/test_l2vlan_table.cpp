@@ -184,6 +184,8 @@ TEST_F(Sim, VlanDeleteRefusalsAndFailures)
 	     -5,
 	     {"<3>Error: rtk_vlan_set() returned 0x00060001", vlan_err("Delete VLAN", 0xfffffffb)}},
 	};
+	rtk_vlan_cfg_t v10{0x1000A, 0, 0, 0, 0, 0, 0, 0};
+	ASSERT_EQ(rtk_vlan_set(10, &v10), 0);
 	for (const Case &c : cases) {
 		SCOPED_TRACE(c.vid);
 		clear();
@@ -197,7 +199,7 @@ TEST_F(Sim, VlanDeleteRefusalsAndFailures)
 			EXPECT_TRUE(chip().empty());
 		}
 	}
-	EXPECT_EQ(vlan_entry(1).mbr, 0x1000Au) << "the failures deleted nothing";
+	EXPECT_EQ(vlan_entry(10).mbr, 0x1000Au) << "the failures deleted nothing";
 }
 
 TEST_F(Sim, VlanAddPortOnlyAddsMembersAndUntaggedBits)
@@ -275,10 +277,17 @@ TEST_F(Sim, VlanSetPvidGoesCpuPcLanAndKeepsPriorities)
 		EXPECT_EQ(pvid_of(pc), std::make_pair(200u, 6u));
 		EXPECT_EQ(pvid_of(16), std::make_pair(200u, 5u));
 
-		// The reverse: a priority change through the chip keeps the PVID.
-		ASSERT_EQ(rtk_vlan_portPvid_set(lan, pvid_of(lan).first, 2), 0);
+		// The reverse: a port priority set by its command keeps the PVIDs.
+		Bytes prio = words({0x403});
+		put16(prio, 4, 2);
+		put16(prio, 6, 0);
+		ASSERT_EQ(ioctl(0xC008670C, prio).status, 0);
+		for (uint32_t p : {pc, lan})
+			EXPECT_EQ(pvid_of(p).second, 2u) << p;
 		auto r = ioctl(CMD_VLAN_GET_PVID, vid_rec(0, {0x002}));
 		EXPECT_EQ(get16(r.rec, 0), 300);
+		r = ioctl(CMD_VLAN_GET_PVID, vid_rec(0, {0x401}));
+		EXPECT_EQ(get16(r.rec, 0), 200);
 	}
 }
 
@@ -361,6 +370,8 @@ TEST_F(Sim, VlanInitSteps)
 {
 	ASSERT_EQ(ioctl(CMD_VLAN_SET_MODE, words({0, 1})).status, 0);
 	ASSERT_EQ(rtk_vlan_portPvid_set(1, 7, 3), 0);
+	rtk_vlan_cfg_t v1{0x1000A, 0x1000A, 0, 0, 0, 0, 0, 0};
+	ASSERT_EQ(rtk_vlan_set(1, &v1), 0);
 	clear();
 	EXPECT_EQ(ioctl(CMD_VLAN_INIT).status, 0);
 	EXPECT_THAT(
@@ -452,7 +463,8 @@ std::vector<Out> send(uint32_t port, const Bytes &f)
 
 TEST_F(Sim, FramesFollowTheVlanSetUp)
 {
-	// Power-on, port-based: everything floods in the format it came in.
+	// Power-on: the table is empty, and everything floods in the format it
+	// came in.
 	EXPECT_EQ(send(1, frame(0xFFFF)), (std::vector<Out>{{3, -1}, {16, -1}}));
 	EXPECT_EQ(send(1, frame(10)), (std::vector<Out>{{3, 10}, {16, 10}}));
 
@@ -462,7 +474,7 @@ TEST_F(Sim, FramesFollowTheVlanSetUp)
 	ASSERT_EQ(ioctl(CMD_VLAN_SET_PVID, vid_rec(10, {0x001})).status, 0);
 	EXPECT_EQ(send(1, frame(10)), (std::vector<Out>{{3, -1}}));
 	EXPECT_EQ(send(1, frame(0xFFFF)), (std::vector<Out>{{3, -1}}));
-	EXPECT_EQ(send(3, frame(0xFFFF)), (std::vector<Out>{{1, -1}, {16, -1}})) << "LAN PVID 1: VLAN 1 of power-on";
+	EXPECT_EQ(send(3, frame(0xFFFF)), (std::vector<Out>{})) << "LAN PVID 1: VLAN 1 is empty";
 	EXPECT_EQ(send(1, frame(20)), (std::vector<Out>{})) << "ingress filter";
 	EXPECT_EQ(send(16, frame(10)), (std::vector<Out>{})) << "the CPU port is no member";
 

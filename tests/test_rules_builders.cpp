@@ -293,10 +293,15 @@ TEST_F(Sim, CountingRulesLeaveForwardingAlone)
 {
 	ASSERT_EQ(ioctl(kSetRules, words({1})).status, 0);
 	ASSERT_EQ(ioctl(kForwardNoRedirect, no_redirect_rec(0x001, 0x1000, 9999, 1)).status, 0);
-	ASSERT_EQ(ioctl(kDropPackets, drop_rec(0x001, 0x1000, 9999)).status, 0);
-	const Fate f = inject(1, frame(kBcastDa, 0x0800));
-	EXPECT_EQ(f.rule, -1) << "the first matching rule has no forwarding action";
+	Fate f = inject(1, frame(kBcastDa, 0x0800));
+	EXPECT_EQ(f.rule, -1) << "counted, forwarded normally";
 	EXPECT_FALSE(f.ports.empty());
+
+	// A later rule with a forwarding action still decides.
+	ASSERT_EQ(ioctl(kDropPackets, drop_rec(0x001, 0x1000, 9999)).status, 0);
+	f = inject(1, frame(kBcastDa, 0x0800));
+	EXPECT_EQ(f.rule, 1);
+	EXPECT_TRUE(f.ports.empty());
 }
 
 } // namespace

@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+/* The kernel services the module calls (platform/kernel.h), over the
+ * kernel's own: printk, socket buffers, user copies and a mutex. Written for
+ * the kernels we build and run (6.1) and, by version checks, for 4.4. */
+#include "glue/c_types.h"
+#include <linux/kernel.h>
+#include <linux/mutex.h>
+#include <linux/printk.h>
+#include <linux/skbuff.h>
+#include <linux/spinlock.h>
+#include <linux/uaccess.h>
+#include <linux/version.h>
+
+#include "platform/kernel.h"
+
+/* ---- printk ----------------------------------------------------------- */
+/* A piece without a level continues the line that the previous piece left
+ * open (no final newline). Up to 4.8 the kernel joined such pieces by
+ * itself and KERN_CONT was empty; later kernels start a new line unless the
+ * piece is marked KERN_CONT. Marking it keeps the lines as 4.4 shows them. */
+#if LINUX_VERSION_CODE < KERNEL_VERSION(4, 9, 0)
+#define SW_KERN_CONT ""
+#else
+#define SW_KERN_CONT KERN_CONT
+#endif
+
+/* The level may come from an argument ("%s" with a leveled text): both
+ * kernels read it from the formatted text, so the piece is formatted first
+ * and then handed over whole. */
+static DEFINE_SPINLOCK(sw_log_lock);
+static char sw_log_buf[1024];
+static bool sw_log_line_open;
+
+int sw_printk(const char *fmt, ...)
+{
+	unsigned long flags;
+	va_list args;
+	size_t len;
+	int n;
+
+	spin_lock_irqsave(&sw_log_lock, flags);
+	va_start(args, fmt);
+	n = vsnprintf(sw_log_buf, sizeof(sw_log_buf), fmt, args);
+	va_end(args);
+	len = strnlen(sw_log_buf, sizeof(sw_log_buf));
+	if (len > 0) {
+		if (printk_get_level(sw_log_buf) == 0 && sw_log_line_open)
+			printk(SW_KERN_CONT "%s", sw_log_buf);
+		else
+			printk("%s", sw_log_buf);
+		sw_log_line_open = sw_log_buf[len - 1] != '\n';
+	}
+	spin_unlock_irqrestore(&sw_log_lock, flags);
+	return n;
+}
+
+/* ---- socket buffers --------------------------------------------------- */
+u8 *sw_skb_data(struct sk_buff *skb)
+{
+	return skb->data;
+}
+
+u32 sw_skb_len(const struct sk_buff *skb)
+{
+	return skb->len;
+}
+
+u32 sw_skb_headlen(const struct sk_buff *skb)
+{
+	return skb_headlen(skb);
+}
+
+u32 sw_skb_headroom(const struct sk_buff *skb)
+{
+	return skb_headroom(skb);
+}
+
+/* Marked cloned, and the data's references less those covering only the
+ * payload are not 1. */
+int sw_skb_header_cloned(const struct sk_buff *skb)
+{
+	return skb_header_cloned(skb);
+}
+
+u8 *sw_skb_push(struct sk_buff *skb, u32 len)
+{
+	return (u8 *)skb_push(skb, len);
+}
+
+u8 *sw_skb_pull(struct sk_buff *skb, u32 len)
+{
+	return (u8 *)skb_pull(skb, len);
+}
+
+/* GFP_ATOMIC is 0x02080020 on 4.4 and 0xa20 on 6.1: the macro gives each
+ * kernel its own value. */
+#if LINUX_VERSION_CODE >= KERNEL_VERSION(4, 4, 0) && LINUX_VERSION_CODE < KERNEL_VERSION(4, 5, 0)
+_Static_assert(GFP_ATOMIC == 0x02080020u, "GFP_ATOMIC of 4.4");
+#endif
+
+int sw_pskb_expand_head_atomic(struct sk_buff *skb, u32 nhead, u32 ntail)
+{
+	return pskb_expand_head(skb, nhead, ntail, GFP_ATOMIC);
+}
+
+int sw_pskb_pull_tail(struct sk_buff *skb, u32 delta)
+{
+	return __pskb_pull_tail(skb, delta) != NULL;
+}
+
+/* ---- user memory ------------------------------------------------------ */
+/* access_ok lost its first argument (VERIFY_READ/VERIFY_WRITE) in 5.0. */
+int sw_access_ok(unsigned long uaddr, u32 len)
+{
+#if LINUX_VERSION_CODE >= KERNEL_VERSION(5, 0, 0)
+	return access_ok((const void __user *)uaddr, len) ? 1 : 0;
+#else
+	return access_ok(VERIFY_WRITE, (const void __user *)uaddr, len) ? 1 : 0;
+#endif
+}
+
+/* Both copy up to the first fault and return the bytes not copied; on ARM
+ * 4.4 these are arm_copy_from_user and arm_copy_to_user behind the check. */
+u32 sw_copy_from_user(void *to, unsigned long from, u32 len)
+{
+	return (u32)copy_from_user(to, (const void __user *)from, len);
+}
+
+u32 sw_copy_to_user(unsigned long to, const void *from, u32 len)
+{
+	return (u32)copy_to_user((void __user *)to, from, len);
+}
+
+/* ---- command dispatch ------------------------------------------------- */
+/* Commands copy from and to the caller's memory and may sleep there: a
+ * mutex, taken in the calling process's context. */
+static DEFINE_MUTEX(sw_dispatch_mutex);
+
+void sw_dispatch_lock(void)
+{
+	mutex_lock(&sw_dispatch_mutex);
+}
+
+void sw_dispatch_unlock(void)
+{
+	mutex_unlock(&sw_dispatch_mutex);
+}

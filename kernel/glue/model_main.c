@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+/* The switch model as a kernel module: it powers the model on at load and
+ * exports the chip API (gen/chip_api_exports.c, plain exports that a
+ * module of any licence may use). Its parameter `fault` makes a chip call
+ * fail, for tests:
+ *   echo "rtk_switch_init 1 0x60001" > /sys/module/rtl8363nb_chip_model/parameters/fault
+ * makes the next call of rtk_switch_init return 0x60001 without changing
+ * anything; "clear" forgets every pending fault. Its parameter `cpu_tag`
+ * shows whether CPU tagging is on and on which port. */
+#include "glue/c_types.h"
+#include <linux/init.h>
+#include <linux/kernel.h>
+#include <linux/module.h>
+#include <linux/moduleparam.h>
+#include <linux/string.h>
+
+#include "model/model.h"
+
+/* The model keeps the function name by address: names live here until the
+ * faults are cleared. */
+#define SW_FAULT_NAMES    16
+#define SW_FAULT_NAME_LEN 64
+static char sw_fault_names[SW_FAULT_NAMES][SW_FAULT_NAME_LEN];
+
+static const char *sw_fault_name(const char *name)
+{
+	unsigned int i;
+
+	for (i = 0; i < SW_FAULT_NAMES; i++) {
+		if (sw_fault_names[i][0] == '\0') {
+			strscpy(sw_fault_names[i], name, SW_FAULT_NAME_LEN);
+			return sw_fault_names[i];
+		}
+		if (strcmp(sw_fault_names[i], name) == 0)
+			return sw_fault_names[i];
+	}
+	return NULL;
+}
+
+static int sw_fault_set(const char *val, const struct kernel_param *kp)
+{
+	char name[SW_FAULT_NAME_LEN];
+	const char *kept;
+	unsigned int nth;
+	int code;
+
+	if (sysfs_streq(val, "clear")) {
+		model_fault_clear();
+		memset(sw_fault_names, 0, sizeof(sw_fault_names));
+		return 0;
+	}
+	if (sscanf(val, "%63s %u %i", name, &nth, &code) != 3 || nth == 0 || code == 0)
+		return -EINVAL;
+	kept = sw_fault_name(name);
+	if (!kept)
+		return -ENOSPC;
+	return model_fault_add(kept, nth, code) == 0 ? 0 : -ENOSPC;
+}
+
+static const struct kernel_param_ops sw_fault_ops = {
+    .set = sw_fault_set,
+};
+module_param_cb(fault, &sw_fault_ops, NULL, 0200);
+MODULE_PARM_DESC(fault, "\"FUNCTION NTH CODE\": the NTH next call of FUNCTION returns CODE; \"clear\"");
+
+/* Read-only `cpu_tag`: "ENABLED PORT", CPU tagging on or off and the CPU-tag
+ * port, as the switch holds them. */
+static int sw_cpu_tag_get(char *buf, const struct kernel_param *kp)
+{
+	return sprintf(buf, "%u %u\n", model_cpu_tag_enabled(), model_cpu_tag_port());
+}
+
+static const struct kernel_param_ops sw_cpu_tag_ops = {
+    .get = sw_cpu_tag_get,
+};
+module_param_cb(cpu_tag, &sw_cpu_tag_ops, NULL, 0444);
+MODULE_PARM_DESC(cpu_tag, "CPU tagging (1 on) and the CPU-tag port");
+
+static int __init sw_model_init(void)
+{
+	model_power_on();
+	return 0;
+}
+
+static void __exit sw_model_exit(void)
+{
+	model_fault_clear();
+}
+
+module_init(sw_model_init);
+module_exit(sw_model_exit);
+
+MODULE_DESCRIPTION("rtl8363nb switch model (chip API stand-in)");
+MODULE_AUTHOR("Kelto switch driver team");
+MODULE_LICENSE("Proprietary");

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+/* Module entry and exit of the switch module, and its module information. */
+#include "glue/c_types.h"
+#include <linux/init.h>
+#include <linux/module.h>
+
+#include "core/module_info.h"
+
+int rtl8363nb_init(void);
+void rtl8363nb_exit(void);
+
+static int __init sw_module_init(void)
+{
+	return rtl8363nb_init();
+}
+
+static void __exit sw_module_exit(void)
+{
+	rtl8363nb_exit();
+}
+
+module_init(sw_module_init);
+module_exit(sw_module_exit);
+
+MODULE_DESCRIPTION(RTL8363NB_MODULE_DESCRIPTION);
+MODULE_AUTHOR(RTL8363NB_MODULE_AUTHOR);
+MODULE_LICENSE(RTL8363NB_MODULE_LICENSE);

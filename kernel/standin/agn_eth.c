@@ -1,0 +1,140 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+/* Host Ethernet driver stand-in: the hook registry and the board globals
+ * that a switch module uses, a control device whose ioctl reaches the
+ * registered command hook, and the frame injector (frame_inject.c).
+ *
+ *   /dev/rtl8363nb_ctl     ioctl(fd, code, record address) -> command hook;
+ *                          a negative status comes back as errno
+ *   /dev/rtl8363nb_frames  SW_FRAME_INJECT (frame_inject.h)
+ *
+ * The board globals are module parameters, writable at run time under
+ * /sys/module/agn_eth_standin/parameters/. */
+#include <linux/bottom_half.h>
+#include <linux/fs.h>
+#include <linux/init.h>
+#include <linux/kernel.h>
+#include <linux/miscdevice.h>
+#include <linux/module.h>
+#include <linux/moduleparam.h>
+#include <linux/mutex.h>
+
+#include "standin/agn_eth.h"
+
+int swap_port = 0;
+int link_speed = 1000;
+int rgmii_mode = 1;
+EXPORT_SYMBOL(swap_port);
+EXPORT_SYMBOL(link_speed);
+EXPORT_SYMBOL(rgmii_mode);
+module_param(swap_port, int, 0644);
+MODULE_PARM_DESC(swap_port, "1: PC port is chip port 3 and LAN port chip port 1");
+module_param(link_speed, int, 0644);
+MODULE_PARM_DESC(link_speed, "CPU link speed in Mbit/s, read by the switch module at load");
+module_param(rgmii_mode, int, 0644);
+MODULE_PARM_DESC(rgmii_mode, "nonzero: the CPU link is RGMII");
+
+/* Calls run under the lock: after agn_remove_eth_sw_dep_hooks returns, no
+ * hook is running and none will be called. */
+static DEFINE_MUTEX(agn_hooks_lock);
+static agn_rx_hook_t agn_rx;
+static agn_tx_hook_t agn_tx;
+static agn_ioctl_hook_t agn_ioctl;
+
+void agn_set_eth_sw_dep_hooks(agn_rx_hook_t rx, agn_tx_hook_t tx, agn_ioctl_hook_t ioctl, int flags)
+{
+	(void)flags; /* no meaning in this stand-in */
+	mutex_lock(&agn_hooks_lock);
+	agn_rx = rx;
+	agn_tx = tx;
+	agn_ioctl = ioctl;
+	mutex_unlock(&agn_hooks_lock);
+}
+EXPORT_SYMBOL(agn_set_eth_sw_dep_hooks);
+
+void agn_remove_eth_sw_dep_hooks(void)
+{
+	mutex_lock(&agn_hooks_lock);
+	agn_rx = NULL;
+	agn_tx = NULL;
+	agn_ioctl = NULL;
+	mutex_unlock(&agn_hooks_lock);
+}
+EXPORT_SYMBOL(agn_remove_eth_sw_dep_hooks);
+
+int agn_call_rx(struct sk_buff *skb, struct port_tag_info *info)
+{
+	int ret = -ENODEV;
+
+	mutex_lock(&agn_hooks_lock);
+	if (agn_rx)
+		ret = agn_rx(NULL, skb, info);
+	mutex_unlock(&agn_hooks_lock);
+	return ret;
+}
+
+/* A driver transmits with bottom halves off: the hook runs in atomic
+ * context, as it may on the device. */
+int agn_call_tx(struct sk_buff *skb, struct port_tag_info *info)
+{
+	int ret = -ENODEV;
+
+	mutex_lock(&agn_hooks_lock);
+	if (agn_tx) {
+		local_bh_disable();
+		ret = agn_tx(NULL, skb, info);
+		local_bh_enable();
+	}
+	mutex_unlock(&agn_hooks_lock);
+	return ret;
+}
+
+/* ---- control device --------------------------------------------------- */
+static long agn_ctl_ioctl(struct file *file, unsigned int cmd, unsigned long arg)
+{
+	long ret = -ENODEV;
+
+	(void)file;
+	mutex_lock(&agn_hooks_lock);
+	if (agn_ioctl)
+		ret = agn_ioctl(NULL, cmd, arg);
+	mutex_unlock(&agn_hooks_lock);
+	return ret;
+}
+
+static const struct file_operations agn_ctl_fops = {
+    .owner = THIS_MODULE,
+    .unlocked_ioctl = agn_ctl_ioctl,
+    .llseek = noop_llseek,
+};
+
+static struct miscdevice agn_ctl_dev = {
+    .minor = MISC_DYNAMIC_MINOR,
+    .name = "rtl8363nb_ctl",
+    .fops = &agn_ctl_fops,
+    .mode = 0600,
+};
+
+static int __init agn_init(void)
+{
+	int ret = misc_register(&agn_ctl_dev);
+
+	if (ret)
+		return ret;
+	ret = frame_inject_register();
+	if (ret)
+		misc_deregister(&agn_ctl_dev);
+	return ret;
+}
+
+static void __exit agn_exit(void)
+{
+	frame_inject_unregister();
+	misc_deregister(&agn_ctl_dev);
+}
+
+module_init(agn_init);
+module_exit(agn_exit);
+
+MODULE_DESCRIPTION("host Ethernet driver stand-in for switch modules");
+MODULE_AUTHOR("Kelto switch driver team");
+MODULE_LICENSE("Proprietary");

@@ -1,0 +1,16 @@
+/* Inside the host Ethernet driver stand-in: the hooks as registered, called
+ * under the hook lock so that removing them waits for calls in flight. */
+#ifndef KERNEL_STANDIN_AGN_ETH_H
+#define KERNEL_STANDIN_AGN_ETH_H
+
+#include "glue/c_types.h"
+#include "platform/host_eth.h"
+
+/* Each returns the hook's result, or -ENODEV when none is registered. */
+int agn_call_rx(struct sk_buff *skb, struct port_tag_info *info);
+int agn_call_tx(struct sk_buff *skb, struct port_tag_info *info);
+
+int frame_inject_register(void);
+void frame_inject_unregister(void);
+
+#endif

@@ -1,0 +1,112 @@
+#!/bin/busybox sh
+# PID 1 of the test machine: loads the modules, runs the cases, checks the
+# kernel log, unloads and reloads, and powers off. Every check prints
+# "ok - NAME" or "not ok - NAME: why" on the console; "vmtest: done" ends a
+# complete run.
+/bin/busybox --install -s /bin
+export PATH=/bin
+mount -t proc proc /proc
+mount -t sysfs sys /sys
+mount -t devtmpfs dev /dev
+mkdir -p /tmp && mount -t tmpfs tmp /tmp
+
+KREL=$(uname -r)
+M=/lib/modules/$KREL
+SW=kelto_switch_specific_rtl8363nb
+MODEL=rtl8363nb_chip_model
+HOST=agn_eth_standin
+PARAMS=/sys/module/$HOST/parameters
+FAULT=/sys/module/$MODEL/parameters/fault
+
+ok() { echo "ok - $1"; }
+notok() { echo "not ok - $1: $2"; }
+# check NAME COMMAND...: the command's success is the check's.
+check() {
+	name=$1
+	shift
+	if out=$("$@" 2>&1); then ok "$name"; else notok "$name" "$* -> $out"; fi
+}
+# expect NAME WANT COMMAND...: the command prints WANT.
+expect() {
+	name=$1 want=$2
+	shift 2
+	got=$("$@" 2>&1)
+	if [ "$got" = "$want" ]; then ok "$name"; else notok "$name" "got '$got', expected '$want'"; fi
+}
+# logged NAME LINE: `dmesg -r` holds the line exactly.
+logged() {
+	if dmesg -r | grep -qxF -- "$2"; then ok "$1"; else notok "$1" "dmesg -r lacks '$2'"; fi
+}
+
+echo "vmtest: begin $KREL"
+depmod
+
+# ---- module information ------------------------------------------------
+info=$(modinfo $SW)
+for want in "description:    rtl8363nb switch driver" "license:        Proprietary"; do
+	if echo "$info" | grep -qxF "$want"; then ok "modinfo $want"; else notok "modinfo" "lacks '$want' in: $info"; fi
+done
+if echo "$info" | grep -q '^parm:'; then notok "modinfo: no parameters" "$info"; else ok "modinfo: no parameters"; fi
+
+# ---- load ---------------------------------------------------------------
+check "load $HOST" insmod $M/$HOST.ko
+check "load $MODEL" insmod $M/$MODEL.ko
+check "load $SW" insmod $M/$SW.ko
+check "module name" test -d /sys/module/$SW
+check "no parameters" test ! -d /sys/module/$SW/parameters
+expect "CPU tagging on at load" "1 16" cat /sys/module/$MODEL/parameters/cpu_tag
+expect "no exports" "" sh -c "grep '\[$SW\]' /proc/kallsyms | grep -E ' (__ksymtab|__kstrtab)' "
+
+# ---- commands and frames -------------------------------------------------
+vmtest-runner cases /cases/*.tsv
+vmtest-runner frames /frames.tsv
+
+# ---- failing load and unload --------------------------------------------
+# A failing switch initialisation ends the load with -5 and registers no
+# hook; a failing tagging-off at unload is logged and the hooks still go.
+rmmod $SW
+echo "rtk_switch_init 1 0x60001" >$FAULT
+expect "load fails when rtk_switch_init fails" "-5" vmtest-runner load
+logged "rtk_switch_init failure logged" "<3>error: rtk_switch_init() returned 0x00060001"
+expect "no hook after a failed load" "-19" vmtest-runner ioctl 0x6735
+echo "rtk_cpu_enable_set 1 0x60009" >$FAULT
+expect "load fails when tagging cannot be turned on" "-5" vmtest-runner load
+logged "rtk_cpu_enable_set failure logged" "<3>error: rtk_cpu_enable_set() returned 0x00060009"
+expect "no hook after a failed last step" "-19" vmtest-runner ioctl 0x6735
+echo clear >$FAULT
+check "load after failed loads" insmod $M/$SW.ko
+echo "rtk_cpu_enable_set 1 0x60001" >$FAULT
+check "unload with tagging-off failing" rmmod $SW
+logged "tagging-off failure logged" "<3>error: rtk_cpu_enable_set(DISABLE) returned 0x00060001"
+expect "command hook removed" "-19" vmtest-runner ioctl 0xC0086738
+expect "receive hook removed" "-19" vmtest-runner frame rx
+expect "transmit hook removed" "-19" vmtest-runner frame tx
+echo clear >$FAULT
+
+# ---- unload and reload ----------------------------------------------------
+check "reload" insmod $M/$SW.ko
+expect "unknown code after reload" "-95" vmtest-runner ioctl 0x6736
+check "unload" rmmod $SW
+expect "CPU tagging off after unload" "0 16" cat /sys/module/$MODEL/parameters/cpu_tag
+expect "no hook after unload" "-19" vmtest-runner ioctl 0xC0086738
+check "reload again" insmod $M/$SW.ko
+check "unload stand-ins in order" sh -c "rmmod $SW && rmmod $MODEL && rmmod $HOST"
+
+# ---- kernel log -----------------------------------------------------------
+if [ -f /dmesg.expect ]; then
+	while IFS= read -r line; do
+		case "$line" in '#'* | '') continue ;; esac
+		line=$(printf '%s' "$line" | sed 's/\\t/\t/g')
+		logged "dmesg -r: $line" "$line"
+	done </dmesg.expect
+fi
+if dmesg -r | grep -E '^<[0-4]>' | grep -E 'BUG|WARNING|Oops|general protection|usercopy|stack-protector'; then
+	notok "kernel log clean" "the kernel reported a fault"
+else
+	ok "kernel log clean"
+fi
+
+# The whole kernel log, for reading after a failure.
+dmesg -r | sed 's/^/dmesg: /'
+echo "vmtest: done"
+poweroff -f

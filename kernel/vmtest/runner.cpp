@@ -1,0 +1,560 @@
+// The virtual-machine test's runner: drives the switch module through the
+// host driver stand-in's devices and checks statuses, records, frames and
+// the kernel log. Static, so that it runs in the test's initramfs.
+//
+//   vmtest-runner cases FILE...   command cases (kernel/vmtest/cases/README.md);
+//                                 the switch module is reloaded before each file
+//   vmtest-runner frames FILE     frames through the hooks (kernel/vmtest/frames.tsv)
+//   vmtest-runner ioctl CODE      one command without a record: prints the status
+//   vmtest-runner frame rx|tx     one untagged frame through a hook: prints the result
+//   vmtest-runner load            loads the switch module once: prints the status
+//
+// Each check prints "ok - NAME" or "not ok - NAME: why"; the exit status is
+// the number of failed checks (at most 125).
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/mman.h>
+#include <sys/syscall.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../standin/frame_inject.h"
+
+namespace
+{
+
+const char CTL_DEVICE[] = "/dev/rtl8363nb_ctl";
+const char FRAME_DEVICE[] = "/dev/" SW_FRAME_DEVICE;
+const char MODULE_NAME[] = "kelto_switch_specific_rtl8363nb";
+const char STANDIN_PARAMS[] = "/sys/module/agn_eth_standin/parameters/";
+// An address the range check refuses: kernel space on x86-64.
+const unsigned long KERNEL_ADDRESS = 0xffff888000000000ul;
+
+int g_failed;
+int g_passed;
+
+void report(const std::string &name, const std::string &why)
+{
+	if (why.empty()) {
+		g_passed++;
+		std::printf("ok - %s\n", name.c_str());
+	} else {
+		g_failed++;
+		std::printf("not ok - %s: %s\n", name.c_str(), why.c_str());
+	}
+	std::fflush(stdout);
+}
+
+std::vector<std::string> split(const std::string &s, char sep)
+{
+	std::vector<std::string> out;
+	std::string cur;
+	for (char c : s) {
+		if (c == sep) {
+			out.push_back(cur);
+			cur.clear();
+		} else {
+			cur += c;
+		}
+	}
+	out.push_back(cur);
+	return out;
+}
+
+bool parse_hex(const std::string &s, std::vector<uint8_t> &out)
+{
+	out.clear();
+	if (s.size() % 2)
+		return false;
+	for (size_t i = 0; i < s.size(); i += 2) {
+		char *end = nullptr;
+		const std::string byte = s.substr(i, 2);
+		const unsigned long v = std::strtoul(byte.c_str(), &end, 16);
+		if (*end || !std::isxdigit(static_cast<unsigned char>(byte[0])))
+			return false;
+		out.push_back(static_cast<uint8_t>(v));
+	}
+	return true;
+}
+
+std::string to_hex(const uint8_t *p, size_t n)
+{
+	std::string s;
+	char b[3];
+	for (size_t i = 0; i < n; i++) {
+		std::snprintf(b, sizeof(b), "%02x", p[i]);
+		s += b;
+	}
+	return s;
+}
+
+std::string lower(std::string s)
+{
+	for (char &c : s)
+		c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+	return s;
+}
+
+bool parse_long(const std::string &s, long &v, int base = 0)
+{
+	char *end = nullptr;
+	errno = 0;
+	v = std::strtol(s.c_str(), &end, base);
+	return !s.empty() && *end == '\0' && errno == 0;
+}
+
+bool write_file(const std::string &path, const std::string &text)
+{
+	const int fd = open(path.c_str(), O_WRONLY);
+	if (fd < 0)
+		return false;
+	const bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+	close(fd);
+	return ok;
+}
+
+// ---- the kernel log -------------------------------------------------------
+// Records of /dev/kmsg from the kernel itself (facility 0), as `dmesg -r`
+// shows them: "<level>text", one entry per line of a record.
+class Kmsg
+{
+public:
+	Kmsg()
+	{
+		rd_ = open("/dev/kmsg", O_RDONLY | O_NONBLOCK);
+		wr_ = open("/dev/kmsg", O_WRONLY);
+	}
+
+	bool ok() const
+	{
+		return rd_ >= 0 && wr_ >= 0;
+	}
+
+	// Forget what is in the log so far.
+	void skip()
+	{
+		lseek(rd_, 0, SEEK_END);
+	}
+
+	// Lines logged since the last skip or collect. A marker record closes a
+	// line that a piece left without its newline, as the next message
+	// would.
+	std::vector<std::string> collect()
+	{
+		const std::string mark = "vmtest-mark-" + std::to_string(++marks_);
+		const std::string rec = "<7>" + mark + "\n";
+		if (write(wr_, rec.data(), rec.size()) < 0)
+			return {"(cannot write /dev/kmsg)"};
+		std::vector<std::string> lines;
+		char buf[8192];
+		for (int tries = 0; tries < 100000; tries++) {
+			const ssize_t n = read(rd_, buf, sizeof(buf) - 1);
+			if (n < 0) {
+				if (errno == EPIPE)
+					continue; // overwritten records: go on with the next
+				break;
+			}
+			buf[n] = '\0';
+			std::string r(buf, static_cast<size_t>(n));
+			const size_t semi = r.find(';');
+			if (semi == std::string::npos)
+				continue;
+			const long pri = std::strtol(r.c_str(), nullptr, 10);
+			std::string text = r.substr(semi + 1);
+			const size_t nl = text.find('\n'); // dictionary lines follow
+			if (nl != std::string::npos)
+				text.resize(nl);
+			text = unescape(text);
+			if (text == mark)
+				return lines;
+			if ((pri >> 3) != 0)
+				continue;
+			for (const std::string &line : split(text, '\n'))
+				lines.push_back("<" + std::to_string(pri & 7) + ">" + line);
+		}
+		lines.push_back("(marker not found in /dev/kmsg)");
+		return lines;
+	}
+
+private:
+	static std::string unescape(const std::string &s)
+	{
+		std::string out;
+		for (size_t i = 0; i < s.size(); i++) {
+			if (s[i] == '\\' && i + 3 < s.size() && s[i + 1] == 'x') {
+				out += static_cast<char>(std::strtoul(s.substr(i + 2, 2).c_str(), nullptr, 16));
+				i += 3;
+			} else {
+				out += s[i];
+			}
+		}
+		return out;
+	}
+
+	int rd_ = -1;
+	int wr_ = -1;
+	unsigned marks_ = 0;
+};
+
+std::string join_lines(const std::vector<std::string> &lines)
+{
+	std::string s;
+	for (const std::string &l : lines) {
+		if (!s.empty())
+			s += " | ";
+		for (char c : l)
+			s += c == '\t' ? std::string("\\t") : std::string(1, c);
+	}
+	return s.empty() ? "(nothing)" : s;
+}
+
+// Expected lines must appear in the log in their order; "none" asks for an
+// empty log.
+std::string check_log(const std::string &want, const std::vector<std::string> &got)
+{
+	if (want == "-")
+		return "";
+	if (want == "none")
+		return got.empty() ? "" : "logged " + join_lines(got) + ", expected nothing";
+	std::vector<std::string> lines;
+	for (std::string l : split(want, '|')) {
+		std::string t;
+		for (size_t i = 0; i < l.size(); i++) {
+			if (l[i] == '\\' && i + 1 < l.size() && l[i + 1] == 't') {
+				t += '\t';
+				i++;
+			} else {
+				t += l[i];
+			}
+		}
+		lines.push_back(t);
+	}
+	size_t at = 0;
+	for (const std::string &g : got)
+		if (at < lines.size() && g == lines[at])
+			at++;
+	if (at == lines.size())
+		return "";
+	return "log " + join_lines(got) + ", missing " + join_lines({lines[at]});
+}
+
+// ---- user memory ----------------------------------------------------------
+// A record placed so that its last byte is the last one before an
+// inaccessible page: a copy of more bytes than the caller gave faults.
+class Guarded
+{
+public:
+	Guarded()
+	{
+		const long page = sysconf(_SC_PAGESIZE);
+		page_ = static_cast<size_t>(page);
+		base_ = static_cast<uint8_t *>(
+		    mmap(nullptr, 3 * page_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+		if (base_ == MAP_FAILED) {
+			base_ = nullptr;
+			return;
+		}
+		mprotect(base_, page_, PROT_NONE);
+		mprotect(base_ + 2 * page_, page_, PROT_NONE);
+	}
+
+	bool ok() const
+	{
+		return base_ != nullptr;
+	}
+
+	uint8_t *place(const std::vector<uint8_t> &bytes)
+	{
+		uint8_t *p = base_ + 2 * page_ - bytes.size();
+		std::memcpy(p, bytes.data(), bytes.size());
+		return p;
+	}
+
+	// Mapped but never accessible: passes the range check, faults in the copy.
+	unsigned long bad() const
+	{
+		return reinterpret_cast<unsigned long>(base_ + 2 * page_);
+	}
+
+private:
+	size_t page_ = 0;
+	uint8_t *base_ = nullptr;
+};
+
+int status_of(long ret)
+{
+	return ret < 0 ? -errno : static_cast<int>(ret);
+}
+
+// ---- module handling ------------------------------------------------------
+bool unload_module()
+{
+	return syscall(SYS_delete_module, MODULE_NAME, O_NONBLOCK) == 0 || errno == ENOENT;
+}
+
+// One load, no retry (busybox insmod tries a second way when the first fails).
+int load_module()
+{
+	utsname u{};
+	uname(&u);
+	const std::string path = std::string("/lib/modules/") + u.release + "/" + MODULE_NAME + ".ko";
+	const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+	if (fd < 0)
+		return -errno;
+	const long r = syscall(SYS_finit_module, fd, "", 0);
+	const int err = r == 0 ? 0 : -errno;
+	close(fd);
+	return err;
+}
+
+void set_board(int swap, int speed, int rgmii)
+{
+	write_file(std::string(STANDIN_PARAMS) + "swap_port", std::to_string(swap));
+	write_file(std::string(STANDIN_PARAMS) + "link_speed", std::to_string(speed));
+	write_file(std::string(STANDIN_PARAMS) + "rgmii_mode", std::to_string(rgmii));
+}
+
+std::string base_name(const std::string &path)
+{
+	const size_t slash = path.rfind('/');
+	return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// ---- command cases --------------------------------------------------------
+void run_case(int ctl, Guarded &mem, Kmsg &kmsg, const std::string &name, const std::vector<std::string> &col)
+{
+	long code = 0;
+	long want_status = 0;
+	if (!parse_long(col[1], code, 16) || !parse_long(col[3], want_status, 10)) {
+		report(name, "bad code or status column");
+		return;
+	}
+	std::vector<uint8_t> rec;
+	unsigned long addr = 0;
+	uint8_t *p = nullptr;
+	if (col[2] == "@bad") {
+		addr = mem.bad();
+	} else if (col[2] == "@kernel") {
+		addr = KERNEL_ADDRESS;
+	} else if (col[2] == "-") {
+		addr = mem.bad(); // no record: any access would fault
+	} else if (parse_hex(col[2], rec)) {
+		p = mem.place(rec);
+		addr = reinterpret_cast<unsigned long>(p);
+	} else {
+		report(name, "bad record column");
+		return;
+	}
+
+	kmsg.skip();
+	const int status = status_of(ioctl(ctl, static_cast<unsigned long>(code), addr));
+	const std::vector<std::string> log = kmsg.collect();
+
+	std::string why;
+	if (status != want_status)
+		why = "status " + std::to_string(status) + ", expected " + std::to_string(want_status);
+	if (why.empty() && col[4] != "-") {
+		const std::string got = p ? to_hex(p, rec.size()) : "";
+		if (got != lower(col[4]))
+			why = "record " + got + ", expected " + lower(col[4]);
+	}
+	if (why.empty())
+		why = check_log(col[5], log);
+	if (!why.empty() && col[5] != "-" && why.rfind("log ", 0) != 0)
+		why += "; log " + join_lines(log);
+	report(name, why);
+}
+
+void run_cases(const std::vector<std::string> &files, Kmsg &kmsg)
+{
+	Guarded mem;
+	if (!mem.ok()) {
+		report("cases", "cannot map test memory");
+		return;
+	}
+	for (const std::string &file : files) {
+		const std::string family = base_name(file);
+		// Each file starts from a freshly loaded module on a switch that
+		// its load has just initialised, with the default board.
+		set_board(0, 1000, 1);
+		if (!unload_module()) {
+			report(family + ": reload", std::string("unload: ") + std::strerror(errno));
+			continue;
+		}
+		const int err = load_module();
+		if (err) {
+			report(family + ": reload", "load: " + std::string(std::strerror(-err)));
+			continue;
+		}
+		const int ctl = open(CTL_DEVICE, O_RDWR);
+		if (ctl < 0) {
+			report(family, std::string(CTL_DEVICE) + ": " + std::strerror(errno));
+			continue;
+		}
+		std::ifstream in(file);
+		std::string line;
+		int n = 0;
+		while (std::getline(in, line)) {
+			n++;
+			if (!line.empty() && line.back() == '\r')
+				line.pop_back();
+			if (line.empty() || line[0] == '#')
+				continue;
+			const std::vector<std::string> col = split(line, '\t');
+			const std::string name = family + ": " + (col.empty() ? "" : col[0]);
+			if (col.size() != 6) {
+				report(name, "line " + std::to_string(n) + ": " + std::to_string(col.size()) +
+				                 " columns, expected 6");
+				continue;
+			}
+			run_case(ctl, mem, kmsg, name, col);
+		}
+		close(ctl);
+	}
+}
+
+// ---- frames ---------------------------------------------------------------
+// Columns: name, hook (rx|tx), shape (linear|nonlinear|cloned), headroom,
+// headlen (non-linear: linear bytes) , swap_port, info (hex), frame (hex),
+// expected result, expected info, expected frame, expected growth (-1: the
+// header stayed), sibling (intact|-). "-" leaves a column unchecked.
+void run_frames(const std::string &file)
+{
+	const int fd = open(FRAME_DEVICE, O_RDWR);
+	if (fd < 0) {
+		report("frames", std::string(FRAME_DEVICE) + ": " + std::strerror(errno));
+		return;
+	}
+	std::ifstream in(file);
+	std::string line;
+	while (std::getline(in, line)) {
+		if (line.empty() || line[0] == '#')
+			continue;
+		const std::vector<std::string> c = split(line, '\t');
+		const std::string name = "frames: " + c[0];
+		if (c.size() != 13) {
+			report(name, std::to_string(c.size()) + " columns, expected 13");
+			continue;
+		}
+		sw_frame_req req{};
+		std::vector<uint8_t> info, frame;
+		long headroom = 0, headlen = 0, swap = 0, want_result = 0;
+		if (!parse_long(c[3], headroom) || !parse_long(c[4], headlen) || !parse_long(c[5], swap) ||
+		    !parse_hex(c[6], info) || info.size() != 8 || !parse_hex(c[7], frame) ||
+		    frame.size() > SW_FRAME_MAX - SW_FRAME_ROOM || !parse_long(c[8], want_result)) {
+			report(name, "bad column");
+			continue;
+		}
+		req.hook = c[1] == "tx" ? SW_FRAME_TX : SW_FRAME_RX;
+		req.shape = c[2] == "nonlinear" ? SW_SHAPE_NONLINEAR
+		            : c[2] == "cloned"  ? SW_SHAPE_CLONED
+		                                : SW_SHAPE_LINEAR;
+		req.headroom = static_cast<__u32>(headroom);
+		req.headlen = static_cast<__u32>(headlen);
+		std::memcpy(req.info, info.data(), 8);
+		req.len = static_cast<__u32>(frame.size());
+		std::memcpy(req.frame, frame.data(), frame.size());
+		write_file(std::string(STANDIN_PARAMS) + "swap_port", std::to_string(swap));
+
+		std::string why;
+		if (ioctl(fd, SW_FRAME_INJECT, &req) != 0) {
+			why = std::string("inject: ") + std::strerror(errno);
+		} else if (req.result != want_result) {
+			why = "result " + std::to_string(req.result) + ", expected " + std::to_string(want_result);
+		} else if (c[9] != "-" && to_hex(req.info, 8) != lower(c[9])) {
+			why = "info " + to_hex(req.info, 8) + ", expected " + lower(c[9]);
+		} else if (c[10] != "-" && to_hex(req.frame, req.len) != lower(c[10])) {
+			why = "frame " + to_hex(req.frame, req.len) + ", expected " + lower(c[10]);
+		} else if (c[11] != "-" && std::to_string(req.grew) != c[11]) {
+			why = "growth " + std::to_string(req.grew) + ", expected " + c[11];
+		} else if (c[12] == "intact" && !req.sibling_intact) {
+			why = "the other clone changed";
+		}
+		report(name, why);
+	}
+	write_file(std::string(STANDIN_PARAMS) + "swap_port", "0");
+	close(fd);
+}
+
+// ---- single steps for the init script --------------------------------------
+int one_ioctl(const std::string &code_text)
+{
+	long code = 0;
+	if (!parse_long(code_text, code, 16))
+		return 2;
+	const int ctl = open(CTL_DEVICE, O_RDWR);
+	if (ctl < 0) {
+		std::printf("%s: %s\n", CTL_DEVICE, std::strerror(errno));
+		return 2;
+	}
+	Guarded mem;
+	std::printf("%d\n", status_of(ioctl(ctl, static_cast<unsigned long>(code), mem.bad())));
+	close(ctl);
+	return 0;
+}
+
+int one_frame(const std::string &hook)
+{
+	const int fd = open(FRAME_DEVICE, O_RDWR);
+	if (fd < 0)
+		return 2;
+	sw_frame_req req{};
+	req.hook = hook == "tx" ? SW_FRAME_TX : SW_FRAME_RX;
+	req.headroom = 32;
+	req.len = 60;
+	req.frame[12] = 0x08;
+	if (ioctl(fd, SW_FRAME_INJECT, &req) != 0)
+		return 2;
+	std::printf("%d\n", req.result);
+	close(fd);
+	return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+	if (argc < 2) {
+		std::fprintf(stderr,
+		             "usage: vmtest-runner cases FILE... | frames FILE | ioctl CODE | frame rx|tx | load\n");
+		return 2;
+	}
+	const std::string mode = argv[1];
+	if (mode == "ioctl" && argc == 3)
+		return one_ioctl(argv[2]);
+	if (mode == "frame" && argc == 3)
+		return one_frame(argv[2]);
+	if (mode == "load" && argc == 2) {
+		std::printf("%d\n", load_module());
+		return 0;
+	}
+
+	Kmsg kmsg;
+	if (!kmsg.ok()) {
+		std::printf("not ok - /dev/kmsg: %s\n", std::strerror(errno));
+		return 1;
+	}
+	if (mode == "cases") {
+		std::vector<std::string> files(argv + 2, argv + argc);
+		std::sort(files.begin(), files.end());
+		run_cases(files, kmsg);
+	} else if (mode == "frames" && argc == 3) {
+		run_frames(argv[2]);
+	} else {
+		std::fprintf(stderr, "vmtest-runner: unknown mode %s\n", mode.c_str());
+		return 2;
+	}
+	return std::min(g_failed, 125);
+}
