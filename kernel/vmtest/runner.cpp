@@ -494,29 +494,23 @@ void run_frames(const std::string &file)
 
 // ---- frames per second ----------------------------------------------------
 // The frame injector's timed loop (frame_bench.h) through each hook and
-// through the same path without it; the best of three runs of each. Prints
-// "vmtest: bench ..." lines with the figures and one check per hook that
-// every frame got result 0.
-double bench_seconds(int fd, __u32 path, __u32 hook, __u32 frames, __u32 len, __u32 &failures)
+// through the same path without it, in turns, five runs of each; the best
+// run of each counts. Prints "vmtest: bench ..." lines with the figures and
+// one check per hook that every frame got result 0.
+double bench_once(int fd, __u32 path, __u32 hook, __u32 frames, __u32 len, __u32 &failures)
 {
-	double best = 0;
-	for (int run = 0; run < 3; run++) {
-		sw_frame_bench_req req{};
-		req.path = path;
-		req.hook = hook;
-		req.frames = frames;
-		req.len = len;
-		timespec t0{}, t1{};
-		clock_gettime(CLOCK_MONOTONIC, &t0);
-		if (ioctl(fd, SW_FRAME_BENCH, &req) != 0)
-			return -1;
-		clock_gettime(CLOCK_MONOTONIC, &t1);
-		failures += req.failures;
-		const double s = double(t1.tv_sec - t0.tv_sec) + double(t1.tv_nsec - t0.tv_nsec) / 1e9;
-		if (run == 0 || s < best)
-			best = s;
-	}
-	return best;
+	sw_frame_bench_req req{};
+	req.path = path;
+	req.hook = hook;
+	req.frames = frames;
+	req.len = len;
+	timespec t0{}, t1{};
+	clock_gettime(CLOCK_MONOTONIC, &t0);
+	if (ioctl(fd, SW_FRAME_BENCH, &req) != 0)
+		return -1;
+	clock_gettime(CLOCK_MONOTONIC, &t1);
+	failures += req.failures;
+	return double(t1.tv_sec - t0.tv_sec) + double(t1.tv_nsec - t0.tv_nsec) / 1e9;
 }
 
 void run_bench(const std::string &frames_text)
@@ -535,9 +529,16 @@ void run_bench(const std::string &frames_text)
 	} paths[] = {{"rx", SW_BENCH_RX, 64}, {"tx", SW_BENCH_TX, 60}};
 	for (const auto &p : paths) {
 		__u32 failures = 0, none_failures = 0;
-		const double hook = bench_seconds(fd, p.path, 1, static_cast<__u32>(frames), p.len, failures);
-		const double none = bench_seconds(fd, p.path, 0, static_cast<__u32>(frames), p.len, none_failures);
-		if (hook <= 0 || none <= 0) {
+		double hook = 0, none = 0;
+		bool ok = true;
+		for (int run = 0; run < 5 && ok; run++) {
+			const double h = bench_once(fd, p.path, 1, static_cast<__u32>(frames), p.len, failures);
+			const double n = bench_once(fd, p.path, 0, static_cast<__u32>(frames), p.len, none_failures);
+			ok = h > 0 && n > 0;
+			hook = run == 0 || h < hook ? h : hook;
+			none = run == 0 || n < none ? n : none;
+		}
+		if (!ok) {
 			report(std::string("bench ") + p.name, std::string("ioctl: ") + std::strerror(errno));
 			continue;
 		}
