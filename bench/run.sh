@@ -85,8 +85,12 @@ counts_arm() {
 	fi
 	local out="$build-armv5-bench"
 	mkdir -p "$out"
-	local cxx="arm-linux-gnueabi-g++ -std=gnu++20 -O2 -march=armv5te -marm -fno-pie -Wall -Wextra -Werror -I$root"
-	local ff="-ffreestanding -fno-exceptions -fno-rtti -fno-threadsafe-statics -nostdinc -fno-asynchronous-unwind-tables -DSW_FREESTANDING"
+	# Code generation as for an ARMv5 kernel (kernel/arm/run.sh uses the same).
+	local cxx="arm-linux-gnueabi-g++ -std=gnu++20 -O2 -march=armv5te -marm -mno-unaligned-access -mabi=aapcs-linux
+		-mfloat-abi=soft -fno-PIE -fno-pic -fno-common -fno-strict-aliasing -Wall -Wextra -Werror -I$root"
+	local ff="-ffreestanding -fno-exceptions -fno-rtti -fno-threadsafe-statics -fno-use-cxa-atexit -nostdinc
+		-isystem $(arm-linux-gnueabi-g++ -print-file-name=include) -fno-asynchronous-unwind-tables -D__KERNEL__
+		-DSW_FREESTANDING"
 	$cxx $ff -c "$root/core/rx_hook.cpp" -o "$out/rx_hook.o"
 	$cxx $ff -c "$root/core/tx_hook.cpp" -o "$out/tx_hook.o"
 	$cxx -c "$root/host/skb.cpp" -o "$out/skb.o"
