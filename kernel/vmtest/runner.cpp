@@ -9,6 +9,7 @@
 //   vmtest-runner ioctl CODE      one command without a record: prints the status
 //   vmtest-runner frame rx|tx     one untagged frame through a hook: prints the result
 //   vmtest-runner load            loads the switch module once: prints the status
+//   vmtest-runner swctl FILE      swctl --device lines (kernel/vmtest/swctl.tsv)
 //
 // Each check prints "ok - NAME" or "not ok - NAME: why"; the exit status is
 // the number of failed checks (at most 125).
@@ -31,6 +32,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "../standin/frame_bench.h"
 #include "../standin/frame_inject.h"
@@ -550,6 +553,56 @@ void run_bench(const std::string &frames_text)
 	close(fd);
 }
 
+// ---- swctl ----------------------------------------------------------------
+// Columns: name, the swctl line, expected status, expected record (hex of
+// the caller's buffer after the call, "null" for @bad, "-" unchecked). Each
+// line runs as `swctl --device CTL --json LINE`.
+void run_swctl(const std::string &file)
+{
+	std::ifstream in(file);
+	std::string line;
+	while (std::getline(in, line)) {
+		if (line.empty() || line[0] == '#')
+			continue;
+		const std::vector<std::string> c = split(line, '\t');
+		const std::string name = "swctl: " + c[0];
+		long want_status = 0;
+		if (c.size() != 4 || !parse_long(c[2], want_status)) {
+			report(name, "bad line (4 columns: name, line, status, record)");
+			continue;
+		}
+		const std::string cmd = std::string("swctl --device ") + CTL_DEVICE + " --json " + c[1] + " 2>&1";
+		FILE *p = popen(cmd.c_str(), "r");
+		if (!p) {
+			report(name, "cannot run swctl");
+			continue;
+		}
+		std::string out;
+		char buf[4096];
+		size_t n;
+		while ((n = std::fread(buf, 1, sizeof(buf), p)) > 0)
+			out.append(buf, n);
+		pclose(p);
+		const std::vector<std::string> outs = split(out, '\n');
+		nlohmann::json j;
+		for (const std::string &o : outs)
+			if (!o.empty() && o[0] == '{')
+				j = nlohmann::json::parse(o, nullptr, false);
+		std::string why;
+		if (!j.is_object() || !j.contains("status")) {
+			why = "no JSON result: " + out;
+		} else if (j["status"] != want_status) {
+			why = "status " + j["status"].dump() + ", expected " + c[2];
+		} else if (c[3] != "-") {
+			const std::string got =
+			    j["record"].is_string() ? j["record"].get<std::string>() : j["record"].dump();
+			if (got != lower(c[3]))
+				why = "record " + got + ", expected " + lower(c[3]);
+		}
+		report(name, why);
+	}
+}
+
 // ---- single steps for the init script --------------------------------------
 int one_ioctl(const std::string &code_text)
 {
@@ -589,8 +642,8 @@ int one_frame(const std::string &hook)
 int main(int argc, char **argv)
 {
 	if (argc < 2) {
-		std::fprintf(stderr, "usage: vmtest-runner cases FILE... | frames FILE | bench FRAMES | ioctl CODE | "
-		                     "frame rx|tx | load\n");
+		std::fprintf(stderr, "usage: vmtest-runner cases FILE... | frames FILE | bench FRAMES | swctl FILE | "
+		                     "ioctl CODE | frame rx|tx | load\n");
 		return 2;
 	}
 	const std::string mode = argv[1];
@@ -616,6 +669,8 @@ int main(int argc, char **argv)
 		run_frames(argv[2]);
 	} else if (mode == "bench" && argc == 3) {
 		run_bench(argv[2]);
+	} else if (mode == "swctl" && argc == 3) {
+		run_swctl(argv[2]);
 	} else {
 		std::fprintf(stderr, "vmtest-runner: unknown mode %s\n", mode.c_str());
 		return 2;
