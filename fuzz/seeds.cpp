@@ -44,6 +44,7 @@ int main(int argc, char **argv)
 	mkdir(dir.c_str(), 0755);
 	mkdir((dir + "/dispatch").c_str(), 0755);
 	mkdir((dir + "/hooks").c_str(), 0755);
+	mkdir((dir + "/swctl_script").c_str(), 0755);
 
 	// Command hook: [count-1] then per command [row] [flags] [record] [nth] [fault code].
 	u32 n = 0;
@@ -97,6 +98,22 @@ int main(int argc, char **argv)
 			hooks++;
 		}
 	}
-	printf("fuzz_seeds: %u command seeds, %u frame seeds in %s\n", written, hooks, dir.c_str());
+	// swctl scripts: each row as a raw ioctl line, and the other script lines.
+	std::string script;
+	for (u32 i = 0; i < n; i++) {
+		const size_t size = rows[i].in > rows[i].out ? rows[i].in : rows[i].out;
+		char line[64];
+		snprintf(line, sizeof(line), "ioctl 0x%08X", rows[i].code);
+		script += line;
+		for (size_t b = 0; b < size && b < 16; b++)
+			script += b == 0 ? " 01" : " 00";
+		script += i % 7 == 0 ? " @bad\n" : "\n";
+	}
+	script += "fault rtk_port_phyReg_get 1 0x60001\nfault clear\nset swap_port 1\nload\nunload\n"
+	          "rx 010203040506 111213141516 8899 04 000000 01 0800 nonlinear 14\n"
+	          "tx 01000000 01000000 010203040506 111213141516 0800 headroom 4 cloned nomem\n"
+	          "model link 1 up 2 1\nmodel phyreg 3 9 0x2000\nioctl 0x30 le16:10 le16:12 le32:0 le32:0x403 le32:1\n";
+	write(dir + "/swctl_script/index.swctl", Bytes(script.begin(), script.end()));
+	printf("fuzz_seeds: %u command seeds, %u frame seeds, 1 script in %s\n", written, hooks, dir.c_str());
 	return 0;
 }

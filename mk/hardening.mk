@@ -13,7 +13,7 @@ FUZZ_BUILD ?= $(BUILD)-fuzz
 STACK_BUILD ?= $(BUILD)-stack
 FUZZ_SECONDS ?= 5
 FUZZ_LONG_SECONDS ?= 300
-FUZZ_TARGETS := dispatch hooks
+FUZZ_TARGETS := dispatch hooks $(if $(wildcard tools/swctl/script.h),swctl_script)
 FUZZ_FLAGS := -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
 LINT_DIRS := core commands port rules l2vlan traffic model host fuzz
 
@@ -51,9 +51,10 @@ tsan: harden-deps
 
 fuzz-build: harden-deps
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=None \
-		-DSW_FUZZ=ON -DSW_BUILD_TOOLS=OFF "-DCMAKE_CXX_FLAGS=$(FUZZ_FLAGS)" > /dev/null
+		-DSW_FUZZ=ON -DSW_BUILD_TOOLS=ON "-DCMAKE_CXX_FLAGS=$(FUZZ_FLAGS)" > /dev/null
 	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_seeds $(addprefix fuzz_,$(FUZZ_TARGETS))
 	@rm -rf $(FUZZ_BUILD)/seeds && $(FUZZ_BUILD)/fuzz/fuzz_seeds $(FUZZ_BUILD)/seeds
+	@cp examples/*.swctl $(FUZZ_BUILD)/seeds/swctl_script/ 2>/dev/null || true
 
 # $(1): seconds per target; $(2): corpus directory root.
 define run_fuzzers
