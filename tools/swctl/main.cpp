@@ -144,7 +144,7 @@ int run(int argc, char **argv)
 				const char *env = getenv(kDeviceEnv);
 				device = env && *env ? env : kDefaultDevice;
 			}
-			backend = opts.dry_run ? swctl::make_offline_backend() : swctl::make_device_backend(device);
+			backend = swctl::make_device_backend(device);
 		}
 	} catch (const std::exception &e) {
 		std::cerr << "swctl: " << e.what() << "\n";

@@ -127,7 +127,9 @@ TEST(NamedCommands, DeviceTransportIssuesTheIoctl)
 	EXPECT_EQ(runner.run_line("link-mode pc"), swctl::EXIT_REFUSED);
 	EXPECT_EQ(out.str(), "refused: ENOTTY (-25)\n");
 	EXPECT_EQ(runner.run_line("rx 0102"), swctl::EXIT_USAGE) << "frames need the simulation";
-	EXPECT_THROW(swctl::make_device_backend("/nonexistent/rtl8363nb_ctl"), std::runtime_error);
+	auto missing = swctl::make_device_backend("/nonexistent/rtl8363nb_ctl");
+	swctl::Bytes rec(8, 0);
+	EXPECT_THROW(missing->ioctl(0xC0086701, rec), std::runtime_error);
 }
 
 TEST(NamedCommands, PcapHoldsEveryFrameBeforeAndAfter)
