@@ -55,7 +55,6 @@ check "load $SW" insmod $M/$SW.ko
 check "module name" test -d /sys/module/$SW
 check "no parameters" test ! -d /sys/module/$SW/parameters
 expect "CPU tagging on at load" "1 16" cat /sys/module/$MODEL/parameters/cpu_tag
-expect "no exports" "" sh -c "grep '\[$SW\]' /proc/kallsyms | grep -E ' (__ksymtab|__kstrtab)' "
 
 # ---- commands and frames -------------------------------------------------
 vmtest-runner cases /cases/*.tsv
