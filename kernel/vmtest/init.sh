@@ -60,6 +60,7 @@ expect "CPU tagging on at load" "1 16" cat /sys/module/$MODEL/parameters/cpu_tag
 vmtest-runner cases /cases/*.tsv
 vmtest-runner frames /frames.tsv
 vmtest-runner swctl /swctl.tsv
+vmtest-runner stress 300
 
 # ---- failing load and unload --------------------------------------------
 # A failing switch initialisation ends the load with -5 and registers no
