@@ -59,8 +59,12 @@ expect "CPU tagging on at load" "1 16" cat /sys/module/$MODEL/parameters/cpu_tag
 # ---- commands and frames -------------------------------------------------
 vmtest-runner cases /cases/*.tsv
 vmtest-runner frames /frames.tsv
+vmtest-runner bench 100000
 vmtest-runner swctl /swctl.tsv
 vmtest-runner stress 300
+if [ -x /bin/vm-parallel ]; then
+	check "commands from four processes (vm-parallel)" vm-parallel 4 100
+fi
 
 # ---- failing load and unload --------------------------------------------
 # A failing switch initialisation ends the load with -5 and registers no

@@ -5,6 +5,7 @@
 //   vmtest-runner cases FILE...   command cases (kernel/vmtest/cases/README.md);
 //                                 the switch module is reloaded before each file
 //   vmtest-runner frames FILE     frames through the hooks (kernel/vmtest/frames.tsv)
+//   vmtest-runner bench FRAMES    frames per second through each hook and without it
 //   vmtest-runner ioctl CODE      one command without a record: prints the status
 //   vmtest-runner frame rx|tx     one untagged frame through a hook: prints the result
 //   vmtest-runner load            loads the switch module once: prints the status
@@ -20,6 +21,7 @@
 #include <sys/syscall.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,6 +38,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../standin/frame_bench.h"
 #include "../standin/frame_inject.h"
 
 namespace
@@ -43,6 +46,7 @@ namespace
 
 const char CTL_DEVICE[] = "/dev/rtl8363nb_ctl";
 const char FRAME_DEVICE[] = "/dev/" SW_FRAME_DEVICE;
+const char BENCH_DEVICE[] = "/dev/" SW_BENCH_DEVICE;
 const char MODULE_NAME[] = "kelto_switch_specific_rtl8363nb";
 const char STANDIN_PARAMS[] = "/sys/module/agn_eth_standin/parameters/";
 // An address the range check refuses: kernel space on x86-64.
@@ -494,6 +498,64 @@ void run_frames(const std::string &file)
 	close(fd);
 }
 
+// ---- frames per second ----------------------------------------------------
+// The frame injector's timed loop (frame_bench.h) through each hook and
+// through the same path without it, in turns, five runs of each; the best
+// run of each counts. Prints "vmtest: bench ..." lines with the figures and
+// one check per hook that every frame got result 0.
+double bench_once(int fd, __u32 path, __u32 hook, __u32 frames, __u32 len, __u32 &failures)
+{
+	sw_frame_bench_req req{};
+	req.path = path;
+	req.hook = hook;
+	req.frames = frames;
+	req.len = len;
+	timespec t0{}, t1{};
+	clock_gettime(CLOCK_MONOTONIC, &t0);
+	if (ioctl(fd, SW_FRAME_BENCH, &req) != 0)
+		return -1;
+	clock_gettime(CLOCK_MONOTONIC, &t1);
+	failures += req.failures;
+	return double(t1.tv_sec - t0.tv_sec) + double(t1.tv_nsec - t0.tv_nsec) / 1e9;
+}
+
+void run_bench(const std::string &frames_text)
+{
+	long frames = 0;
+	const int fd = open(BENCH_DEVICE, O_RDWR);
+	if (fd < 0 || !parse_long(frames_text, frames) || frames <= 0 || frames > SW_BENCH_FRAMES_MAX) {
+		report("bench", std::string(BENCH_DEVICE) + ": " + (fd < 0 ? std::strerror(errno) : "bad frame count"));
+		if (fd >= 0)
+			close(fd);
+		return;
+	}
+	const struct {
+		const char *name;
+		__u32 path, len;
+	} paths[] = {{"rx", SW_BENCH_RX, 64}, {"tx", SW_BENCH_TX, 60}};
+	for (const auto &p : paths) {
+		__u32 failures = 0, none_failures = 0;
+		double hook = 0, none = 0;
+		bool ok = true;
+		for (int run = 0; run < 5 && ok; run++) {
+			const double h = bench_once(fd, p.path, 1, static_cast<__u32>(frames), p.len, failures);
+			const double n = bench_once(fd, p.path, 0, static_cast<__u32>(frames), p.len, none_failures);
+			ok = h > 0 && n > 0;
+			hook = run == 0 || h < hook ? h : hook;
+			none = run == 0 || n < none ? n : none;
+		}
+		if (!ok) {
+			report(std::string("bench ") + p.name, std::string("ioctl: ") + std::strerror(errno));
+			continue;
+		}
+		report(std::string("bench ") + p.name + ": result 0 for every frame",
+		       failures ? std::to_string(failures) + " frames failed" : "");
+		std::printf("vmtest: bench %s %u bytes: %.0f frames/s through the hook, %.0f without, ratio %.3f\n",
+		            p.name, p.len, double(frames) / hook, double(frames) / none, none / hook);
+	}
+	close(fd);
+}
+
 // ---- swctl ----------------------------------------------------------------
 // Columns: name, the swctl line, expected status, expected record (hex of
 // the caller's buffer after the call, "null" for @bad, "-" unchecked). Each
@@ -663,8 +725,8 @@ int one_frame(const std::string &hook)
 int main(int argc, char **argv)
 {
 	if (argc < 2) {
-		std::fprintf(stderr,
-		             "usage: vmtest-runner cases FILE... | frames FILE | ioctl CODE | frame rx|tx | load\n");
+		std::fprintf(stderr, "usage: vmtest-runner cases FILE... | frames FILE | bench FRAMES | swctl FILE | "
+		                     "stress N | ioctl CODE | frame rx|tx | load\n");
 		return 2;
 	}
 	const std::string mode = argv[1];
@@ -690,6 +752,8 @@ int main(int argc, char **argv)
 		run_frames(argv[2]);
 	} else if (mode == "stress" && argc == 3) {
 		run_stress(std::atoi(argv[2]));
+	} else if (mode == "bench" && argc == 3) {
+		run_bench(argv[2]);
 	} else if (mode == "swctl" && argc == 3) {
 		run_swctl(argv[2]);
 	} else {
