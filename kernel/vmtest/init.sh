@@ -88,6 +88,20 @@ expect "receive hook removed" "-19" vmtest-runner frame rx
 expect "transmit hook removed" "-19" vmtest-runner frame tx
 echo clear >$FAULT
 
+# ---- board globals read at load --------------------------------------------
+# The CPU port's link: RGMII (1) at 1000 Mbit/s (2) on the default board;
+# mode 7 at 100 Mbit/s (1) with link_speed 100 and rgmii_mode 0.
+echo 100 >$PARAMS/link_speed
+echo 0 >$PARAMS/rgmii_mode
+check "load on a 100 Mbit/s non-RGMII board" insmod $M/$SW.ko
+expect "CPU link of a 100 Mbit/s non-RGMII board" "7 1 1 1" cat /sys/module/$MODEL/parameters/cpu_link
+rmmod $SW
+echo 1000 >$PARAMS/link_speed
+echo 1 >$PARAMS/rgmii_mode
+check "load on the default board" insmod $M/$SW.ko
+expect "CPU link of the default board" "1 2 1 1" cat /sys/module/$MODEL/parameters/cpu_link
+rmmod $SW
+
 # ---- unload and reload ----------------------------------------------------
 check "reload" insmod $M/$SW.ko
 expect "unknown code after reload" "-95" vmtest-runner ioctl 0x6736
