@@ -91,7 +91,7 @@ static int sw_cpu_link_get(char *buf, const struct kernel_param *kp)
 }
 
 static const struct kernel_param_ops sw_cpu_link_ops = {
-	.get = sw_cpu_link_get,
+    .get = sw_cpu_link_get,
 };
 module_param_cb(cpu_link, &sw_cpu_link_ops, NULL, 0444);
 MODULE_PARM_DESC(cpu_link, "the CPU port's interface mode, speed, duplex and link");
