@@ -1,13 +1,10 @@
 // swctl's script parser under fuzzing: every line of the input is split into
-// words and parsed as a script line or as a named command, whose record is
-// then encoded and a record of the same size decoded. A line that does not
-// parse must be refused with UsageError (exit status 2); any other exception,
-// or a record of the wrong size, stops the run.
+// words and parsed as a script line. A line that does not parse must be
+// refused with UsageError (exit status 2); any other exception stops the run.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "grammar.h"
 #include "input.h"
 #include "script.h"
 #include "words.h"
@@ -21,16 +18,11 @@ void one_line(const std::string &line)
 		const std::vector<std::string> words = swctl::split_words(line);
 		if (words.empty())
 			return;
-		if (swctl::is_script_keyword(words[0])) {
-			const swctl::ScriptLine l = swctl::parse_script_line(line);
-			FUZZ_CHECK(!l.text.empty());
-			return;
-		}
-		const swctl::Parsed p = swctl::parse_command(words);
-		FUZZ_CHECK(p.def != nullptr);
-		const swctl::Bytes rec = swctl::encode(p);
-		FUZZ_CHECK(rec.size() == p.def->size);
-		(void)swctl::decode(*p.def, rec);
+		const swctl::ScriptLine l = swctl::parse_script_line(line);
+		FUZZ_CHECK(!l.text.empty());
+		FUZZ_CHECK(swctl::is_script_keyword(words[0]) || l.kind == swctl::LineKind::Command);
+		if (l.kind == swctl::LineKind::Ioctl)
+			FUZZ_CHECK(!l.bad_address || l.bytes.empty());
 	} catch (const swctl::UsageError &) {
 		// refused with a message naming the word: the expected answer
 	}

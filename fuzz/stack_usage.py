@@ -3,7 +3,8 @@
 files: the root's frame plus the deepest chain of callees. The dispatcher's
 indirect call reaches every serving function (serve_*). Functions outside the
 module (kernel services, chip API) count as 0 bytes: this is the module's own
-share. Usage: stack_usage.py BUILD_DIR ROOT"""
+share. The port setters' indirect calls go to chip API calls through their
+tables, so they count as 0 too. Usage: stack_usage.py BUILD_DIR ROOT"""
 import glob
 import re
 import sys
@@ -23,7 +24,9 @@ def main():
             if m:
                 size[title] = int(m.group(1))
                 kind[title] = m.group(2)
-                label[title] = lab.split("\\n")[0]
+                name = lab.split("\\n")[0]
+                # gcc labels a partial clone (f.part.0) by its suffix alone
+                label[title] = title.rsplit(":", 1)[-1] if name[:1].isdigit() else name
         for src, dst in EDGE.findall(text):
             edges.setdefault(src, []).append(dst)
     servers = [t for t in size if re.search(r"\bserve_\w+\(", label.get(t, ""))]
@@ -38,7 +41,10 @@ def main():
         active.add(fn)
         best = (0, [])
         for callee in edges.get(fn, []):
-            targets = servers if callee == "__indirect_call" else [callee]
+            if callee == "__indirect_call":
+                targets = servers if "commands/dispatch.cpp:" in fn else []
+            else:
+                targets = [callee]
             for t in targets:
                 d = worst(t)
                 if d[0] > best[0]:

@@ -51,7 +51,7 @@ tsan: harden-deps
 
 fuzz-build: harden-deps
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=None \
-		-DSW_FUZZ=ON "-DCMAKE_CXX_FLAGS=$(FUZZ_FLAGS)" > /dev/null
+		-DSW_FUZZ=ON -DSW_BUILD_TOOLS=ON "-DCMAKE_CXX_FLAGS=$(FUZZ_FLAGS)" > /dev/null
 	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_seeds $(addprefix fuzz_,$(FUZZ_TARGETS))
 	@rm -rf $(FUZZ_BUILD)/seeds && $(FUZZ_BUILD)/fuzz/fuzz_seeds $(FUZZ_BUILD)/seeds
 	@cp examples/*.swctl $(FUZZ_BUILD)/seeds/swctl_script/ 2>/dev/null || true

@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
 # The ARMv5 build, part of `make test`:
+#  0. the three kernel modules built for Debian's ARMv5 kernel (armel,
+#     "marvell": ARMv5TE, p2v8) with the host's kbuild tools and the cross
+#     compiler; modpost resolves them against that kernel's exports;
 #  1. every freestanding source (the module and the switch model) compiled
 #     with the Debian cross compiler as for an ARMv5 kernel (ARM mode, no
 #     unaligned access, no PIE, soft float), warning-free, and linked into
@@ -12,7 +15,7 @@
 set -euo pipefail
 REPO=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$REPO"
-OUT=${1:-$REPO/build-arm}
+OUT=$(realpath -m "${1:-$REPO/build-arm}")
 JOBS=${JOBS:-$(nproc)}
 say() { echo "arm: $*"; }
 die() {
@@ -28,6 +31,39 @@ if ! dpkg --print-foreign-architectures | grep -qx armel; then
 fi
 scripts/install-deps.sh arm build || die "could not install the packages of scripts/deps.d/arm"
 
+# ---- 0. modules for the ARMv5 kernel -------------------------------------
+# The headers of the armel kernel and their architecture-independent part,
+# unpacked into kernel/.cache; their scripts are the host's own kbuild tools.
+KREL=$(apt-cache depends linux-headers-marvell:armel 2>/dev/null | sed -n 's/.*Depends: linux-headers-\(.*-marvell\).*/\1/p' | head -1)
+[ -n "$KREL" ] || die "cannot tell the release of linux-headers-marvell:armel"
+KROOT=$REPO/kernel/.cache/armel-headers-$KREL
+KDIR=$KROOT/usr/src/linux-headers-$KREL
+if [ ! -f "$KDIR/.config" ]; then
+	say "fetching the headers of $KREL"
+	common=$(apt-cache show "linux-headers-$KREL:armel" | sed -n 's/^Depends:.*\(linux-headers-[^ ,]*-common\).*/\1/p' | head -1)
+	rm -rf "$KROOT" "$KROOT.dl"
+	mkdir -p "$KROOT.dl"
+	(cd "$KROOT.dl" && apt-get download "linux-headers-$KREL:armel" "$common" >/dev/null 2>&1) ||
+		die "cannot download linux-headers-$KREL"
+	for d in "$KROOT.dl"/*.deb; do dpkg-deb -x "$d" "$KROOT"; done
+	rm -rf "$KROOT.dl"
+	echo "include $KROOT/usr/src/$common/Makefile" >"$KDIR/Makefile"
+	for d in "$KDIR" "$KROOT/usr/src/$common"; do
+		ln -sfn /usr/lib/linux-kbuild-6.1/scripts "$d/scripts"
+		ln -sfn /usr/lib/linux-kbuild-6.1/tools "$d/tools"
+	done
+fi
+make --no-print-directory -C kernel KVER="$KREL" KDIR="$KDIR" OUT="$OUT/kmod" ARCH=arm \
+	CROSS_COMPILE=arm-linux-gnueabi- modules >/dev/null || {
+	cat "$OUT/kmod/build.log" 2>/dev/null
+	die "the modules do not build for $KREL"
+}
+for m in kelto_switch_specific_rtl8363nb rtl8363nb_chip_model agn_eth_standin; do
+	modinfo -F vermagic "$OUT/kmod/$m.ko" | grep -q 'ARMv5 p2v8' || die "$m.ko is not built for ARMv5 with p2v8"
+done
+say "modules built for $KREL ($(modinfo -F vermagic "$OUT/kmod/kelto_switch_specific_rtl8363nb.ko"))"
+
+# ---- 1. freestanding sources ----------------------------------------------
 CXX=arm-linux-gnueabi-g++
 # Flags an ARMv5 kernel builds with, as far as they touch code generation,
 # and the freestanding dialect of the module. The module's stack frames are
@@ -70,7 +106,7 @@ stray=$(comm -23 <(echo "$undefined") <(echo "$allowed"))
 [ -z "$stray" ] || die "the ARMv5 objects need what an ARM kernel does not offer: $(echo $stray)"
 say "undefined symbols all offered by the platform layer or an ARM kernel"
 
-# The test suite for armel.
+# ---- 2. the test suite for armel -------------------------------------------
 cmake -S . -B "$OUT/tests" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSW_BUILD_TOOLS=OFF -DSW_BUILD_BENCH=OFF \
 	-DCMAKE_TOOLCHAIN_FILE="$REPO/kernel/arm/toolchain-armel.cmake" >"$OUT/cmake.log" 2>&1 ||
 	{ cat "$OUT/cmake.log"; die "cmake for armel failed"; }

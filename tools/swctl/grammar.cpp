@@ -47,6 +47,18 @@ const Choice *find_choice(const std::vector<Choice> &c, const std::string &w)
 	throw UsageError("bad " + what + " '" + word + "': expected " + allowed);
 }
 
+std::string port_names_of(uint32_t mask)
+{
+	std::string s;
+	if (mask & SEL_PC)
+		s += "pc";
+	if (mask & SEL_LAN)
+		s += std::string(s.empty() ? "" : ",") + "lan";
+	if (mask & SEL_CPU)
+		s += std::string(s.empty() ? "" : ",") + "cpu";
+	return s;
+}
+
 uint32_t parse_port_list(const Param &p, const std::string &w)
 {
 	const bool front_only = p.kind == Kind::FrontSet || p.kind == Kind::Front;
@@ -72,6 +84,13 @@ uint32_t parse_port_list(const Param &p, const std::string &w)
 			mask |= SEL_CPU;
 		else
 			bad(p, w, allowed + extra);
+	}
+	if (!p.masks.empty() && std::find(p.masks.begin(), p.masks.end(), mask) == p.masks.end()) {
+		std::string combos;
+		for (size_t i = 0; i < p.masks.size(); i++)
+			combos += (i ? (i + 1 == p.masks.size() ? " or " : ", ") : "") +
+			          (p.masks[i] == SEL_ALL ? std::string("all") : port_names_of(p.masks[i]));
+		bad(p, w, combos);
 	}
 	return mask;
 }

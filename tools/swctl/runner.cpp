@@ -71,6 +71,12 @@ std::string frame_text(const json &r, const std::string &indent)
 {
 	std::string t =
 	    "result " + std::to_string(r.at("result").get<int>()) + ", info " + grouped_hex_of(r.at("info"));
+	// Port tag info: byte 0 bit 0 port known, byte 4 bit 0 LAN, bit 1 PC.
+	const std::string info = r.at("info").get<std::string>();
+	if (info.size() == 16 && (std::stoul(info.substr(0, 2), nullptr, 16) & 1)) {
+		const unsigned ports = std::stoul(info.substr(8, 2), nullptr, 16) & 3;
+		t += ports == 3 ? " (pc and lan)" : ports == 2 ? " (pc)" : ports == 1 ? " (lan)" : " (no port)";
+	}
 	if (!r.at("grew").is_null())
 		t += ", pskb_expand_head head +" + std::to_string(r.at("grew").get<long>());
 	return t + "\n" + indent + "frame " + grouped_hex_of(r.at("frame"));
@@ -174,15 +180,16 @@ std::string transcript_lines(const json &r, bool verbose)
 	if (r.contains("result")) {
 		t += "  " + frame_text(r, "  ") + "\n";
 	} else if (r.contains("egress")) {
-		t += "  status " + status_text(r.at("status")) + ": " + r.at("reason").get<std::string>();
+		t += "  status " + status_text(r.at("status")) + ", from " + r.value("ingress", std::string("?")) + ": " +
+		     r.at("reason").get<std::string>();
 		if (!r.at("rule").is_null())
 			t += " (rule " + std::to_string(r.at("rule").get<int>()) + ")";
 		t += "\n";
 		for (const json &e : r.at("egress")) {
-			t += "  -> port " + std::to_string(e.at("port").get<int>()) + ": " +
-			     grouped_hex_of(e.at("frame")) + "\n";
+			t += "  -> " + e.value("role", std::string("port")) + " (chip port " +
+			     std::to_string(e.at("port").get<int>()) + "): " + grouped_hex_of(e.at("frame")) + "\n";
 			if (e.contains("host"))
-				t += "     host rx hook: " + frame_text(e.at("host"), "       ") + "\n";
+				t += "     the host's receive hook: " + frame_text(e.at("host"), "       ") + "\n";
 		}
 	} else if (r.contains("status")) {
 		t += "  status " + status_text(r.at("status"));

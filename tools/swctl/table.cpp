@@ -101,6 +101,13 @@ Param with_choices(Param p, const std::vector<Choice> &c)
 	p.choices = c;
 	return p;
 }
+// Ports that the operation accepts only in these combinations.
+Param only_masks(Param p, std::vector<uint32_t> masks)
+{
+	p.masks = std::move(masks);
+	p.help = "pc, lan, pc,lan, cpu or all (the module takes no other combination)";
+	return p;
+}
 Param optional(Param p, uint32_t dflt)
 {
 	p.optional = true;
@@ -433,7 +440,8 @@ std::vector<CommandDef> build()
 	     "add ports to a VLAN, some of them untagged",
 	     RTL8363NB_IOC_VLAN_ADD_PORT,
 	     REC(vlan_add_port),
-	     {vid("vid"), ports("member_mask"), keyed(with_choices(ports("untag_mask"), kNoPort), "untagged", 0)},
+	     {vid("vid"), only_masks(ports("member_mask"), {SEL_PC, SEL_LAN, SEL_FRONT, SEL_CPU, SEL_ALL}),
+	      keyed(with_choices(ports("untag_mask"), kNoPort), "untagged", 0)},
 	     {arg(0, OFF(vlan_add_port, vid), 2), arg(1, OFF(vlan_add_port, member_mask), 4),
 	      arg(2, OFF(vlan_add_port, untag_mask), 4)}});
 	add({"vlan pvid",

@@ -41,6 +41,7 @@ struct Param {
 	bool optional = false;            // positional: may be left out; keyword: always optional
 	uint32_t dflt = 0;                // value when left out
 	const char *help = "";
+	std::vector<uint32_t> masks = {}; // Ports: the only masks allowed (empty: any)
 };
 
 // One field of the record: from an argument (part 1: a range's end) or a

@@ -91,15 +91,22 @@ TEST(Cli, ScriptFromStandardInput)
 	EXPECT_THAT(e.out, HasSubstr("{\"line\":\"ioctl 0x6736\",\"status\":-95,"));
 }
 
-TEST(Cli, DemoRunsCleanly)
+TEST(Cli, ExamplesRunCleanly)
 {
-	const std::string script = read_file(std::string(SWCTL_SOURCE_DIR) + "/examples/demo.swctl");
-	ASSERT_FALSE(script.empty());
-	const SimRun r = run_json(script);
-	EXPECT_EQ(r.rc, 0) << r.err;
-	EXPECT_EQ(r.err, "");
-	for (const json &l : r.lines)
-		EXPECT_FALSE(l.contains("error")) << l.dump();
+	for (const char *name : {"demo", "bring-up", "dot1x", "vlan-separation", "mirroring", "rate-limit"}) {
+		SCOPED_TRACE(name);
+		const std::string script = read_file(std::string(SWCTL_SOURCE_DIR) + "/examples/" + name + ".swctl");
+		ASSERT_FALSE(script.empty());
+		const SimRun r = run_json(script);
+		EXPECT_EQ(r.rc, 0) << r.err;
+		EXPECT_EQ(r.err, "");
+		for (const json &l : r.lines) {
+			EXPECT_FALSE(l.contains("error")) << l.dump();
+			if (l.contains("command")) {
+				EXPECT_EQ(l.at("status"), 0) << l.dump();
+			}
+		}
+	}
 }
 
 } // namespace
