@@ -16,6 +16,8 @@
 // Operations other helpers are still writing: weak until they land, and
 // linked in through the command index once they have.
 #pragma weak rtl8363nb_GetLinkStatus
+#pragma weak rtl8363nb_SetLinkStatus
+#pragma weak rtl8363nb_GetStatCounters
 #pragma weak rtl8363nb_DropPackets
 
 namespace
@@ -69,9 +71,13 @@ void keep_log_small(uint64_t i)
 		host::log_clear();
 }
 
-// One query and one getter that reads the chip: through the command hook,
-// through the row's serving function, and the operation itself.
-const uint32_t kDispatchCodes[] = {RTL8363NB_IOC_IS_SUPPORT_PRIORITY_Q, RTL8363NB_IOC_GET_LINK_STATUS};
+// Through the command hook, through the row's serving function, and the
+// operation itself: a query that touches no chip, a getter with one chip
+// read, a repeated link status request (the idempotent setter reads and
+// logs, writes nothing), and the counters with the largest record (272
+// bytes in and out).
+const uint32_t kDispatchCodes[] = {RTL8363NB_IOC_IS_SUPPORT_PRIORITY_Q, RTL8363NB_IOC_GET_LINK_STATUS,
+                                   RTL8363NB_IOC_SET_LINK_STATUS, RTL8363NB_IOC_GET_STAT_COUNTERS};
 
 s32 call_operation(uint32_t code, uint8_t *rec)
 {
@@ -87,11 +93,23 @@ s32 call_operation(uint32_t code, uint8_t *rec)
 		u32 status = 0;
 		return rtl8363nb_GetLinkStatus(get_le32(rec), &status);
 	}
+	case RTL8363NB_IOC_SET_LINK_STATUS:
+		return rtl8363nb_SetLinkStatus ? rtl8363nb_SetLinkStatus(get_le32(rec), get_le32(rec + 4)) : -1;
+	case RTL8363NB_IOC_GET_STAT_COUNTERS:
+		return rtl8363nb_GetStatCounters ? rtl8363nb_GetStatCounters(get_le32(rec), get_le32(rec + 4), rec + 8)
+		                                 : -1;
 	}
 	return -1;
 }
 
-const uint8_t kPcPort[8] = {RTL8363NB_PORT_PC, 0, 0, 0, 0, 0, 0, 0};
+// The first 8 bytes of every record: the PC port, and 1 (link status
+// "enabled", already in place) or, for the counters, 264 (bytes wanted);
+// the other commands do not read the second word.
+void put_record(uint8_t *rec, uint32_t code)
+{
+	put_le32(rec, RTL8363NB_PORT_PC);
+	put_le32(rec + 4, code == RTL8363NB_IOC_GET_STAT_COUNTERS ? 264 : 1);
+}
 
 void BM_command_hook(benchmark::State &state)
 {
@@ -103,13 +121,13 @@ void BM_command_hook(benchmark::State &state)
 	UserRecord rec(row->in > row->out ? row->in : row->out);
 	uint64_t i = 0;
 	for (auto _ : state) {
-		__builtin_memcpy(rec.buf.data(), kPcPort, rec.buf.size() < 8 ? rec.buf.size() : 8);
+		put_record(rec.buf.data(), code);
 		benchmark::DoNotOptimize(host::eth_ioctl(code, rec.addr()));
 		keep_log_small(++i);
 	}
 	state.SetLabel(row->op);
 }
-BENCHMARK(BM_command_hook)->DenseRange(0, 1);
+BENCHMARK(BM_command_hook)->DenseRange(0, 3);
 
 void BM_serving_function(benchmark::State &state)
 {
@@ -121,13 +139,13 @@ void BM_serving_function(benchmark::State &state)
 	uint8_t rec[RTL8363NB_RECORD_MAX] = {};
 	uint64_t i = 0;
 	for (auto _ : state) {
-		__builtin_memcpy(rec, kPcPort, 8);
+		put_record(rec, code);
 		benchmark::DoNotOptimize(row->serve(rec));
 		keep_log_small(++i);
 	}
 	state.SetLabel(row->op);
 }
-BENCHMARK(BM_serving_function)->DenseRange(0, 1);
+BENCHMARK(BM_serving_function)->DenseRange(0, 3);
 
 void BM_operation(benchmark::State &state)
 {
@@ -137,7 +155,7 @@ void BM_operation(benchmark::State &state)
 		return;
 	load();
 	uint8_t rec[RTL8363NB_RECORD_MAX] = {};
-	__builtin_memcpy(rec, kPcPort, 8);
+	put_record(rec, code);
 	uint64_t i = 0;
 	for (auto _ : state) {
 		benchmark::DoNotOptimize(call_operation(code, rec));
@@ -145,7 +163,7 @@ void BM_operation(benchmark::State &state)
 	}
 	state.SetLabel(row->op);
 }
-BENCHMARK(BM_operation)->DenseRange(0, 1);
+BENCHMARK(BM_operation)->DenseRange(0, 3);
 
 // The rule listing with the table filled: drop rules are appended until the
 // chip refuses one.

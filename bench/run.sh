@@ -2,13 +2,14 @@
 # Runs every benchmark and writes the figures into BENCHMARKS.md, between
 # its <!-- BEGIN name --> and <!-- END name --> markers.
 # Usage: bench/run.sh BUILD_DIR [section...]
-# Sections: machine counts-x86 counts-arm timed chip-accesses (default: all).
+# Sections: machine counts-x86 counts-arm timed vm chip-accesses (default:
+# all).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:?usage: run.sh BUILD_DIR [section...]}" && pwd)
 shift
 sections=("$@")
-[ ${#sections[@]} -gt 0 ] || sections=(machine counts-x86 counts-arm timed chip-accesses)
+[ ${#sections[@]} -gt 0 ] || sections=(machine counts-x86 counts-arm timed vm chip-accesses)
 doc="$root/BENCHMARKS.md"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -84,8 +85,12 @@ counts_arm() {
 	fi
 	local out="$build-armv5-bench"
 	mkdir -p "$out"
-	local cxx="arm-linux-gnueabi-g++ -std=gnu++20 -O2 -march=armv5te -marm -fno-pie -Wall -Wextra -Werror -I$root"
-	local ff="-ffreestanding -fno-exceptions -fno-rtti -fno-threadsafe-statics -nostdinc -fno-asynchronous-unwind-tables -DSW_FREESTANDING"
+	# Code generation as for an ARMv5 kernel (kernel/arm/run.sh uses the same).
+	local cxx="arm-linux-gnueabi-g++ -std=gnu++20 -O2 -march=armv5te -marm -mno-unaligned-access -mabi=aapcs-linux
+		-mfloat-abi=soft -fno-PIE -fno-pic -fno-common -fno-strict-aliasing -Wall -Wextra -Werror -I$root"
+	local ff="-ffreestanding -fno-exceptions -fno-rtti -fno-threadsafe-statics -fno-use-cxa-atexit -nostdinc
+		-isystem $(arm-linux-gnueabi-g++ -print-file-name=include) -fno-asynchronous-unwind-tables -D__KERNEL__
+		-DSW_FREESTANDING"
 	$cxx $ff -c "$root/core/rx_hook.cpp" -o "$out/rx_hook.o"
 	$cxx $ff -c "$root/core/tx_hook.cpp" -o "$out/tx_hook.o"
 	$cxx -c "$root/host/skb.cpp" -o "$out/skb.o"
@@ -113,6 +118,27 @@ timed() {
 	put timed "$work/timed"
 }
 
+# The virtual-machine test (kernel/vmtest/run.sh) runs the frame injector's
+# timed loop; its figures are taken from the console, whatever the test's
+# other checks say (they are the test's business).
+vm() {
+	"$root/kernel/vmtest/run.sh" >"$work/vm.log" 2>&1 || true
+	local results="$root/build-kernel/vm/results.txt"
+	if ! grep -q '^vmtest: bench ' "$results" 2>/dev/null; then
+		echo "bench: the virtual machine gave no figures; its output:" >&2
+		tail -20 "$work/vm.log" >&2
+		return 1
+	fi
+	{
+		echo '```'
+		grep -E '^vmtest: kernel ' "$work/vm.log" | sed 's/^vmtest: //'
+		grep -E '^vmtest: bench ' "$results" | sed 's/^vmtest: //'
+		grep -E '^(ok|not ok) - bench' "$results"
+		echo '```'
+	} >"$work/vm"
+	put vm "$work/vm"
+}
+
 chip_accesses() {
 	"$build/bench/chip_costs" >"$work/chip"
 	put chip-accesses "$work/chip"
@@ -124,6 +150,7 @@ for s in "${sections[@]}"; do
 	counts-x86) counts_x86 ;;
 	counts-arm) counts_arm ;;
 	timed) timed ;;
+	vm) vm ;;
 	chip-accesses) chip_accesses ;;
 	*) echo "run.sh: unknown section $s" >&2; exit 2 ;;
 	esac

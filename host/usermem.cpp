@@ -17,7 +17,9 @@ struct range {
 std::mutex g_mutex;
 std::vector<range> g_ranges;
 
-constexpr uintptr_t USER_LIMIT = uintptr_t{1} << 47; // the range check's bound
+// The range check's bound: the top of user space, 47 bits on 64-bit hosts,
+// 3 GiB on 32-bit ones (the ARMv5 build of the tests).
+constexpr uintptr_t USER_LIMIT = sizeof(uintptr_t) == 8 ? uintptr_t(1) << (sizeof(uintptr_t) * 8 - 17) : 0xC0000000u;
 constexpr uintptr_t BAD_ADDRESS = 0x1000;            // never mapped
 
 // Bytes from addr on that lie in one mapped range (0 if unmapped).

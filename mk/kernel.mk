@@ -1,6 +1,9 @@
-# The real kernel module: build for the installed Debian kernel headers, and
-# the virtual-machine test (boots that kernel in qemu with the modules).
-.PHONY: kernel-modules vmtest
+# The real kernel module and the ARMv5 build:
+#   make kernel-modules  the three modules for the installed Debian kernel headers
+#   make vmtest          boots that kernel in qemu with the modules and runs the cases
+#   make arm-test        the freestanding sources built for ARMv5, and the unit
+#                        tests cross-built for armel, run under qemu user emulation
+.PHONY: kernel-modules vmtest arm-test
 
 kernel-modules:
 	@scripts/install-deps.sh kernel
@@ -9,4 +12,7 @@ kernel-modules:
 vmtest:
 	@kernel/vmtest/run.sh
 
-TEST_TARGETS += vmtest
+arm-test:
+	@kernel/arm/run.sh $(BUILD)-arm
+
+TEST_TARGETS += vmtest arm-test

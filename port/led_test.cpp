@@ -6,29 +6,32 @@ namespace
 
 constexpr u32 LED_GROUP = 0;
 
+/* LED test modes of the command and the LED force codes they select. */
+struct led_test {
+	u32 mode;
+	u32 force_code;
+};
+
+const led_test g_led_tests[] = {
+    {1, 2},
+    {2, 3},
+    {3, 0},
+};
+
 } // namespace
 
 extern "C" s32 rtl8363nb_EthernetLedTest(u32 led_test_mode)
 {
-	u32 code;
-	switch (led_test_mode) {
-	case 1:
-		code = 2;
-		break;
-	case 2:
-		code = 3;
-		break;
-	case 3:
-		code = 0;
-		break;
-	default:
-		sw_printk(KERN_ERR "error : Invalid mode\n");
-		return ST_EINVAL;
+	for (const led_test &t : g_led_tests) {
+		if (t.mode != led_test_mode)
+			continue;
+		const rtk_api_ret_t ret = rtk_led_modeForce_set(lan_chip_port(), LED_GROUP, t.force_code);
+		if (ret != 0) {
+			sw_printk(KERN_ERR "error: rtk_led_modeForce_set() returned 0x%08x\n", (u32)ret);
+			return ST_EIO;
+		}
+		return 0;
 	}
-	const rtk_api_ret_t ret = rtk_led_modeForce_set(lan_chip_port(), LED_GROUP, code);
-	if (ret != 0) {
-		sw_printk(KERN_ERR "error: rtk_led_modeForce_set() returned 0x%08x\n", (u32)ret);
-		return ST_EIO;
-	}
-	return 0;
+	sw_printk(KERN_ERR "error : Invalid mode\n");
+	return ST_EINVAL;
 }

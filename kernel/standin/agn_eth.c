@@ -88,6 +88,18 @@ int agn_call_tx(struct sk_buff *skb, struct port_tag_info *info)
 	return ret;
 }
 
+int agn_call_none(int tx)
+{
+	mutex_lock(&agn_hooks_lock);
+	if (tx) {
+		local_bh_disable();
+		barrier();
+		local_bh_enable();
+	}
+	mutex_unlock(&agn_hooks_lock);
+	return 0;
+}
+
 /* ---- control device --------------------------------------------------- */
 static long agn_ctl_ioctl(struct file *file, unsigned int cmd, unsigned long arg)
 {
@@ -121,13 +133,21 @@ static int __init agn_init(void)
 	if (ret)
 		return ret;
 	ret = frame_inject_register();
-	if (ret)
+	if (ret) {
 		misc_deregister(&agn_ctl_dev);
+		return ret;
+	}
+	ret = frame_bench_register();
+	if (ret) {
+		frame_inject_unregister();
+		misc_deregister(&agn_ctl_dev);
+	}
 	return ret;
 }
 
 static void __exit agn_exit(void)
 {
+	frame_bench_unregister();
 	frame_inject_unregister();
 	misc_deregister(&agn_ctl_dev);
 }

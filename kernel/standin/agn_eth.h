@@ -9,8 +9,13 @@
 /* Each returns the hook's result, or -ENODEV when none is registered. */
 int agn_call_rx(struct sk_buff *skb, struct port_tag_info *info);
 int agn_call_tx(struct sk_buff *skb, struct port_tag_info *info);
+/* The same path, hook lock and (transmit) bottom halves off, calling no
+ * hook: the baseline of the frame injector's timed loop. Returns 0. */
+int agn_call_none(int tx);
 
 int frame_inject_register(void);
 void frame_inject_unregister(void);
+int frame_bench_register(void);
+void frame_bench_unregister(void);
 
 #endif

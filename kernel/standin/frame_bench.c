@@ -2,11 +2,11 @@
 /* The frame injector's timed loop (frame_bench.h). Each frame gets a fresh
  * socket buffer laid out as a driver lays out a received frame (32 bytes of
  * headroom plus 2 that word-align the IP header), goes through the hook, and
- * is freed; the loop without a hook does all but the call. */
+ * is freed; the loop without a hook does all of that and takes the host
+ * driver's hook path (agn_call_none) but calls no hook. */
 #include <linux/fs.h>
 #include <linux/gfp.h>
 #include <linux/kernel.h>
-#include <linux/ktime.h>
 #include <linux/miscdevice.h>
 #include <linux/module.h>
 #include <linux/sched.h>
@@ -22,18 +22,17 @@
 #define FB_TAILROOM 32
 
 static const u8 fb_tagged_hdr[20] = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x11, 0x12, 0x13, 0x14,
-				     0x15, 0x16, 0x88, 0x99, 0x04, 0x00, 0x00, 0x00, 0x00, 0x01};
+                                     0x15, 0x16, 0x88, 0x99, 0x04, 0x00, 0x00, 0x00, 0x00, 0x01};
 
 static long fb_run(struct sw_frame_bench_req *req)
 {
 	struct port_tag_info info;
 	struct sk_buff *skb;
-	u64 start;
 	u32 i;
 	u8 *frame;
 	long ret = 0;
 
-	if (req->path > SW_BENCH_NO_HOOK || req->frames == 0 || req->frames > SW_BENCH_FRAMES_MAX ||
+	if (req->path > SW_BENCH_TX || req->hook > 1 || req->frames == 0 || req->frames > SW_BENCH_FRAMES_MAX ||
 	    req->len < SW_BENCH_LEN_MIN || req->len > SW_BENCH_LEN_MAX)
 		return -EINVAL;
 	frame = kmalloc(req->len, GFP_KERNEL);
@@ -49,7 +48,6 @@ static long fb_run(struct sw_frame_bench_req *req)
 	}
 
 	req->failures = 0;
-	start = ktime_get_ns();
 	for (i = 0; i < req->frames; i++) {
 		int r = 0;
 
@@ -61,19 +59,21 @@ static long fb_run(struct sw_frame_bench_req *req)
 		skb_reserve(skb, FB_HEADROOM);
 		skb_put_data(skb, frame, req->len);
 		memset(info.b, 0, sizeof(info.b));
-		if (req->path == SW_BENCH_RX) {
-			r = agn_call_rx(skb, &info);
-		} else if (req->path == SW_BENCH_TX) {
+		if (req->path == SW_BENCH_TX) {
 			info.b[PTI_KNOWN_BYTE] = PTI_KNOWN;
 			info.b[PTI_PORT_BYTE] = PTI_LAN;
-			r = agn_call_tx(skb, &info);
 		}
+		if (!req->hook)
+			r = agn_call_none(req->path == SW_BENCH_TX);
+		else if (req->path == SW_BENCH_RX)
+			r = agn_call_rx(skb, &info);
+		else
+			r = agn_call_tx(skb, &info);
 		if (r != 0)
 			req->failures++;
 		kfree_skb(skb);
 		cond_resched();
 	}
-	req->ns = ktime_get_ns() - start;
 	kfree(frame);
 	return ret;
 }
@@ -95,16 +95,16 @@ static long fb_ioctl(struct file *file, unsigned int cmd, unsigned long arg)
 }
 
 static const struct file_operations fb_fops = {
-	.owner = THIS_MODULE,
-	.unlocked_ioctl = fb_ioctl,
-	.llseek = noop_llseek,
+    .owner = THIS_MODULE,
+    .unlocked_ioctl = fb_ioctl,
+    .llseek = noop_llseek,
 };
 
 static struct miscdevice fb_dev = {
-	.minor = MISC_DYNAMIC_MINOR,
-	.name = SW_BENCH_DEVICE,
-	.fops = &fb_fops,
-	.mode = 0600,
+    .minor = MISC_DYNAMIC_MINOR,
+    .name = SW_BENCH_DEVICE,
+    .fops = &fb_fops,
+    .mode = 0600,
 };
 
 int frame_bench_register(void)

@@ -1,7 +1,7 @@
 /* The frame injector's timed loop: frames per second through the
  * registered receive or transmit hook on real socket buffers, and through
  * the same loop with no hook, for the ratio of the two. One ioctl on
- * /dev/rtl8363nb_frame_bench runs one loop. */
+ * /dev/rtl8363nb_frame_bench runs one loop; the caller times it. */
 #ifndef KERNEL_STANDIN_FRAME_BENCH_H
 #define KERNEL_STANDIN_FRAME_BENCH_H
 
@@ -16,24 +16,19 @@
 #define SW_BENCH_LEN_MAX    1518
 
 enum sw_bench_path {
-	SW_BENCH_RX = 0,      /* a CPU-tagged frame from the PC port through the receive hook */
-	SW_BENCH_TX = 1,      /* an untagged frame to the LAN port through the transmit hook */
-	SW_BENCH_NO_HOOK = 2, /* the same buffers, no hook called */
+	SW_BENCH_RX = 0, /* a CPU-tagged 64-byte frame from the PC port, receive path */
+	SW_BENCH_TX = 1, /* an untagged frame to the LAN port, transmit path */
 };
 
 struct sw_frame_bench_req {
 	__u32 path;     /* in: enum sw_bench_path */
+	__u32 hook;     /* in: 1 through the hook; 0 the same path (buffers, hook lock,
+	                 * bottom halves off on transmit) without calling it */
 	__u32 frames;   /* in: frames to run, 1 to SW_BENCH_FRAMES_MAX */
 	__u32 len;      /* in: bytes of each frame, SW_BENCH_LEN_MIN to SW_BENCH_LEN_MAX */
 	__u32 failures; /* out: frames whose hook result was not 0 */
-	__u64 ns;       /* out: time for all frames */
 };
 
 #define SW_FRAME_BENCH _IOWR('F', 2, struct sw_frame_bench_req)
-
-#ifdef __KERNEL__
-int frame_bench_register(void);
-void frame_bench_unregister(void);
-#endif
 
 #endif

@@ -46,16 +46,33 @@ make --no-print-directory -C kernel KVER="$KVER" OUT="$OUT" modules >/dev/null |
 }
 say "modules built for $KVER"
 
+# swctl of the user-space build, with the shared libraries it needs.
+SWCTL_BUILD=${SWCTL_BUILD:-$REPO/build}
+if [ ! -x "$SWCTL_BUILD/tools/swctl/swctl" ]; then
+	[ -f "$SWCTL_BUILD/CMakeCache.txt" ] || cmake -S . -B "$SWCTL_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build "$SWCTL_BUILD" -j"$(nproc)" --target swctl >/dev/null || die "swctl does not build"
+fi
+SWCTL=$SWCTL_BUILD/tools/swctl/swctl
+
 VM=$REPO/build-kernel/vm
 rm -rf "$VM/root"
 mkdir -p "$VM/root"/{bin,dev,proc,sys,tmp,cases,lib/modules/"$KVER"}
 g++ -std=gnu++20 -O2 -Wall -Wextra -Werror -static -o "$VM/root/bin/vmtest-runner" kernel/vmtest/runner.cpp
+if [ -f fuzz/vm_parallel.cpp ]; then
+	g++ -std=gnu++20 -O2 -Wall -Wextra -Werror -static -I. -o "$VM/root/bin/vm-parallel" fuzz/vm_parallel.cpp
+fi
 cp /bin/busybox "$VM/root/bin/busybox"
+cp "$SWCTL" "$VM/root/bin/swctl"
+for lib in $(ldd "$SWCTL" | grep -oE '/[^ ]+'); do
+	mkdir -p "$VM/root$(dirname "$lib")"
+	cp -L "$lib" "$VM/root$lib"
+done
 cp kernel/vmtest/init.sh "$VM/root/init"
 chmod +x "$VM/root/init"
 cp "$OUT"/*.ko "$VM/root/lib/modules/$KVER/"
 cp kernel/vmtest/cases/*.tsv "$VM/root/cases/" 2>/dev/null || true
 cp kernel/vmtest/frames.tsv "$VM/root/frames.tsv"
+cp kernel/vmtest/swctl.tsv "$VM/root/swctl.tsv"
 cp kernel/vmtest/dmesg.expect "$VM/root/dmesg.expect"
 (cd "$VM/root" && find . | cpio -o -H newc --quiet | gzip -1) >"$VM/initramfs.gz"
 
@@ -68,7 +85,7 @@ boot() {
 	rm -f "$VM/serial.log"
 	timeout -k 5 "$limit" qemu-system-x86_64 -accel "$accel" -cpu "$cpu" -m 512 -smp 2 \
 		-kernel "$VMLINUZ" -initrd "$VM/initramfs.gz" \
-		-append "console=ttyS0 rdinit=/init panic=-1 printk.time=0 printk.devkmsg=on loglevel=1 oops=panic" \
+		-append "console=ttyS0 rdinit=/init panic=-1 printk.time=0 printk.devkmsg=on log_buf_len=8M loglevel=1 oops=panic" \
 		-display none -monitor none -serial "file:$VM/serial.log" -no-reboot </dev/null >"$VM/qemu.log" 2>&1 &
 	pid=$!
 	if [ -n "$probe" ]; then

@@ -5,9 +5,13 @@
 //   vmtest-runner cases FILE...   command cases (kernel/vmtest/cases/README.md);
 //                                 the switch module is reloaded before each file
 //   vmtest-runner frames FILE     frames through the hooks (kernel/vmtest/frames.tsv)
+//   vmtest-runner bench FRAMES    frames per second through each hook and without it
 //   vmtest-runner ioctl CODE      one command without a record: prints the status
 //   vmtest-runner frame rx|tx     one untagged frame through a hook: prints the result
 //   vmtest-runner load            loads the switch module once: prints the status
+//   vmtest-runner swctl FILE      swctl --device lines (kernel/vmtest/swctl.tsv)
+//   vmtest-runner stress N        commands from two processes and frames from a
+//                                 third at the same time, N rounds each
 //
 // Each check prints "ok - NAME" or "not ok - NAME: why"; the exit status is
 // the number of failed checks (at most 125).
@@ -16,6 +20,8 @@
 #include <sys/mman.h>
 #include <sys/syscall.h>
 #include <sys/utsname.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,6 +36,9 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "../standin/frame_bench.h"
 #include "../standin/frame_inject.h"
 
 namespace
@@ -37,6 +46,7 @@ namespace
 
 const char CTL_DEVICE[] = "/dev/rtl8363nb_ctl";
 const char FRAME_DEVICE[] = "/dev/" SW_FRAME_DEVICE;
+const char BENCH_DEVICE[] = "/dev/" SW_BENCH_DEVICE;
 const char MODULE_NAME[] = "kelto_switch_specific_rtl8363nb";
 const char STANDIN_PARAMS[] = "/sys/module/agn_eth_standin/parameters/";
 // An address the range check refuses: kernel space on x86-64.
@@ -488,6 +498,194 @@ void run_frames(const std::string &file)
 	close(fd);
 }
 
+// ---- frames per second ----------------------------------------------------
+// The frame injector's timed loop (frame_bench.h) through each hook and
+// through the same path without it, in turns, five runs of each; the best
+// run of each counts. Prints "vmtest: bench ..." lines with the figures and
+// one check per hook that every frame got result 0.
+double bench_once(int fd, __u32 path, __u32 hook, __u32 frames, __u32 len, __u32 &failures)
+{
+	sw_frame_bench_req req{};
+	req.path = path;
+	req.hook = hook;
+	req.frames = frames;
+	req.len = len;
+	timespec t0{}, t1{};
+	clock_gettime(CLOCK_MONOTONIC, &t0);
+	if (ioctl(fd, SW_FRAME_BENCH, &req) != 0)
+		return -1;
+	clock_gettime(CLOCK_MONOTONIC, &t1);
+	failures += req.failures;
+	return double(t1.tv_sec - t0.tv_sec) + double(t1.tv_nsec - t0.tv_nsec) / 1e9;
+}
+
+void run_bench(const std::string &frames_text)
+{
+	long frames = 0;
+	const int fd = open(BENCH_DEVICE, O_RDWR);
+	if (fd < 0 || !parse_long(frames_text, frames) || frames <= 0 || frames > SW_BENCH_FRAMES_MAX) {
+		report("bench", std::string(BENCH_DEVICE) + ": " + (fd < 0 ? std::strerror(errno) : "bad frame count"));
+		if (fd >= 0)
+			close(fd);
+		return;
+	}
+	const struct {
+		const char *name;
+		__u32 path, len;
+	} paths[] = {{"rx", SW_BENCH_RX, 64}, {"tx", SW_BENCH_TX, 60}};
+	for (const auto &p : paths) {
+		__u32 failures = 0, none_failures = 0;
+		double hook = 0, none = 0;
+		bool ok = true;
+		for (int run = 0; run < 5 && ok; run++) {
+			const double h = bench_once(fd, p.path, 1, static_cast<__u32>(frames), p.len, failures);
+			const double n = bench_once(fd, p.path, 0, static_cast<__u32>(frames), p.len, none_failures);
+			ok = h > 0 && n > 0;
+			hook = run == 0 || h < hook ? h : hook;
+			none = run == 0 || n < none ? n : none;
+		}
+		if (!ok) {
+			report(std::string("bench ") + p.name, std::string("ioctl: ") + std::strerror(errno));
+			continue;
+		}
+		report(std::string("bench ") + p.name + ": result 0 for every frame",
+		       failures ? std::to_string(failures) + " frames failed" : "");
+		std::printf("vmtest: bench %s %u bytes: %.0f frames/s through the hook, %.0f without, ratio %.3f\n",
+		            p.name, p.len, double(frames) / hook, double(frames) / none, none / hook);
+	}
+	close(fd);
+}
+
+// ---- swctl ----------------------------------------------------------------
+// Columns: name, the swctl line, expected status, expected record (hex of
+// the caller's buffer after the call, "null" for @bad, "-" unchecked). Each
+// line runs as `swctl --device CTL --json LINE`.
+void run_swctl(const std::string &file)
+{
+	std::ifstream in(file);
+	std::string line;
+	while (std::getline(in, line)) {
+		if (line.empty() || line[0] == '#')
+			continue;
+		const std::vector<std::string> c = split(line, '\t');
+		const std::string name = "swctl: " + c[0];
+		long want_status = 0;
+		if (c.size() != 4 || !parse_long(c[2], want_status)) {
+			report(name, "bad line (4 columns: name, line, status, record)");
+			continue;
+		}
+		const std::string cmd = std::string("swctl --device ") + CTL_DEVICE + " --json " + c[1] + " 2>&1";
+		FILE *p = popen(cmd.c_str(), "r");
+		if (!p) {
+			report(name, "cannot run swctl");
+			continue;
+		}
+		std::string out;
+		char buf[4096];
+		size_t n;
+		while ((n = std::fread(buf, 1, sizeof(buf), p)) > 0)
+			out.append(buf, n);
+		pclose(p);
+		const std::vector<std::string> outs = split(out, '\n');
+		nlohmann::json j;
+		for (const std::string &o : outs)
+			if (!o.empty() && o[0] == '{')
+				j = nlohmann::json::parse(o, nullptr, false);
+		std::string why;
+		if (!j.is_object() || !j.contains("status")) {
+			why = "no JSON result: " + out;
+		} else if (j["status"] != want_status) {
+			why = "status " + j["status"].dump() + ", expected " + c[2];
+		} else if (c[3] != "-") {
+			const std::string got =
+			    j["record"].is_string() ? j["record"].get<std::string>() : j["record"].dump();
+			if (got != lower(c[3]))
+				why = "record " + got + ", expected " + lower(c[3]);
+		}
+		report(name, why);
+	}
+}
+
+// ---- at the same time ------------------------------------------------------
+// Commands from two processes (answers checked, a refused one among them so
+// that the log is written concurrently too) and frames through both hooks
+// from a third. Each process exits with its count of wrong answers.
+int stress_commands(int rounds)
+{
+	const int ctl = open(CTL_DEVICE, O_RDWR);
+	if (ctl < 0)
+		return 1;
+	int wrong = 0;
+	for (int i = 0; i < rounds; i++) {
+		uint8_t q[8] = {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff};
+		const uint8_t q_want[8] = {8, 0, 0, 0, 1, 0, 0, 0};
+		if (ioctl(ctl, 0xC0086738u, q) != 0 || std::memcmp(q, q_want, 8) != 0)
+			wrong++;
+		uint8_t g[8] = {0x00, 0x04, 0, 0, 0, 0, 0, 0};
+		if (ioctl(ctl, 0xC0086723u, g) != 0 || g[4] != 1)
+			wrong++;
+		uint8_t bad[8] = {0x03, 0, 0, 0, 0x55, 0, 0, 0};
+		if (status_of(ioctl(ctl, 0xC0086723u, bad)) != -22 || bad[4] != 0x55)
+			wrong++;
+	}
+	close(ctl);
+	return wrong;
+}
+
+int stress_frames(int rounds)
+{
+	const int fd = open(FRAME_DEVICE, O_RDWR);
+	if (fd < 0)
+		return 1;
+	static const uint8_t addrs[12] = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0xa1, 0xa2, 0xa3, 0xa4, 0xa5, 0xa6};
+	int wrong = 0;
+	for (int i = 0; i < rounds; i++) {
+		sw_frame_req req{};
+		req.hook = i % 2 ? SW_FRAME_TX : SW_FRAME_RX;
+		req.shape = static_cast<__u32>(i % 3);
+		req.headroom = static_cast<__u32>(i % 16);
+		req.headlen = 14;
+		req.len = 64;
+		std::memcpy(req.frame, addrs, 12);
+		if (req.hook == SW_FRAME_RX) {
+			const uint8_t tag[8] = {0x88, 0x99, 0x04, 0, 0, 0, 0, 0x01};
+			std::memcpy(req.frame + 12, tag, 8);
+		} else {
+			req.info[0] = 1;
+			req.info[4] = 1;
+		}
+		if (ioctl(fd, SW_FRAME_INJECT, &req) != 0 || req.result != 0 || std::memcmp(req.frame, addrs, 12) != 0)
+			wrong++;
+		else if (req.hook == SW_FRAME_RX && (req.len != 56 || req.info[4] != 2))
+			wrong++;
+		else if (req.hook == SW_FRAME_TX && (req.len != 72 || req.frame[18] != 0x80 || req.frame[19] != 0x08))
+			wrong++;
+	}
+	close(fd);
+	return wrong;
+}
+
+void run_stress(int rounds)
+{
+	pid_t kids[3];
+	for (int k = 0; k < 3; k++) {
+		kids[k] = fork();
+		if (kids[k] == 0)
+			_exit(std::min(k < 2 ? stress_commands(rounds) : stress_frames(rounds), 125));
+	}
+	int wrong = 0;
+	for (pid_t kid : kids) {
+		int st = 0;
+		if (kid < 0 || waitpid(kid, &st, 0) < 0 || !WIFEXITED(st))
+			wrong += 1000;
+		else
+			wrong += WEXITSTATUS(st);
+	}
+	report("at the same time: " + std::to_string(2 * 3 * rounds) + " commands from two processes, " +
+	           std::to_string(rounds) + " frames from a third",
+	       wrong ? std::to_string(wrong) + " wrong answers" : "");
+}
+
 // ---- single steps for the init script --------------------------------------
 int one_ioctl(const std::string &code_text)
 {
@@ -527,8 +725,8 @@ int one_frame(const std::string &hook)
 int main(int argc, char **argv)
 {
 	if (argc < 2) {
-		std::fprintf(stderr,
-		             "usage: vmtest-runner cases FILE... | frames FILE | ioctl CODE | frame rx|tx | load\n");
+		std::fprintf(stderr, "usage: vmtest-runner cases FILE... | frames FILE | bench FRAMES | swctl FILE | "
+		                     "stress N | ioctl CODE | frame rx|tx | load\n");
 		return 2;
 	}
 	const std::string mode = argv[1];
@@ -552,6 +750,12 @@ int main(int argc, char **argv)
 		run_cases(files, kmsg);
 	} else if (mode == "frames" && argc == 3) {
 		run_frames(argv[2]);
+	} else if (mode == "stress" && argc == 3) {
+		run_stress(std::atoi(argv[2]));
+	} else if (mode == "bench" && argc == 3) {
+		run_bench(argv[2]);
+	} else if (mode == "swctl" && argc == 3) {
+		run_swctl(argv[2]);
 	} else {
 		std::fprintf(stderr, "vmtest-runner: unknown mode %s\n", mode.c_str());
 		return 2;

@@ -1,6 +1,6 @@
-// The named commands: one table of every command (its words, arguments,
-// record encoding and how its result reads), from which the help text and
-// the manual page come.
+// The named commands of the table: finding a command from its words,
+// checking and encoding its arguments, and reading the record that comes
+// back. Also the commands that ask several getters (show, caps).
 #pragma once
 
 #include <string>
@@ -8,13 +8,42 @@
 
 #include "backend.h"
 #include "runner.h"
+#include "table.h"
 
 namespace swctl
 {
+
+// One argument as given and as encoded.
+struct Value {
+	std::string text; // the word as given ("" when left out)
+	uint32_t n = 0;   // the number it stands for (a range's start)
+	uint32_t n2 = 0;  // a range's end
+	Bytes bytes;      // a MAC address
+};
+
+// A command found in the table, with its checked arguments.
+struct Parsed {
+	const CommandDef *def = nullptr;
+	std::vector<Value> values; // one per parameter
+};
+
+// Finds the command named by `words` and checks every argument; throws
+// UsageError naming the bad word and what is allowed.
+Parsed parse_command(const std::vector<std::string> &words);
+// The command record of a parsed command, `def->size` bytes.
+Bytes encode(const Parsed &p);
+// The named fields of a returned record, and the output line.
+json decode(const CommandDef &def, const Bytes &rec);
+std::vector<std::string> format_output(const Parsed &p, const json &values);
 
 // Runs the named command in `words` on the backend, filling `out` with its
 // result. Returns the exit status; throws UsageError for a bad word before
 // anything is sent.
 int run_command(const std::vector<std::string> &words, Backend &backend, const Options &opts, json &out);
+
+// Help text: every command, or those of one object ("vlan").
+std::string help_text(const std::string &object);
+// The manual page, in roff.
+std::string man_page();
 
 } // namespace swctl

@@ -7,7 +7,9 @@
 #include <iostream>
 
 #include "backend.h"
+#include "grammar.h"
 #include "index_json.h"
+#include "pcap_sink.h"
 #include "runner.h"
 
 namespace
@@ -42,7 +44,19 @@ std::string join(const std::vector<std::string> &w)
 
 } // namespace
 
+int run(int argc, char **argv);
+
 int main(int argc, char **argv)
+{
+	try {
+		return run(argc, argv);
+	} catch (const std::exception &e) {
+		std::cerr << "swctl: " << e.what() << "\n";
+		return swctl::EXIT_REFUSED;
+	}
+}
+
+int run(int argc, char **argv)
 {
 	CLI::App app{"Control the rtl8363nb switch module, on the device or on the simulated switch.", "swctl"};
 	std::string device;
@@ -65,6 +79,9 @@ int main(int argc, char **argv)
 	app.add_flag("--force", opts.force, "go on after a failed line of a batch");
 	app.add_flag("-v,--verbose", opts.verbose, "show the chip calls in the transcript (--sim)");
 	app.add_option("-f,--file", file, "run the lines of FILE, or of standard input for '-'");
+	std::string pcap;
+	app.add_option("--pcap", pcap, "write every frame at a hook, before and after, to FILE (--sim)")
+	    ->needs(sim_opt);
 	app.prefix_command();
 
 	try {
@@ -78,6 +95,20 @@ int main(int argc, char **argv)
 	std::vector<std::string> words = app.remaining();
 	take_trailing_flags(words, opts);
 
+	if (!words.empty() && words[0] == "help") {
+		try {
+			if (words.size() == 2 && words[1] == "--man")
+				std::cout << swctl::man_page();
+			else if (words.size() <= 2)
+				std::cout << swctl::help_text(words.size() == 2 ? words[1] : "");
+			else
+				throw swctl::UsageError("usage: swctl help [OBJECT | --man]");
+		} catch (const swctl::UsageError &e) {
+			std::cerr << "swctl: " << e.what() << "\n";
+			return swctl::EXIT_USAGE;
+		}
+		return swctl::EXIT_OK;
+	}
 	if (!words.empty() && words[0] == "commands") {
 		if (words.size() > 1) {
 			std::cerr << "swctl: usage: swctl commands [--json]\n";
@@ -106,22 +137,24 @@ int main(int argc, char **argv)
 	std::unique_ptr<swctl::Backend> backend;
 	try {
 		if (sim) {
-			backend = swctl::make_sim_backend(board);
+			backend = swctl::make_sim_backend(board, pcap.empty() ? swctl::FrameSink{}
+			                                                      : swctl::open_pcap_sink(pcap));
 		} else {
 			if (device.empty()) {
 				const char *env = getenv(kDeviceEnv);
 				device = env && *env ? env : kDefaultDevice;
 			}
-			backend = opts.dry_run ? swctl::make_offline_backend() : swctl::make_device_backend(device);
+			backend = swctl::make_device_backend(device);
 		}
 	} catch (const std::exception &e) {
 		std::cerr << "swctl: " << e.what() << "\n";
 		return swctl::EXIT_REFUSED;
 	}
 
+	opts.echo = !file.empty();
 	swctl::Runner runner(*backend, opts, std::cout, std::cerr);
 	if (sim) {
-		const int rc = runner.run_line("load");
+		const int rc = runner.run_load();
 		if (rc != swctl::EXIT_OK)
 			return rc;
 	}

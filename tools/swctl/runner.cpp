@@ -32,7 +32,9 @@ std::string status_text(const json &st)
 	return s == 0 ? "0" : std::to_string(s) + " (" + status_name(s) + ")";
 }
 
-void log_lines_of(const json &log, std::string &t)
+// The kernel log of a line as dmesg -r shows it. KERN_DEBUG lines only
+// with --verbose; otherwise how many there were.
+void log_lines_of(const json &log, std::string &t, bool verbose)
 {
 	if (!log.is_array())
 		return;
@@ -40,8 +42,16 @@ void log_lines_of(const json &log, std::string &t)
 	for (const json &p : log)
 		pieces.push_back(host::LogPiece{p.at("level").is_null() ? -1 : p.at("level").get<int>(),
 		                                p.at("text").get<std::string>()});
-	for (const host::LogLine &l : host::assemble(pieces))
-		t += "  " + host::dmesg_r(l) + "\n";
+	size_t hidden = 0;
+	for (const host::LogLine &l : host::assemble(pieces)) {
+		if (l.level == 7 && !verbose)
+			hidden++;
+		else
+			t += "  " + host::dmesg_r(l) + "\n";
+	}
+	if (hidden)
+		t += "  (" + std::to_string(hidden) + " KERN_DEBUG line" + (hidden > 1 ? "s" : "") +
+		     ", -v shows them)\n";
 }
 
 void chip_lines_of(const json &chip, std::string &t)
@@ -61,6 +71,12 @@ std::string frame_text(const json &r, const std::string &indent)
 {
 	std::string t =
 	    "result " + std::to_string(r.at("result").get<int>()) + ", info " + grouped_hex_of(r.at("info"));
+	// Port tag info: byte 0 bit 0 port known, byte 4 bit 0 LAN, bit 1 PC.
+	const std::string info = r.at("info").get<std::string>();
+	if (info.size() == 16 && (std::stoul(info.substr(0, 2), nullptr, 16) & 1)) {
+		const unsigned ports = std::stoul(info.substr(8, 2), nullptr, 16) & 3;
+		t += ports == 3 ? " (pc and lan)" : ports == 2 ? " (pc)" : ports == 1 ? " (lan)" : " (no port)";
+	}
 	if (!r.at("grew").is_null())
 		t += ", pskb_expand_head head +" + std::to_string(r.at("grew").get<long>());
 	return t + "\n" + indent + "frame " + grouped_hex_of(r.at("frame"));
@@ -87,6 +103,8 @@ std::string status_name(int status)
 		return "ENODEV";
 	case -22:
 		return "EINVAL";
+	case -25:
+		return "ENOTTY";
 	case -95:
 		return "EOPNOTSUPP";
 	default:
@@ -94,11 +112,64 @@ std::string status_name(int status)
 	}
 }
 
-std::string transcript(const json &r, bool verbose)
+namespace
+{
+
+std::string transcript_lines(const json &r, bool verbose);
+
+} // namespace
+
+std::string transcript(const json &r, bool verbose, bool echo)
+{
+	const std::string t = transcript_lines(r, verbose);
+	if (echo)
+		return t;
+	// Without the echoed line, and without its indent.
+	std::string plain;
+	size_t i = t.find('\n') + 1;
+	while (i < t.size()) {
+		const size_t nl = t.find('\n', i);
+		std::string line = t.substr(i, nl - i);
+		plain += (line.rfind("  ", 0) == 0 ? line.substr(2) : line) + "\n";
+		i = nl + 1;
+	}
+	return plain;
+}
+
+namespace
+{
+
+std::string transcript_lines(const json &r, bool verbose)
 {
 	std::string t = "> " + r.value("line", std::string()) + "\n";
 	if (r.contains("error")) {
 		t += "  refused: " + r.at("error").get<std::string>() + "\n";
+		return t;
+	}
+	if (r.contains("command")) {
+		if (r.contains("dry_run")) {
+			if (r.contains("codes")) {
+				std::string codes;
+				for (const json &c : r.at("codes"))
+					codes += " " + c.get<std::string>();
+				t += "  not sent: codes" + codes + "\n";
+			} else {
+				t += "  not sent: code " + r.at("code").get<std::string>() + ", record " +
+				     grouped_hex_of(r.at("record")) + "\n";
+			}
+			return t;
+		}
+		if (r.contains("output"))
+			for (const json &o : r.at("output"))
+				t += "  " + o.get<std::string>() + "\n";
+		const int st = r.at("status").get<int>();
+		if (st != 0 && r.contains("status_name"))
+			t += "  refused: " + status_name(st) + " (" + std::to_string(st) + ")\n";
+		else if (st == 0 && (!r.contains("output") || r.at("output").empty()))
+			t += "  ok\n";
+		log_lines_of(r.value("log", json()), t, verbose);
+		if (verbose)
+			chip_lines_of(r.value("chip", json()), t);
 		return t;
 	}
 	if (r.contains("dry_run")) {
@@ -106,23 +177,21 @@ std::string transcript(const json &r, bool verbose)
 		     grouped_hex_of(r.at("record")) + "\n";
 		return t;
 	}
-	if (r.contains("output"))
-		for (const json &o : r.at("output"))
-			t += "  " + o.get<std::string>() + "\n";
 	if (r.contains("result")) {
 		t += "  " + frame_text(r, "  ") + "\n";
 	} else if (r.contains("egress")) {
-		t += "  status " + status_text(r.at("status")) + ": " + r.at("reason").get<std::string>();
+		t += "  status " + status_text(r.at("status")) + ", from " + r.value("ingress", std::string("?")) +
+		     ": " + r.at("reason").get<std::string>();
 		if (!r.at("rule").is_null())
 			t += " (rule " + std::to_string(r.at("rule").get<int>()) + ")";
 		t += "\n";
 		for (const json &e : r.at("egress")) {
-			t += "  -> port " + std::to_string(e.at("port").get<int>()) + ": " +
-			     grouped_hex_of(e.at("frame")) + "\n";
+			t += "  -> " + e.value("role", std::string("port")) + " (chip port " +
+			     std::to_string(e.at("port").get<int>()) + "): " + grouped_hex_of(e.at("frame")) + "\n";
 			if (e.contains("host"))
-				t += "     host rx hook: " + frame_text(e.at("host"), "       ") + "\n";
+				t += "     the host's receive hook: " + frame_text(e.at("host"), "       ") + "\n";
 		}
-	} else if (r.contains("status") && !r.contains("output")) {
+	} else if (r.contains("status")) {
 		t += "  status " + status_text(r.at("status"));
 		if (r.contains("record") && !r.at("record").is_null())
 			t += ", record " + grouped_hex_of(r.at("record"));
@@ -135,11 +204,13 @@ std::string transcript(const json &r, bool verbose)
 		t += "  board swap_port " + b.at("swap_port").dump() + ", link_speed " + b.at("link_speed").dump() +
 		     ", rgmii_mode " + b.at("rgmii_mode").dump() + "\n";
 	}
-	log_lines_of(r.value("log", json()), t);
+	log_lines_of(r.value("log", json()), t, verbose);
 	if (verbose)
 		chip_lines_of(r.value("chip", json()), t);
 	return t;
 }
+
+} // namespace
 
 Runner::Runner(Backend &backend, const Options &opts, std::ostream &out, std::ostream &err)
     : backend_(backend), opts_(opts), out_(out), err_(err)
@@ -150,8 +221,8 @@ void Runner::print(const json &result)
 {
 	if (opts_.json)
 		out_ << result.dump(-1, ' ', false, json::error_handler_t::replace) << "\n";
-	else
-		out_ << transcript(result, opts_.verbose);
+	else if (!(quiet_success_ && result.value("status", 0) == 0))
+		out_ << transcript(result, opts_.verbose, opts_.echo);
 	out_.flush();
 }
 
@@ -186,6 +257,14 @@ int Runner::run_parsed(const ScriptLine &l, json &out)
 	}
 	backend_.run_sim_line(l, out);
 	return EXIT_OK;
+}
+
+int Runner::run_load()
+{
+	quiet_success_ = !opts_.json && !opts_.echo;
+	const int rc = run_line("load");
+	quiet_success_ = false;
+	return rc;
 }
 
 int Runner::run_line(const std::string &text)

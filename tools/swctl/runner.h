@@ -15,6 +15,7 @@ struct Options {
 	bool dry_run = false;
 	bool force = false;   // a batch goes on after a failed line
 	bool verbose = false; // the transcript shows the chip calls too
+	bool echo = true;     // the transcript repeats each line (off for one command)
 };
 
 // Exit statuses.
@@ -31,6 +32,9 @@ public:
 
 	// One line of a script or one command; returns its exit status.
 	int run_line(const std::string &text);
+	// The simulation's load at start: a transcript without echo shows it
+	// only when it fails.
+	int run_load();
 	// A batch: every line in turn, stopping at the first failure unless
 	// forced. Returns the first failure's status (forced: the worst).
 	int run_stream(std::istream &in);
@@ -38,6 +42,7 @@ public:
 private:
 	int run_parsed(const ScriptLine &line, json &out);
 	void print(const json &result);
+	bool quiet_success_ = false;
 
 	Backend &backend_;
 	Options opts_;
@@ -48,7 +53,7 @@ private:
 };
 
 // The result of a line as people read it (several lines of text).
-std::string transcript(const json &result, bool verbose);
+std::string transcript(const json &result, bool verbose, bool echo = true);
 // "EIO", "EINVAL", ... or the chip code in hex, for a nonzero status.
 std::string status_name(int status);
 

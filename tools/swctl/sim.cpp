@@ -20,6 +20,18 @@ namespace
 constexpr int kEEXIST = -17;
 constexpr int kENOENT = -2;
 
+// The role of a chip port under the current swap_port.
+const char *port_role(u32 port)
+{
+	if (port == CHIP_PORT_CPU)
+		return "cpu";
+	if (port == pc_chip_port())
+		return "pc";
+	if (port == lan_chip_port())
+		return "lan";
+	return "none";
+}
+
 json optional_growth()
 {
 	const long g = host::skb_last_expand_growth();
@@ -232,6 +244,7 @@ private:
 		static model_frame_result res; // large; one line at a time
 		const s32 st = model_frame_inject(l.port, l.bytes.data(), static_cast<u32>(l.bytes.size()), &res);
 		out["status"] = st;
+		out["ingress"] = port_role(l.port);
 		out["rule"] = res.rule < 0 ? json(nullptr) : json(res.rule);
 		out["dropped"] = res.dropped != 0;
 		out["reason"] = res.reason ? res.reason : "";
@@ -239,7 +252,7 @@ private:
 		for (u32 i = 0; i < res.n_egress && i < 3; i++) {
 			const model_egress &e = res.egress[i];
 			const Bytes frame(e.data, e.data + e.len);
-			json j{{"port", e.port}, {"frame", hex(frame)}};
+			json j{{"port", e.port}, {"role", port_role(e.port)}, {"frame", hex(frame)}};
 			if (e.port == CHIP_PORT_CPU)
 				j["host"] = rx_frame(frame, host::SkbShape{}, false);
 			egress.push_back(j);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "backend.h"
+#include "pcap_sink.h"
 #include "runner.h"
 
 namespace swctl_test

@@ -1,0 +1,762 @@
+// The named commands. Codes and record sizes come from the module's
+// user-space header; offsets are those of its record structures.
+#include "table.h"
+
+#include "include/rtl8363nb.h"
+#include "include/uapi/rtl8363nb_ioctl.h"
+
+namespace swctl
+{
+
+namespace
+{
+
+#define REC(s)    static_cast<uint16_t>(sizeof(struct rtl8363nb_##s##_rec))
+#define OFF(s, f) static_cast<uint16_t>(__builtin_offsetof(struct rtl8363nb_##s##_rec, f))
+
+// ---- value names -------------------------------------------------------
+const std::vector<Choice> kLinkModes = {{"auto", 1},    {"10half", 2},  {"10full", 3},
+                                        {"100half", 4}, {"100full", 5}, {"1000full", 6}};
+const std::vector<Choice> kActualModes = {{"down", 0},       {"up (auto)", 1},  {"up 10half", 2},  {"up 10full", 3},
+                                          {"up 100half", 4}, {"up 100full", 5}, {"up 1000full", 6}};
+const std::vector<Choice> kLinkStatusSet = {{"up", 1}, {"down", 2}, {"stp-forwarding", 3}, {"stp-disabled", 4}};
+const std::vector<Choice> kLinkStatusGet = {{"up", 1}, {"down", 2}};
+const std::vector<Choice> kStpStates = {{"disabled", 0}, {"blocking", 1}, {"learning", 2}, {"forwarding", 3}};
+const std::vector<Choice> kVlanModes = {{"port-based", 0}, {"dot1q", 1}};
+const std::vector<Choice> kLearning = {{"independent", 0}, {"shared", 1}};
+const std::vector<Choice> kEntryAdd = {{"static", 0}, {"dynamic", 1}};
+const std::vector<Choice> kEntryDel = {{"static", 0}, {"dynamic", 1}, {"both", 2}};
+const std::vector<Choice> kMcastDest = {{"flood", 0}, {"router", 1}};
+const std::vector<Choice> kRateClass = {{"broadcast", PKT_BROADCAST}, {"multicast", PKT_MULTICAST}};
+const std::vector<Choice> kSupported = {{"not supported", 0}, {"supported", 1}};
+const std::vector<Choice> kAnyVlan = {{"any", 0xFFFF}};
+const std::vector<Choice> kAllVlans = {{"all", 0xFFFF}};
+const std::vector<Choice> kNoPort = {{"none", 0}};
+const std::vector<Choice> kRateOff = {{"off", 0}};
+const std::vector<Choice> kClassNames = {{"lldp", PKT_LLDP},
+                                         {"stp", PKT_STP},
+                                         {"eapol", PKT_EAPOL},
+                                         {"eapol-unicast", PKT_EAPOL_UNICAST},
+                                         {"eapol-group", PKT_EAPOL_GROUP},
+                                         {"tagged", PKT_CTAGGED},
+                                         {"untagged", PKT_UNTAGGED},
+                                         {"broadcast", PKT_BROADCAST},
+                                         {"multicast", PKT_MULTICAST},
+                                         {"unicast", PKT_UNICAST}};
+constexpr uint32_t kBpduClasses = PKT_LLDP | PKT_STP | PKT_EAPOL | PKT_EAPOL_UNICAST | PKT_EAPOL_GROUP;
+constexpr uint32_t kFrameClasses = PKT_CTAGGED | PKT_UNTAGGED | PKT_BROADCAST | PKT_MULTICAST | PKT_UNICAST;
+
+// ---- argument builders -------------------------------------------------
+Param ports(const char *name, const char *meta = "PORTS",
+            const char *help = "ports: pc, lan, cpu, a list (pc,lan) or all")
+{
+	return Param{name, nullptr, meta, Kind::Ports, 0, 0, {}, false, 0, help};
+}
+Param front_ports(const char *name)
+{
+	return Param{name, nullptr, "PORTS", Kind::FrontSet, 0, 0, {}, false, 0, "front ports: pc, lan, pc,lan or all"};
+}
+Param port(const char *name)
+{
+	return Param{name, nullptr, "PORT", Kind::Port, 0, 0, {}, false, 0, "one port: pc, lan or cpu"};
+}
+Param front(const char *name)
+{
+	return Param{name, nullptr, "PORT", Kind::Front, 0, 0, {}, false, 0, "one front port: pc or lan"};
+}
+Param onoff(const char *name)
+{
+	return Param{name, nullptr, "on|off", Kind::OnOff, 0, 1, {}, false, 0, ""};
+}
+Param number(const char *name, const char *meta, uint32_t lo, uint32_t hi, const char *help = "")
+{
+	return Param{name, nullptr, meta, Kind::Number, lo, hi, {}, false, 0, help};
+}
+Param choice(const char *name, const char *meta, const std::vector<Choice> &c)
+{
+	return Param{name, nullptr, meta, Kind::Choice, 0, 0, c, false, 0, ""};
+}
+Param classes(const char *name, uint32_t allowed, const char *help)
+{
+	return Param{name, nullptr, "CLASSES", Kind::Classes, 0, allowed, kClassNames, false, 0, help};
+}
+Param vid(const char *name)
+{
+	return Param{name, nullptr, "VID", Kind::Vid, 0, 4095, {}, false, 0, "VLAN id 0 to 4095"};
+}
+// A keyword argument, "key VALUE", always optional.
+Param keyed(Param p, const char *key, uint32_t dflt)
+{
+	p.key = key;
+	p.optional = true;
+	p.dflt = dflt;
+	return p;
+}
+Param flag(const char *name, const char *key, const char *help)
+{
+	return Param{name, key, key, Kind::Flag, 0, 1, {}, true, 0, help};
+}
+Param with_choices(Param p, const std::vector<Choice> &c)
+{
+	p.choices = c;
+	return p;
+}
+// Ports that the operation accepts only in these combinations.
+Param only_masks(Param p, std::vector<uint32_t> masks)
+{
+	p.masks = std::move(masks);
+	p.help = "pc, lan, pc,lan, cpu or all (the module takes no other combination)";
+	return p;
+}
+Param optional(Param p, uint32_t dflt)
+{
+	p.optional = true;
+	p.dflt = dflt;
+	return p;
+}
+
+Put arg(int param, uint16_t off, uint16_t width)
+{
+	return Put{param, off, width, 0, 0};
+}
+Put arg_end(int param, uint16_t off, uint16_t width)
+{
+	return Put{param, off, width, 0, 1};
+}
+Put fixed(uint16_t off, uint16_t width, uint32_t value)
+{
+	return Put{-1, off, width, value, 0};
+}
+
+Out num(const char *name, uint16_t off, uint16_t width)
+{
+	return Out{name, off, width, Show::Number};
+}
+Out named(const char *name, uint16_t off, uint16_t width, const std::vector<Choice> &c)
+{
+	return Out{name, off, width, Show::Choice, c};
+}
+
+// ---- bring-up ---------------------------------------------------
+void bringup_commands(std::vector<CommandDef> &t)
+{
+	auto add = [&t](CommandDef c) { t.push_back(std::move(c)); };
+	add({"early-init",
+	     "early initialisation: PC port MDI/MDIX, aging, CPU egress limit, front-port abilities",
+	     RTL8363NB_IOC_EARLY_INIT,
+	     REC(early_init),
+	     {keyed(onoff("mdixStatus"), "auto-mdix", 1)},
+	     {arg(0, OFF(early_init, mdixStatus), 4)},
+	     {},
+	     nullptr,
+	     nullptr,
+	     "auto-mdix off gives the PC port a fixed MDI/MDIX; the default is automatic crossover."});
+	add({"reset-defaults", "reset the switch to the module's default settings", RTL8363NB_IOC_RESET_SETTINGS, 0});
+}
+
+// ---- ports ----------------------------------------------------------
+void ports_commands(std::vector<CommandDef> &t)
+{
+	auto add = [&t](CommandDef c) { t.push_back(std::move(c)); };
+	add({"link-status",
+	     "take ports up or down, or set their spanning-tree forwarding",
+	     RTL8363NB_IOC_SET_LINK_STATUS,
+	     REC(link_status),
+	     {ports("port"), choice("linkstatus", "up|down|stp-forwarding|stp-disabled", kLinkStatusSet)},
+	     {arg(0, OFF(link_status, port), 4), arg(1, OFF(link_status, linkstatus), 4)}});
+	add({"link-status",
+	     "link state of a port",
+	     RTL8363NB_IOC_GET_LINK_STATUS,
+	     REC(link_status),
+	     {port("port")},
+	     {arg(0, OFF(link_status, port), 4)},
+	     {named("linkstatus", OFF(link_status, linkstatus), 4, kLinkStatusGet)},
+	     "{port}: link {linkstatus}"});
+	add({"link-mode",
+	     "speed and duplex of ports",
+	     RTL8363NB_IOC_SET_LINK_MODE,
+	     REC(link_mode_set),
+	     {ports("port"), choice("linkmode", "auto|10half|10full|100half|100full|1000full", kLinkModes)},
+	     {arg(0, OFF(link_mode_set, port), 4), arg(1, OFF(link_mode_set, linkmode), 4)}});
+	add({"link-mode",
+	     "configured and resolved link mode of a port",
+	     RTL8363NB_IOC_GET_LINK_MODE,
+	     REC(link_mode),
+	     {port("port")},
+	     {arg(0, OFF(link_mode, port), 4)},
+	     {named("linkmode", OFF(link_mode, linkmode), 4, kLinkModes),
+	      named("actualmode", OFF(link_mode, actualmode), 4, kActualModes)},
+	     "{port}: link {actualmode}, configured {linkmode}"});
+	add({"flow-control",
+	     "flow control (pause) of front ports",
+	     RTL8363NB_IOC_SET_FLOW_CONTROL,
+	     REC(flow_control),
+	     {front_ports("port"), onoff("flow_control")},
+	     {arg(0, OFF(flow_control, port), 4), arg(1, OFF(flow_control, flow_control), 4)}});
+	add({"flow-control",
+	     "flow control of a front port",
+	     RTL8363NB_IOC_GET_FLOW_CONTROL,
+	     REC(flow_control),
+	     {front("port")},
+	     {arg(0, OFF(flow_control, port), 4)},
+	     {Out{"flow_control", OFF(flow_control, flow_control), 4, Show::OnOff}},
+	     "{port}: flow-control {flow_control}"});
+	add({"mdix",
+	     "automatic MDI/MDIX crossover of front ports",
+	     RTL8363NB_IOC_SET_AUTO_MDIX,
+	     REC(mdix),
+	     {front_ports("port"), onoff("mdixMode")},
+	     {arg(0, OFF(mdix, port), 4), arg(1, OFF(mdix, mdixMode), 4)}});
+	add({"mdix",
+	     "automatic MDI/MDIX crossover status of a front port",
+	     RTL8363NB_IOC_GET_AUTO_MDIX,
+	     REC(mdix),
+	     {front("port")},
+	     {arg(0, OFF(mdix, port), 4)},
+	     {Out{"mdixMode", OFF(mdix, mdixMode), 4, Show::OnOff}},
+	     "{port}: auto-mdix {mdixMode}"});
+	add({"stp",
+	     "spanning-tree state of front ports (instance 0)",
+	     RTL8363NB_IOC_SET_STP_STATE,
+	     REC(stp_state),
+	     {front_ports("port"),
+	      Param{"stp_state", nullptr, "disabled|blocking|learning|forwarding", Kind::Choice, 0, 0, kStpStates}},
+	     {arg(0, OFF(stp_state, port), 4), arg(1, OFF(stp_state, stp_state), 4)}});
+	add({"stp",
+	     "spanning-tree state of a front port",
+	     RTL8363NB_IOC_GET_STP_STATE,
+	     REC(stp_state),
+	     {front("port")},
+	     {arg(0, OFF(stp_state, port), 4)},
+	     {named("stp_state", OFF(stp_state, stp_state), 4, kStpStates)},
+	     "{port}: stp {stp_state}"});
+	add({"eee",
+	     "Energy Efficient Ethernet of front ports",
+	     RTL8363NB_IOC_SET_EEE,
+	     REC(eee),
+	     {front_ports("port"), onoff("eee_state")},
+	     {arg(0, OFF(eee, port), 4), arg(1, OFF(eee, eee_state), 4)}});
+	add({"eee",
+	     "Energy Efficient Ethernet of front ports (the LAN port's with both)",
+	     RTL8363NB_IOC_GET_EEE,
+	     REC(eee),
+	     {front_ports("port")},
+	     {arg(0, OFF(eee, port), 4)},
+	     {Out{"eee_state", OFF(eee, eee_state), 4, Show::OnOff}},
+	     "{port}: eee {eee_state}"});
+	add({"green",
+	     "green Ethernet, switch-wide",
+	     RTL8363NB_IOC_SET_GREEN_ETHERNET,
+	     REC(green),
+	     {onoff("green_state")},
+	     {arg(0, OFF(green, green_state), 4)}});
+	add({"green",
+	     "green Ethernet state",
+	     RTL8363NB_IOC_GET_GREEN_ETHERNET,
+	     REC(green),
+	     {},
+	     {},
+	     {Out{"green_state", OFF(green, green_state), 4, Show::OnOff}},
+	     "green ethernet {green_state}"});
+}
+
+// ---- PHY tests ------------------------------------------------------
+void phy_commands(std::vector<CommandDef> &t)
+{
+	auto add = [&t](CommandDef c) { t.push_back(std::move(c)); };
+	add({"phy reset",
+	     "reset the PHY of front ports",
+	     RTL8363NB_IOC_RESET_LINK_ON_PORT,
+	     REC(port_mask),
+	     {front_ports("port")},
+	     {arg(0, OFF(port_mask, port), 4)}});
+	add({"phy restart-autoneg",
+	     "restart auto-negotiation on front ports",
+	     RTL8363NB_IOC_RESTART_AUTONEG,
+	     REC(port_mask),
+	     {front_ports("port")},
+	     {arg(0, OFF(port_mask, port), 4)}});
+	add({"test-mode",
+	     "1000BASE-T test mode of front ports (0 normal operation)",
+	     RTL8363NB_IOC_SET_TEST_MODE,
+	     REC(test_mode),
+	     {front_ports("port"), number("test_mode", "MODE", 0, 4, "0 normal operation, 1 to 4 test modes")},
+	     {arg(0, OFF(test_mode, port), 4), arg(1, OFF(test_mode, test_mode), 4)}});
+	add({"test-mode",
+	     "1000BASE-T test mode of a front port",
+	     RTL8363NB_IOC_GET_TEST_MODE,
+	     REC(test_mode),
+	     {front("port")},
+	     {arg(0, OFF(test_mode, port), 4)},
+	     {num("test_mode", OFF(test_mode, test_mode), 4)},
+	     "{port}: test mode {test_mode}"});
+	add({"led-test",
+	     "force the LAN port's LED (modes 1, 2, 3)",
+	     RTL8363NB_IOC_ETHERNET_LED_TEST,
+	     REC(led_test),
+	     {number("led_test_mode", "MODE", 1, 3)},
+	     {arg(0, OFF(led_test, led_test_mode), 4)}});
+}
+
+// ---- rules ----------------------------------------------------------
+void rules_commands(std::vector<CommandDef> &t)
+{
+	auto add = [&t](CommandDef c) { t.push_back(std::move(c)); };
+	add({"rules init", "empty the rule table (rule counter 0)", RTL8363NB_IOC_RULES_INIT, 0});
+	add({"rules default", "write the default BPDU rule set", RTL8363NB_IOC_ADD_DEFAULT_RULES, 0});
+	add({"rules dot1x",
+	     "write the 802.1X rule set (dot1x and dot1xstat 0 to 2)",
+	     RTL8363NB_IOC_ADD_DOT1X_RULES,
+	     REC(dot1x_rules),
+	     {number("dot1x", "DOT1X", 0, 2), number("dot1xstat", "DOT1XSTAT", 0, 2)},
+	     {arg(0, OFF(dot1x_rules, dot1x), 4), arg(1, OFF(dot1x_rules, dot1xstat), 4)}});
+	add({"rules show", "print the rules in use to the kernel log", RTL8363NB_IOC_SHOW_ALL_RULES, 0});
+	add({"rules delete-all", "delete all rules (rule counter 0)", RTL8363NB_IOC_DEL_ALL_RULES, 0});
+	add({"rules on",
+	     "rule lookup on the given ports",
+	     RTL8363NB_IOC_SET_RULES_ON_PORT,
+	     REC(rules_on_port),
+	     {ports("port_mask")},
+	     {arg(0, OFF(rules_on_port, port_mask), 4), fixed(OFF(rules_on_port, rule_state), 4, 1)}});
+	add({"rules on",
+	     "rule lookup on all three ports",
+	     RTL8363NB_IOC_SET_RULES,
+	     REC(rule_state),
+	     {},
+	     {fixed(OFF(rule_state, rule_state), 4, 1)}});
+	add({"rules off",
+	     "no rule lookup on the given ports",
+	     RTL8363NB_IOC_SET_RULES_ON_PORT,
+	     REC(rules_on_port),
+	     {ports("port_mask")},
+	     {arg(0, OFF(rules_on_port, port_mask), 4), fixed(OFF(rules_on_port, rule_state), 4, 0)}});
+	add({"rules off",
+	     "no rule lookup on any port",
+	     RTL8363NB_IOC_SET_RULES,
+	     REC(rule_state),
+	     {},
+	     {fixed(OFF(rule_state, rule_state), 4, 0)}});
+	add({"rules forward-bpdus",
+	     "redirect BPDU classes from source ports to destination ports",
+	     RTL8363NB_IOC_FORWARD_BPDUS,
+	     REC(forward_bpdus),
+	     {ports("src_port_mask", "SRC", "source ports"),
+	      with_choices(ports("dst_port_mask", "DST", "destination ports, or none"), kNoPort),
+	      classes("class_flags", kBpduClasses, "lldp, stp, eapol, eapol-unicast, eapol-group"),
+	      flag("keep_ctag", "keep-ctag", "keep the C-tag")},
+	     {arg(0, OFF(forward_bpdus, src_port_mask), 4), arg(1, OFF(forward_bpdus, dst_port_mask), 4),
+	      arg(2, OFF(forward_bpdus, class_flags), 4), arg(3, OFF(forward_bpdus, keep_ctag), 4)}});
+	add({"rules forward",
+	     "redirect frame classes from source ports to destination ports",
+	     RTL8363NB_IOC_FORWARD_ALL_PACKETS,
+	     REC(forward_all),
+	     {ports("src_port_mask", "SRC", "source ports"),
+	      with_choices(ports("dst_port_mask", "DST", "destination ports, or none"), kNoPort),
+	      classes("class_flags", kFrameClasses, "tagged, untagged, broadcast, multicast, unicast"),
+	      keyed(with_choices(vid("vlan_id"), kAnyVlan), "vlan", 0xFFFF),
+	      flag("keep_ctag", "keep-ctag", "keep the C-tag")},
+	     {arg(0, OFF(forward_all, src_port_mask), 4), arg(1, OFF(forward_all, dst_port_mask), 4),
+	      arg(2, OFF(forward_all, class_flags), 4), arg(3, OFF(forward_all, vlan_id), 2),
+	      arg(4, OFF(forward_all, keep_ctag), 4)}});
+	add({"rules no-redirect",
+	     "count frame classes from source ports without redirecting them",
+	     RTL8363NB_IOC_FORWARD_ALL_NO_REDIRECT,
+	     REC(forward_no_redirect),
+	     {ports("src_port_mask", "SRC", "source ports"),
+	      classes("class_flags", kFrameClasses, "tagged, untagged, broadcast, multicast, unicast"),
+	      keyed(with_choices(vid("vlan_id"), kAnyVlan), "vlan", 0xFFFF),
+	      flag("keep_ctag", "keep-ctag", "keep the C-tag")},
+	     {arg(0, OFF(forward_no_redirect, src_port_mask), 4), arg(1, OFF(forward_no_redirect, class_flags), 4),
+	      arg(2, OFF(forward_no_redirect, vlan_id), 2), arg(3, OFF(forward_no_redirect, keep_ctag), 4)}});
+	add({"rules drop",
+	     "discard a packet class entering the source ports",
+	     RTL8363NB_IOC_DROP_PACKETS,
+	     REC(drop_packets),
+	     {ports("src_port_mask", "SRC", "source ports"),
+	      classes("class_flags", kBpduClasses | kFrameClasses, "any packet class name"),
+	      keyed(with_choices(vid("vlan_id"), kAnyVlan), "vlan", 0xFFFF)},
+	     {arg(0, OFF(drop_packets, src_port_mask), 4), arg(1, OFF(drop_packets, class_flags), 4),
+	      arg(2, OFF(drop_packets, vlan_id), 2)}});
+}
+
+// ---- MAC table --------------------------------------------------------
+void mac_table_commands(std::vector<CommandDef> &t)
+{
+	auto add = [&t](CommandDef c) { t.push_back(std::move(c)); };
+	add({"fdb add",
+	     "add a unicast address on one port",
+	     RTL8363NB_IOC_ADD_MAC,
+	     REC(mac),
+	     {Param{"mac_addr", nullptr, "MAC", Kind::Mac}, port("port_mask"), keyed(vid("vlan_id"), "vlan", 1),
+	      keyed(choice("entry_type", "static|dynamic", kEntryAdd), "type", 0),
+	      keyed(choice("learning_mode", "shared|independent", kLearning), "learning", 1)},
+	     {arg(0, OFF(mac, mac_addr), 6), arg(1, OFF(mac, port_mask), 4), arg(2, OFF(mac, vlan_id), 2),
+	      arg(3, OFF(mac, entry_type), 4), arg(4, OFF(mac, learning_mode), 4)}});
+	add({"fdb del",
+	     "delete one address",
+	     RTL8363NB_IOC_DEL_MAC,
+	     REC(mac),
+	     {Param{"mac_addr", nullptr, "MAC", Kind::Mac}, port("port_mask"), keyed(vid("vlan_id"), "vlan", 1),
+	      keyed(choice("entry_type", "static|dynamic|both", kEntryDel), "type", 2)},
+	     {arg(0, OFF(mac, mac_addr), 6), arg(1, OFF(mac, port_mask), 4), arg(2, OFF(mac, vlan_id), 2),
+	      arg(3, OFF(mac, entry_type), 4)}});
+	add({"fdb flush",
+	     "delete the addresses of one port (of one VLAN, or any)",
+	     RTL8363NB_IOC_DEL_MAC,
+	     REC(mac),
+	     {port("port_mask"), keyed(with_choices(vid("vlan_id"), kAnyVlan), "vlan", 0xFFFF),
+	      keyed(choice("entry_type", "static|dynamic|both", kEntryDel), "type", 1)},
+	     {arg(0, OFF(mac, port_mask), 4), arg(1, OFF(mac, vlan_id), 2), arg(2, OFF(mac, entry_type), 4)}});
+	add({"aging",
+	     "aging time of learned addresses, in seconds",
+	     RTL8363NB_IOC_SET_AGE_TIMER,
+	     REC(age_time),
+	     {number("age_time", "SECONDS", 0, 0xFFFF)},
+	     {arg(0, OFF(age_time, age_time), 2)}});
+	add({"aging",
+	     "aging time",
+	     RTL8363NB_IOC_GET_AGE_TIMER,
+	     REC(age_time),
+	     {},
+	     {},
+	     {num("age_time", OFF(age_time, age_time), 2)},
+	     "aging time {age_time} s"});
+}
+
+// ---- VLANs ------------------------------------------------------------
+void vlans_commands(std::vector<CommandDef> &t)
+{
+	auto add = [&t](CommandDef c) { t.push_back(std::move(c)); };
+	add({"vlan init", "put the VLAN set-up into its initial state", RTL8363NB_IOC_VLAN_INIT, 0});
+	add({"vlan mode",
+	     "VLAN mode of the three ports",
+	     RTL8363NB_IOC_VLAN_SET_MODE,
+	     REC(vlan_mode),
+	     {choice("vlan_mode", "port-based|dot1q", kVlanModes)},
+	     {fixed(OFF(vlan_mode, vlan_kind), 4, 0), arg(0, OFF(vlan_mode, vlan_mode), 4)}});
+	add({"vlan mode",
+	     "VLAN mode",
+	     RTL8363NB_IOC_VLAN_GET_MODE,
+	     REC(vlan_mode),
+	     {},
+	     {fixed(OFF(vlan_mode, vlan_kind), 4, 0)},
+	     {named("vlan_mode", OFF(vlan_mode, vlan_mode), 4, kVlanModes)},
+	     "vlan mode {vlan_mode}"});
+	add({"vlan create",
+	     "create an empty VLAN",
+	     RTL8363NB_IOC_VLAN_CREATE,
+	     REC(vlan_create),
+	     {vid("vid"), keyed(choice("learning_mode", "shared|independent", kLearning), "learning", 1)},
+	     {arg(0, OFF(vlan_create, vid), 2), arg(1, OFF(vlan_create, learning_mode), 4)}});
+	add({"vlan delete",
+	     "empty a VLAN's ports; all resets the VLAN table",
+	     RTL8363NB_IOC_VLAN_DELETE,
+	     REC(vlan_delete),
+	     {with_choices(vid("vid"), kAllVlans)},
+	     {arg(0, OFF(vlan_delete, vid), 2)}});
+	add({"vlan add",
+	     "add ports to a VLAN, some of them untagged",
+	     RTL8363NB_IOC_VLAN_ADD_PORT,
+	     REC(vlan_add_port),
+	     {vid("vid"), only_masks(ports("member_mask"), {SEL_PC, SEL_LAN, SEL_FRONT, SEL_CPU, SEL_ALL}),
+	      keyed(with_choices(ports("untag_mask"), kNoPort), "untagged", 0)},
+	     {arg(0, OFF(vlan_add_port, vid), 2), arg(1, OFF(vlan_add_port, member_mask), 4),
+	      arg(2, OFF(vlan_add_port, untag_mask), 4)}});
+	add({"vlan pvid",
+	     "port VLAN id of ports",
+	     RTL8363NB_IOC_VLAN_SET_PVID,
+	     REC(vlan_pvid),
+	     {ports("port_mask"), vid("pvid")},
+	     {arg(1, OFF(vlan_pvid, pvid), 2), arg(0, OFF(vlan_pvid, port_mask), 4)}});
+	add({"vlan pvid",
+	     "port VLAN id of a port",
+	     RTL8363NB_IOC_VLAN_GET_PVID,
+	     REC(vlan_pvid),
+	     {port("port_mask")},
+	     {arg(0, OFF(vlan_pvid, port_mask), 4)},
+	     {num("pvid", OFF(vlan_pvid, pvid), 2)},
+	     "{port_mask}: pvid {pvid}"});
+	add({"vlan no-separation",
+	     "VLANs 1 to COUNT with all three ports (chip port 1 untagged unless all-tagged)",
+	     RTL8363NB_IOC_VLAN_NO_SEPARATION,
+	     REC(vlan_no_separation),
+	     {number("loop_count", "COUNT", 0, 4095),
+	      flag("phy2Tags", "all-tagged", "every port sends these VLANs tagged")},
+	     {arg(1, OFF(vlan_no_separation, phy2Tags), 4), arg(0, OFF(vlan_no_separation, loop_count), 4)}});
+	add({"vlan range",
+	     "one VLAN entry over a range of VLAN ids",
+	     RTL8363NB_IOC_CREATE_VLAN_RANGE,
+	     REC(vlan_range),
+	     {Param{
+	          "vlanID", nullptr, "VID[-VID]", Kind::VidRange, 0, 4095, {}, false, 0, "a VLAN id or a range 10-20"},
+	      ports("portMember"), keyed(with_choices(ports("portUntagMember"), kNoPort), "untagged", 0),
+	      keyed(choice("learningMode", "shared|independent", kLearning), "learning", 1)},
+	     {arg(0, OFF(vlan_range, vlanIDStart), 2), arg_end(0, OFF(vlan_range, vlanIDEnd), 2),
+	      arg(3, OFF(vlan_range, learningMode), 4), arg(1, OFF(vlan_range, portMember), 4),
+	      arg(2, OFF(vlan_range, portUntagMember), 4)}});
+	add({"mcast-unknown",
+	     "unknown IP multicast from the LAN port: flood, or to the router port (CPU)",
+	     RTL8363NB_IOC_SET_UNKNOWN_MCAST_DEST,
+	     REC(mcast_dest),
+	     {choice("mcast_dest", "flood|router", kMcastDest)},
+	     {arg(0, OFF(mcast_dest, mcast_dest), 4)}});
+	add({"mcast-unknown",
+	     "where unknown IP multicast from the LAN port goes",
+	     RTL8363NB_IOC_GET_UNKNOWN_MCAST_DEST,
+	     REC(mcast_dest),
+	     {},
+	     {},
+	     {named("mcast_dest", OFF(mcast_dest, mcast_dest), 4, kMcastDest)},
+	     "unknown multicast: {mcast_dest}"});
+}
+
+// ---- QoS --------------------------------------------------------------
+void qos_commands(std::vector<CommandDef> &t)
+{
+	auto add = [&t](CommandDef c) { t.push_back(std::move(c)); };
+	add({"qos init",
+	     "QoS initialisation with the number of output queues",
+	     RTL8363NB_IOC_QOS_INIT,
+	     REC(qos_init),
+	     {number("queue_num", "QUEUES", 1, 8)},
+	     {arg(0, OFF(qos_init, queue_num), 2)}});
+	add({"qos port-priority",
+	     "port-based priority of ports",
+	     RTL8363NB_IOC_SET_PORT_PRIORITY,
+	     REC(port_priority),
+	     {ports("port_mask"), number("priority", "PRIORITY", 0, 7)},
+	     {arg(0, OFF(port_priority, port_mask), 4), arg(1, OFF(port_priority, priority), 2)}});
+	add({"qos port-priority",
+	     "port-based priority of a port",
+	     RTL8363NB_IOC_GET_PORT_PRIORITY,
+	     REC(port_priority),
+	     {port("port_mask")},
+	     {arg(0, OFF(port_priority, port_mask), 4)},
+	     {num("priority", OFF(port_priority, priority), 2)},
+	     "{port_mask}: priority {priority}"});
+	add({"qos remap defaults", "802.1p priority i to internal priority i, for all eight",
+	     RTL8363NB_IOC_SET_REMAP_TO_DEFAULTS, 0});
+	add({"qos remap",
+	     "802.1p priority to internal priority",
+	     RTL8363NB_IOC_SET_PRIORITY_REMAP,
+	     REC(priority_remap),
+	     {number("dot1p_priority", "DOT1P", 0, 7), number("internal_priority", "PRIORITY", 0, 7)},
+	     {arg(0, OFF(priority_remap, dot1p_priority), 2), arg(1, OFF(priority_remap, internal_priority), 4)}});
+	add({"qos remap",
+	     "internal priority of an 802.1p priority",
+	     RTL8363NB_IOC_GET_PRIORITY_REMAP,
+	     REC(priority_remap),
+	     {number("dot1p_priority", "DOT1P", 0, 7)},
+	     {arg(0, OFF(priority_remap, dot1p_priority), 2)},
+	     {num("internal_priority", OFF(priority_remap, internal_priority), 4)},
+	     "802.1p priority {dot1p_priority}: internal priority {internal_priority}"});
+	add({"qos queue-map",
+	     "output queue of an internal priority",
+	     RTL8363NB_IOC_SET_PRI_TO_QUEUE,
+	     REC(pri_to_queue),
+	     {number("priority", "PRIORITY", 0, 7), number("queue_id", "QUEUE", 0, 7)},
+	     {arg(0, OFF(pri_to_queue, priority), 2), arg(1, OFF(pri_to_queue, queue_id), 2)}});
+	add({"qos queue-map",
+	     "output queue of an internal priority",
+	     RTL8363NB_IOC_GET_PRI_TO_QUEUE,
+	     REC(pri_to_queue),
+	     {number("priority", "PRIORITY", 0, 7)},
+	     {arg(0, OFF(pri_to_queue, priority), 2)},
+	     {num("queue_id", OFF(pri_to_queue, queue_id), 2)},
+	     "priority {priority}: queue {queue_id}"});
+}
+
+// ---- rate limits, mirroring, DoS, counters ----------------------------
+void traffic_commands(std::vector<CommandDef> &t)
+{
+	auto add = [&t](CommandDef c) { t.push_back(std::move(c)); };
+	add({"rate-limit",
+	     "broadcast or multicast ingress limit of front ports",
+	     RTL8363NB_IOC_RATE_LIMIT,
+	     REC(rate_limit),
+	     {choice("packet_mask", "broadcast|multicast", kRateClass), front_ports("port_mask"),
+	      Param{"rate", nullptr, "RATE|off", Kind::Number, 0, UINT32_MAX, kRateOff, false, 0,
+	            "the limit in the meter's unit; off (0) switches it off"}},
+	     {arg(0, OFF(rate_limit, packet_mask), 4), arg(1, OFF(rate_limit, port_mask), 4),
+	      arg(2, OFF(rate_limit, rate), 4)}});
+	add({"mirror set",
+	     "copy the traffic of one port to a monitor port",
+	     RTL8363NB_IOC_SET_PORT_MIRROR,
+	     REC(mirror),
+	     {port("mirrored_port"), port("monitor_port")},
+	     {arg(0, OFF(mirror, mirrored_port), 4), arg(1, OFF(mirror, monitor_port), 4),
+	      fixed(OFF(mirror, mirror_enable), 4, 1)}});
+	add({"mirror off",
+	     "stop mirroring (the monitor port, cpu unless given)",
+	     RTL8363NB_IOC_SET_PORT_MIRROR,
+	     REC(mirror),
+	     {optional(port("monitor_port"), RTL8363NB_PORT_CPU)},
+	     {arg(0, OFF(mirror, monitor_port), 4), fixed(OFF(mirror, mirror_enable), 4, 0)}});
+	add({"mirror show",
+	     "port mirroring",
+	     RTL8363NB_IOC_GET_PORT_MIRROR,
+	     REC(mirror),
+	     {},
+	     {},
+	     {Out{"mirrored_port", OFF(mirror, mirrored_port), 4, Show::Ports},
+	      Out{"monitor_port", OFF(mirror, monitor_port), 4, Show::Ports},
+	      Out{"mirror_enable", OFF(mirror, mirror_enable), 4, Show::OnOff}},
+	     "mirroring {mirror_enable}: {mirrored_port} to {monitor_port}"});
+	add({"mirror isolation",
+	     "mirror isolation",
+	     RTL8363NB_IOC_SET_MIRROR_ISOLATION,
+	     REC(mirror_isolation),
+	     {onoff("mirror_isolation")},
+	     {arg(0, OFF(mirror_isolation, mirror_isolation), 4)}});
+	add({"mirror isolation",
+	     "mirror isolation",
+	     RTL8363NB_IOC_GET_MIRROR_ISOLATION,
+	     REC(mirror_isolation),
+	     {},
+	     {},
+	     {Out{"mirror_isolation", OFF(mirror_isolation, mirror_isolation), 4, Show::OnOff}},
+	     "mirror isolation {mirror_isolation}"});
+	add({"dos set",
+	     "switch a DoS check (type 0 to 5) on or off",
+	     RTL8363NB_IOC_SET_DOS,
+	     REC(dos),
+	     {number("dos_type", "TYPE", 0, 5), onoff("dos_state")},
+	     {arg(0, OFF(dos, dos_type), 4), arg(1, OFF(dos, dos_state), 4)}});
+	add({"dos show",
+	     "state of a DoS check",
+	     RTL8363NB_IOC_GET_DOS,
+	     REC(dos),
+	     {number("dos_type", "TYPE", 0, 5)},
+	     {arg(0, OFF(dos, dos_type), 4)},
+	     {Out{"dos_state", OFF(dos, dos_state), 4, Show::OnOff}},
+	     "dos type {dos_type}: {dos_state}"});
+	add({"stats",
+	     "every hardware counter of a port",
+	     RTL8363NB_IOC_GET_STAT_COUNTERS,
+	     REC(stat_counters),
+	     {port("port")},
+	     {arg(0, OFF(stat_counters, port), 4), fixed(OFF(stat_counters, size), 4, 264)},
+	     {Out{"counters", OFF(stat_counters, counters), 264, Show::Counters}},
+	     "{port}:"});
+}
+
+// ---- capabilities -----------------------------------------------------
+void capabilities_commands(std::vector<CommandDef> &t)
+{
+	auto add = [&t](CommandDef c) { t.push_back(std::move(c)); };
+	add({"caps 1g",
+	     "whether a port supports 1000 Mbit/s",
+	     RTL8363NB_IOC_IS_PORT_SUPPORT_1G,
+	     REC(port_1g),
+	     {port("port_mask")},
+	     {arg(0, OFF(port_1g, port_mask), 4)},
+	     {named("supported", OFF(port_1g, supported), 4, kSupported)},
+	     "{port_mask}: 1000 Mbit/s {supported}"});
+	auto count_cap = [&](const char *path, const char *what, uint32_t code) {
+		add({path,
+		     what,
+		     code,
+		     REC(capability_count),
+		     {},
+		     {},
+		     {num("count", OFF(capability_count, count), 2),
+		      named("supported", OFF(capability_count, supported), 4, kSupported)},
+		     nullptr});
+	};
+	count_cap("caps priority-queues", "priority queues", RTL8363NB_IOC_IS_SUPPORT_PRIORITY_Q);
+	count_cap("caps rules", "packet rules", RTL8363NB_IOC_IS_SUPPORT_L2_RULES);
+	t[t.size() - 2].format = "priority queues: {count}, {supported}";
+	t[t.size() - 1].format = "packet rules: {count}, {supported}";
+	auto cap = [&](const char *path, const char *what, uint32_t code, Show show, const char *format) {
+		add({path,
+		     what,
+		     code,
+		     REC(capability),
+		     {},
+		     {},
+		     {Out{"capability_value", OFF(capability, capability_value), 4, show,
+		          show == Show::Choice ? kSupported : std::vector<Choice>{}}},
+		     format});
+	};
+	cap("caps bpdu-redirect", "BPDU redirect rules", RTL8363NB_IOC_IS_SUPPORT_BPDU_REDIRECT, Show::Choice,
+	    "BPDU redirect rules: {capability_value}");
+	cap("caps vlan-learning", "VLAN learning modes", RTL8363NB_IOC_VLAN_LEARNING_MODE, Show::Hex,
+	    "VLAN learning modes: {capability_value}");
+	cap("caps vlan-port-based", "port-based VLAN mode", RTL8363NB_IOC_SUPPORT_VLAN_PORT_BASED, Show::Choice,
+	    "port-based VLAN mode: {capability_value}");
+	cap("caps vlan-dot1q", "802.1Q VLAN mode", RTL8363NB_IOC_SUPPORT_VLAN_DOT1Q, Show::Choice,
+	    "802.1Q VLAN mode: {capability_value}");
+	cap("caps eee", "Energy Efficient Ethernet", RTL8363NB_IOC_SUPPORT_EEE, Show::Choice,
+	    "Energy Efficient Ethernet: {capability_value}");
+	cap("caps green", "green Ethernet", RTL8363NB_IOC_SUPPORT_GREEN_ETHERNET, Show::Choice,
+	    "green Ethernet: {capability_value}");
+	cap("caps vlan-separation", "VLAN separation modes", RTL8363NB_IOC_SUPPORTED_VLAN_SEPARATION, Show::Hex,
+	    "VLAN separation modes: {capability_value}");
+	cap("caps rule-fields", "rule fields", RTL8363NB_IOC_SUPPORTED_ACL_FIELDS, Show::Hex,
+	    "rule fields: {capability_value}");
+}
+
+// ---- summaries of several commands -----------------------------------
+void summaries_commands(std::vector<CommandDef> &t)
+{
+	auto add = [&t](CommandDef c) { t.push_back(std::move(c)); };
+	add({"caps", "every capability query", 0, 0, {}, {}, {}, nullptr, "caps"});
+	add({"show", "summary of all ports from the getters", 0, 0, {}, {}, {}, nullptr, "show"});
+}
+
+std::vector<CommandDef> build()
+{
+	std::vector<CommandDef> t;
+	bringup_commands(t);
+	ports_commands(t);
+	phy_commands(t);
+	rules_commands(t);
+	mac_table_commands(t);
+	vlans_commands(t);
+	qos_commands(t);
+	traffic_commands(t);
+	capabilities_commands(t);
+	summaries_commands(t);
+	return t;
+}
+
+} // namespace
+
+const std::vector<CommandDef> &command_table()
+{
+	static const std::vector<CommandDef> table = build();
+	return table;
+}
+
+const std::vector<Topic> &command_topics()
+{
+	static const std::vector<Topic> topics = {
+	    {"early-init", "bring-up"}, {"reset-defaults", "bring-up"}, {"link-status", "ports"},
+	    {"link-mode", "ports"},     {"flow-control", "ports"},      {"mdix", "ports"},
+	    {"stp", "ports"},           {"eee", "energy saving"},       {"green", "energy saving"},
+	    {"phy", "PHY tests"},       {"test-mode", "PHY tests"},     {"led-test", "PHY tests"},
+	    {"rules", "packet rules"},  {"fdb", "MAC address table"},   {"aging", "MAC address table"},
+	    {"vlan", "VLANs"},          {"mcast-unknown", "VLANs"},     {"qos", "priorities and queues"},
+	    {"rate-limit", "traffic"},  {"mirror", "traffic"},          {"dos", "traffic"},
+	    {"stats", "traffic"},       {"caps", "capabilities"},       {"show", "summary"},
+	};
+	return topics;
+}
+
+std::string synopsis(const CommandDef &c)
+{
+	std::string s = c.path;
+	for (const Param &p : c.params) {
+		std::string meta = p.meta;
+		if (p.kind != Kind::Choice && p.kind != Kind::Classes &&
+		    std::string(p.meta).find('|') == std::string::npos)
+			for (const Choice &ch : p.choices)
+				meta += std::string("|") + ch.name;
+		std::string w =
+		    p.key ? (p.kind == Kind::Flag ? std::string(p.key) : std::string(p.key) + " " + meta) : meta;
+		s += " " + (p.optional ? "[" + w + "]" : w);
+	}
+	return s;
+}
+
+} // namespace swctl

@@ -1,0 +1,206 @@
+// The named commands: every code reachable by name, records encoded at the
+// module's offsets, and every kind of bad argument refused before sending.
+#include <gmock/gmock.h>
+
+#include "commands/index.h"
+#include "grammar.h"
+#include "swctl_test.h"
+
+namespace swctl
+{
+namespace
+{
+
+using ::testing::HasSubstr;
+
+// A word every parameter of its kind accepts.
+std::string example_word(const Param &p)
+{
+	switch (p.kind) {
+	case Kind::Ports:
+	case Kind::FrontSet:
+	case Kind::Port:
+	case Kind::Front:
+		return "pc";
+	case Kind::OnOff:
+		return "on";
+	case Kind::Number:
+		return std::to_string(p.lo);
+	case Kind::Choice:
+		return p.choices.at(0).name;
+	case Kind::Mac:
+		return "00:11:22:33:44:55";
+	case Kind::Vid:
+		return "1";
+	case Kind::VidRange:
+		return "1-2";
+	case Kind::Classes:
+		for (const Choice &c : p.choices)
+			if (c.value & p.hi)
+				return c.name;
+		return "?";
+	case Kind::Flag:
+		return p.key;
+	}
+	return "?";
+}
+
+TEST(Grammar, EveryIndexCodeIsReachableByName)
+{
+	u32 count = 0;
+	const cmd_row *rows = rtl8363nb_command_index(&count);
+	ASSERT_EQ(count, 75u);
+	for (u32 i = 0; i < count; i++) {
+		SCOPED_TRACE(hex32(rows[i].code) + " " + rows[i].op);
+		bool reached = false;
+		for (const CommandDef &c : command_table()) {
+			if (c.code != rows[i].code)
+				continue;
+			// The command's own words with an example for each positional
+			// argument lead back to this very command.
+			std::vector<std::string> words = split_words(c.path);
+			for (const Param &p : c.params)
+				if (!p.key)
+					words.push_back(example_word(p));
+			const Parsed parsed = parse_command(words);
+			EXPECT_EQ(parsed.def, &c) << synopsis(c);
+			EXPECT_EQ(encode(parsed).size(), std::max(rows[i].in, rows[i].out)) << synopsis(c);
+			reached = reached || parsed.def == &c;
+		}
+		EXPECT_TRUE(reached) << "no named command sends this code";
+	}
+}
+
+TEST(Grammar, RecordsAreEncodedAtTheModulesOffsets)
+{
+	struct Case {
+		const char *line;
+		uint32_t code;
+		const char *record;
+	};
+	const Case cases[] = {
+	    {"early-init", 0xC0046700, "01000000"},
+	    {"early-init auto-mdix off", 0xC0046700, "00000000"},
+	    {"link-mode pc,lan 100full", 0xC0086705, "0300000005000000"},
+	    {"link-mode cpu", 0xC00C6706, "000400000000000000000000"},
+	    {"link-status all stp-disabled", 0xC0086702, "0304000004000000"},
+	    {"stp lan blocking", 0xC0086736, "0200000001000000"},
+	    {"fdb add 00:11:22:33:44:55 lan vlan 10 type dynamic learning independent", 0xC0186707,
+	     "001122334455000002000000"
+	     "0a0000000100000000000000"},
+	    {"fdb del 00:11:22:33:44:55 cpu", 0xC0186708,
+	     "001122334455000000040000"
+	     "010000000200000000000000"},
+	    {"fdb flush pc", 0xC0186708,
+	     "000000000000000001000000"
+	     "ffff00000100000000000000"},
+	    {"aging 300", 0xC0026709, "2c01"},
+	    {"qos remap 3", 0xC008670E, "0300000000000000"},
+	    {"qos remap 3 5", 0xC008670F, "0300000005000000"},
+	    {"qos remap defaults", 0x6710, ""},
+	    {"qos queue-map 7 2", 0xC0046711, "07000200"},
+	    {"qos port-priority lan 4", 0xC008670C, "0200000004000000"},
+	    {"rate-limit multicast all off", 0xC00C6715, "002000000300000000000000"},
+	    {"rate-limit broadcast pc 0x100", 0xC00C6715, "001000000100000000010000"},
+	    {"mirror set lan cpu", 0xC00C6716, "020000000004000001000000"},
+	    {"mirror off", 0xC00C6716, "000000000004000000000000"},
+	    {"rules on", 0xC004671D, "01000000"},
+	    {"rules off pc", 0xC008671E, "0100000000000000"},
+	    {"rules dot1x 1 2", 0xC008671A, "0100000002000000"},
+	    {"rules forward-bpdus lan cpu lldp,stp keep-ctag", 0xC010671F, "02000000000400000300000001000000"},
+	    {"rules forward lan none broadcast,multicast vlan 5", 0xC0146720,
+	     "0200000000000000003000000500000000000000"},
+	    {"rules no-redirect pc,lan tagged", 0xC0106721, "0300000000010000ffff000000000000"},
+	    {"rules drop pc eapol-group", 0xC00C6722, "0100000010000000ffff0000"},
+	    {"vlan mode dot1q", 0xC0086728, "0000000001000000"},
+	    {"vlan create 4095", 0xC008672A, "ff0f000001000000"},
+	    {"vlan delete all", 0xC002672B, "ffff"},
+	    {"vlan add 10 all untagged pc", 0xC00C672C, "0a0000000304000001000000"},
+	    {"vlan pvid pc,cpu 100", 0xC008672D, "6400000001040000"},
+	    {"vlan no-separation 4094 all-tagged", 0xC008672F, "01000000fe0f0000"},
+	    {"vlan no-separation 2", 0xC008672F, "0000000002000000"},
+	    {"vlan range 10-20 all untagged pc learning independent", 0x30, "0a001400000000000304000001000000"},
+	    {"vlan range 7 lan", 0x30, "07000700010000000200000000000000"},
+	    {"mcast-unknown router", 0xC0046731, "01000000"},
+	    {"dos show 5", 0xC008673F, "0500000000000000"},
+	    {"caps 1g cpu", 0xC0086723, "0004000000000000"},
+	    {"test-mode lan 4", 0xC0086725, "0200000004000000"},
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.line);
+		const Parsed p = parse_command(split_words(c.line));
+		EXPECT_EQ(p.def->code, c.code);
+		EXPECT_EQ(hex(encode(p)), c.record);
+	}
+	const Parsed stats = parse_command({"stats", "lan"});
+	const Bytes rec = encode(stats);
+	ASSERT_EQ(rec.size(), 272u);
+	EXPECT_EQ(hex(Bytes(rec.begin(), rec.begin() + 8)), "0200000008010000") << "size 264 asks for every counter";
+}
+
+TEST(Grammar, BadArgumentsNameTheWordAndWhatIsAllowed)
+{
+	struct Case {
+		const char *line;
+		std::vector<const char *> says;
+	};
+	const Case cases[] = {
+	    {"frobnicate", {"unknown command 'frobnicate'", "link-mode"}},
+	    {"link-mode pc fast", {"'fast'", "auto, 10half, 10full, 100half, 100full or 1000full"}},
+	    {"link-mode pcc", {"'pcc'", "pc, lan or cpu"}},
+	    {"link-mode pc 100full extra", {"usage: link-mode PORTS"}},
+	    {"link-mode pc,cpu", {"'pc,cpu'", "one port"}},
+	    {"flow-control cpu on", {"'cpu'", "pc, lan, pc,lan or all"}},
+	    {"stp pc,lan", {"'pc,lan'", "one port: pc or lan"}},
+	    {"mdix pc maybe", {"'maybe'", "on or off"}},
+	    {"qos port-priority pc 8", {"'8'", "from 0 to 7"}},
+	    {"qos init 0", {"'0'", "from 1 to 8"}},
+	    {"aging 65536", {"'65536'"}},
+	    {"rate-limit unicast pc 10", {"'unicast'", "broadcast or multicast"}},
+	    {"rate-limit broadcast pc slow", {"'slow'", "or off"}},
+	    {"vlan create 4096", {"'4096'", "0 to 4095"}},
+	    {"vlan delete every", {"'every'", "or all"}},
+	    {"vlan range 10-5 pc", {"'10-5'", "not below its start"}},
+	    {"vlan range 1-2-3 pc", {"'1-2-3'", "range such as 10-20"}},
+	    {"vlan add 10", {"usage: vlan add VID PORTS"}},
+	    {"vlan add 10 lan,cpu", {"'lan,cpu'", "pc, lan, pc,lan, cpu or all"}},
+	    {"fdb add 00:11:22:33:44:55 vlan 3", {"usage: fdb add MAC PORT"}},
+	    {"fdb add 00:11:22:33:44 pc", {"'00:11:22:33:44'", "MAC address"}},
+	    {"fdb add 00:11:22:33:44:gg pc", {"'00:11:22:33:44:gg'"}},
+	    {"fdb add 00:11:22:33:44:55 pc vlan", {"'vlan' needs a value"}},
+	    {"fdb add 00:11:22:33:44:55 pc type static type dynamic", {"'type' given twice"}},
+	    {"fdb add 00:11:22:33:44:55 pc type both", {"'both'", "static or dynamic"}},
+	    {"rules forward-bpdus pc lan broadcast", {"'broadcast'", "lldp, stp, eapol, eapol-unicast, eapol-group"}},
+	    {"rules forward pc lan lldp", {"'lldp'", "tagged, untagged"}},
+	    {"rules dot1x 3 0", {"'3'", "from 0 to 2"}},
+	    {"rules on pc lan", {"usage: rules on PORTS | rules on"}},
+	    {"dos set 6 on", {"'6'", "from 0 to 5"}},
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.line);
+		try {
+			parse_command(split_words(c.line));
+			ADD_FAILURE() << "accepted";
+		} catch (const UsageError &e) {
+			for (const char *s : c.says)
+				EXPECT_THAT(e.what(), HasSubstr(s));
+		}
+	}
+}
+
+TEST(Grammar, HelpAndManualComeFromTheTable)
+{
+	const std::string help = help_text("");
+	const std::string man = man_page();
+	for (const CommandDef &c : command_table()) {
+		EXPECT_NE(help.find(synopsis(c)), std::string::npos) << synopsis(c);
+		if (c.code) {
+			EXPECT_NE(man.find("(code " + hex32(c.code) + ")"), std::string::npos) << synopsis(c);
+		}
+	}
+	EXPECT_THAT(help_text("vlan"), HasSubstr("vlan range VID[-VID] PORTS [untagged PORTS|none]"));
+	EXPECT_THROW(help_text("nothing"), UsageError);
+}
+
+} // namespace
+} // namespace swctl
