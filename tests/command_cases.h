@@ -86,7 +86,7 @@ inline Bytes pattern(size_t n)
 }
 
 // MAC record: address, port_mask, vlan_id, entry_type, learning_mode.
-inline Bytes mac_rec(Bytes mac, uint32_t port, uint16_t vid, uint32_t type, uint32_t learning)
+inline Bytes mac_rec(const Bytes &mac, uint32_t port, uint16_t vid, uint32_t type, uint32_t learning)
 {
 	Bytes b = mac;
 	b.resize(8, 0);
