@@ -60,7 +60,7 @@ expect "no exports" "" sh -c "grep '\[$SW\]' /proc/kallsyms | grep -E ' (__ksymt
 # ---- commands and frames -------------------------------------------------
 vmtest-runner cases /cases/*.tsv
 vmtest-runner frames /frames.tsv
-vmtest-runner bench 100000
+vmtest-runner bench 200000
 vmtest-runner swctl /swctl.tsv
 
 # ---- failing load and unload --------------------------------------------
