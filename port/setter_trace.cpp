@@ -1,4 +1,5 @@
-/* Trace lines shared by the idempotent port setters. */
+/* Shared by the idempotent port setters: the trace lines, the PHY register
+ * dump, the element of last_requested_ability for a port, is_ability_equal. */
 #include "setter_trace.h"
 
 namespace

@@ -5,8 +5,9 @@
  * fail, for tests:
  *   echo "rtk_switch_init 1 0x60001" > /sys/module/rtl8363nb_chip_model/parameters/fault
  * makes the next call of rtk_switch_init return 0x60001 without changing
- * anything; "clear" forgets every pending fault. Its parameter `cpu_tag`
- * shows whether CPU tagging is on and on which port. */
+ * anything; "clear" forgets every pending fault. Its parameters `cpu_tag`
+ * and `cpu_link` show whether CPU tagging is on and on which port, and the
+ * CPU port's interface mode and forced link. */
 #include "glue/c_types.h"
 #include <linux/init.h>
 #include <linux/kernel.h>
@@ -75,6 +76,25 @@ static const struct kernel_param_ops sw_cpu_tag_ops = {
 };
 module_param_cb(cpu_tag, &sw_cpu_tag_ops, NULL, 0444);
 MODULE_PARM_DESC(cpu_tag, "CPU tagging (1 on) and the CPU-tag port");
+
+/* Read-only `cpu_link`: "MODE SPEED DUPLEX LINK", the CPU port's interface
+ * mode and forced link as the switch holds them. */
+static int sw_cpu_link_get(char *buf, const struct kernel_param *kp)
+{
+	rtk_port_mac_ability_t link;
+	u32 mode = 0;
+
+	memset(&link, 0, sizeof(link));
+	if (rtk_port_macForceLinkExt_get(16, &mode, &link) != 0)
+		return sprintf(buf, "error\n");
+	return sprintf(buf, "%u %u %u %u\n", mode, link.speed, link.duplex, link.link);
+}
+
+static const struct kernel_param_ops sw_cpu_link_ops = {
+    .get = sw_cpu_link_get,
+};
+module_param_cb(cpu_link, &sw_cpu_link_ops, NULL, 0444);
+MODULE_PARM_DESC(cpu_link, "the CPU port's interface mode, speed, duplex and link");
 
 static int __init sw_model_init(void)
 {

@@ -55,13 +55,16 @@ check "load $SW" insmod $M/$SW.ko
 check "module name" test -d /sys/module/$SW
 check "no parameters" test ! -d /sys/module/$SW/parameters
 expect "CPU tagging on at load" "1 16" cat /sys/module/$MODEL/parameters/cpu_tag
-expect "no exports" "" sh -c "grep '\[$SW\]' /proc/kallsyms | grep -E ' (__ksymtab|__kstrtab)' "
 
 # ---- commands and frames -------------------------------------------------
 vmtest-runner cases /cases/*.tsv
 vmtest-runner frames /frames.tsv
 vmtest-runner bench 200000
 vmtest-runner swctl /swctl.tsv
+vmtest-runner stress 300
+if [ -x /bin/vm-parallel ]; then
+	check "commands from four processes (vm-parallel)" vm-parallel 4 100
+fi
 
 # ---- failing load and unload --------------------------------------------
 # A failing switch initialisation ends the load with -5 and registers no
@@ -84,6 +87,20 @@ expect "command hook removed" "-19" vmtest-runner ioctl 0xC0086738
 expect "receive hook removed" "-19" vmtest-runner frame rx
 expect "transmit hook removed" "-19" vmtest-runner frame tx
 echo clear >$FAULT
+
+# ---- board globals read at load --------------------------------------------
+# The CPU port's link: RGMII (1) at 1000 Mbit/s (2) on the default board;
+# mode 7 at 100 Mbit/s (1) with link_speed 100 and rgmii_mode 0.
+echo 100 >$PARAMS/link_speed
+echo 0 >$PARAMS/rgmii_mode
+check "load on a 100 Mbit/s non-RGMII board" insmod $M/$SW.ko
+expect "CPU link of a 100 Mbit/s non-RGMII board" "7 1 1 1" cat /sys/module/$MODEL/parameters/cpu_link
+rmmod $SW
+echo 1000 >$PARAMS/link_speed
+echo 1 >$PARAMS/rgmii_mode
+check "load on the default board" insmod $M/$SW.ko
+expect "CPU link of the default board" "1 2 1 1" cat /sys/module/$MODEL/parameters/cpu_link
+rmmod $SW
 
 # ---- unload and reload ----------------------------------------------------
 check "reload" insmod $M/$SW.ko

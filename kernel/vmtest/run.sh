@@ -58,6 +58,9 @@ VM=$REPO/build-kernel/vm
 rm -rf "$VM/root"
 mkdir -p "$VM/root"/{bin,dev,proc,sys,tmp,cases,lib/modules/"$KVER"}
 g++ -std=gnu++20 -O2 -Wall -Wextra -Werror -static -o "$VM/root/bin/vmtest-runner" kernel/vmtest/runner.cpp
+if [ -f fuzz/vm_parallel.cpp ]; then
+	g++ -std=gnu++20 -O2 -Wall -Wextra -Werror -static -I. -o "$VM/root/bin/vm-parallel" fuzz/vm_parallel.cpp
+fi
 cp /bin/busybox "$VM/root/bin/busybox"
 cp "$SWCTL" "$VM/root/bin/swctl"
 for lib in $(ldd "$SWCTL" | grep -oE '/[^ ]+'); do

@@ -10,6 +10,8 @@
 //   vmtest-runner frame rx|tx     one untagged frame through a hook: prints the result
 //   vmtest-runner load            loads the switch module once: prints the status
 //   vmtest-runner swctl FILE      swctl --device lines (kernel/vmtest/swctl.tsv)
+//   vmtest-runner stress N        commands from two processes and frames from a
+//                                 third at the same time, N rounds each
 //
 // Each check prints "ok - NAME" or "not ok - NAME: why"; the exit status is
 // the number of failed checks (at most 125).
@@ -18,6 +20,7 @@
 #include <sys/mman.h>
 #include <sys/syscall.h>
 #include <sys/utsname.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -616,6 +619,86 @@ void run_swctl(const std::string &file)
 	}
 }
 
+// ---- at the same time ------------------------------------------------------
+// Commands from two processes (answers checked, a refused one among them so
+// that the log is written concurrently too) and frames through both hooks
+// from a third. Each process exits with its count of wrong answers.
+int stress_commands(int rounds)
+{
+	const int ctl = open(CTL_DEVICE, O_RDWR);
+	if (ctl < 0)
+		return 1;
+	int wrong = 0;
+	for (int i = 0; i < rounds; i++) {
+		uint8_t q[8] = {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff};
+		const uint8_t q_want[8] = {8, 0, 0, 0, 1, 0, 0, 0};
+		if (ioctl(ctl, 0xC0086738u, q) != 0 || std::memcmp(q, q_want, 8) != 0)
+			wrong++;
+		uint8_t g[8] = {0x00, 0x04, 0, 0, 0, 0, 0, 0};
+		if (ioctl(ctl, 0xC0086723u, g) != 0 || g[4] != 1)
+			wrong++;
+		uint8_t bad[8] = {0x03, 0, 0, 0, 0x55, 0, 0, 0};
+		if (status_of(ioctl(ctl, 0xC0086723u, bad)) != -22 || bad[4] != 0x55)
+			wrong++;
+	}
+	close(ctl);
+	return wrong;
+}
+
+int stress_frames(int rounds)
+{
+	const int fd = open(FRAME_DEVICE, O_RDWR);
+	if (fd < 0)
+		return 1;
+	static const uint8_t addrs[12] = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0xa1, 0xa2, 0xa3, 0xa4, 0xa5, 0xa6};
+	int wrong = 0;
+	for (int i = 0; i < rounds; i++) {
+		sw_frame_req req{};
+		req.hook = i % 2 ? SW_FRAME_TX : SW_FRAME_RX;
+		req.shape = static_cast<__u32>(i % 3);
+		req.headroom = static_cast<__u32>(i % 16);
+		req.headlen = 14;
+		req.len = 64;
+		std::memcpy(req.frame, addrs, 12);
+		if (req.hook == SW_FRAME_RX) {
+			const uint8_t tag[8] = {0x88, 0x99, 0x04, 0, 0, 0, 0, 0x01};
+			std::memcpy(req.frame + 12, tag, 8);
+		} else {
+			req.info[0] = 1;
+			req.info[4] = 1;
+		}
+		if (ioctl(fd, SW_FRAME_INJECT, &req) != 0 || req.result != 0 || std::memcmp(req.frame, addrs, 12) != 0)
+			wrong++;
+		else if (req.hook == SW_FRAME_RX && (req.len != 56 || req.info[4] != 2))
+			wrong++;
+		else if (req.hook == SW_FRAME_TX && (req.len != 72 || req.frame[18] != 0x80 || req.frame[19] != 0x08))
+			wrong++;
+	}
+	close(fd);
+	return wrong;
+}
+
+void run_stress(int rounds)
+{
+	pid_t kids[3];
+	for (int k = 0; k < 3; k++) {
+		kids[k] = fork();
+		if (kids[k] == 0)
+			_exit(std::min(k < 2 ? stress_commands(rounds) : stress_frames(rounds), 125));
+	}
+	int wrong = 0;
+	for (pid_t kid : kids) {
+		int st = 0;
+		if (kid < 0 || waitpid(kid, &st, 0) < 0 || !WIFEXITED(st))
+			wrong += 1000;
+		else
+			wrong += WEXITSTATUS(st);
+	}
+	report("at the same time: " + std::to_string(2 * 3 * rounds) + " commands from two processes, " +
+	           std::to_string(rounds) + " frames from a third",
+	       wrong ? std::to_string(wrong) + " wrong answers" : "");
+}
+
 // ---- single steps for the init script --------------------------------------
 int one_ioctl(const std::string &code_text)
 {
@@ -656,7 +739,7 @@ int main(int argc, char **argv)
 {
 	if (argc < 2) {
 		std::fprintf(stderr, "usage: vmtest-runner cases FILE... | frames FILE | bench FRAMES | swctl FILE | "
-		                     "ioctl CODE | frame rx|tx | load\n");
+		                     "stress N | ioctl CODE | frame rx|tx | load\n");
 		return 2;
 	}
 	const std::string mode = argv[1];
@@ -680,6 +763,8 @@ int main(int argc, char **argv)
 		run_cases(files, kmsg);
 	} else if (mode == "frames" && argc == 3) {
 		run_frames(argv[2]);
+	} else if (mode == "stress" && argc == 3) {
+		run_stress(std::atoi(argv[2]));
 	} else if (mode == "bench" && argc == 3) {
 		run_bench(argv[2]);
 	} else if (mode == "swctl" && argc == 3) {

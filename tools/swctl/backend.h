@@ -58,10 +58,8 @@ struct Board {
 
 // The module on a freshly powered-on switch model, not yet loaded.
 std::unique_ptr<Backend> make_sim_backend(const Board &board, FrameSink frames = {});
-// The control device at `path`; throws std::runtime_error when it cannot
-// be opened.
+// The control device at `path`, opened at the first command; a command
+// throws std::runtime_error when it cannot be opened.
 std::unique_ptr<Backend> make_device_backend(const std::string &path);
-// A transport that sends nothing, for --dry-run.
-std::unique_ptr<Backend> make_offline_backend();
 
 } // namespace swctl

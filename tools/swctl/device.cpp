@@ -19,15 +19,14 @@ namespace
 class DeviceBackend : public Backend
 {
 public:
-	explicit DeviceBackend(const std::string &path) : fd_(open(path.c_str(), O_RDWR | O_CLOEXEC))
+	explicit DeviceBackend(const std::string &path) : path_(path)
 	{
-		if (fd_ < 0)
-			throw std::runtime_error("cannot open " + path + ": " + strerror(errno));
 	}
 
 	~DeviceBackend() override
 	{
-		close(fd_);
+		if (fd_ >= 0)
+			close(fd_);
 	}
 
 	bool simulated() const override
@@ -40,7 +39,7 @@ public:
 		// A record with no bytes still needs an address; give it one the
 		// module will not read.
 		uint8_t none = 0;
-		const int r = ::ioctl(fd_, code, rec.empty() ? &none : rec.data());
+		const int r = ::ioctl(fd(), code, rec.empty() ? &none : rec.data());
 		return r < 0 ? -errno : r;
 	}
 
@@ -50,7 +49,13 @@ public:
 		void *p = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
 		if (p == MAP_FAILED)
 			return -errno;
-		const int r = ::ioctl(fd_, code, p);
+		int r = -1;
+		try {
+			r = ::ioctl(fd(), code, p);
+		} catch (...) {
+			munmap(p, 4096);
+			throw;
+		}
 		const int st = r < 0 ? -errno : r;
 		munmap(p, 4096);
 		return st;
@@ -62,37 +67,23 @@ public:
 	}
 
 private:
-	int fd_;
-};
+	// Opened at the first command, so that a bad word is refused (and a dry
+	// run printed) without a device.
+	int fd()
+	{
+		if (fd_ < 0) {
+			fd_ = open(path_.c_str(), O_RDWR | O_CLOEXEC);
+			if (fd_ < 0)
+				throw std::runtime_error("cannot open " + path_ + ": " + strerror(errno));
+		}
+		return fd_;
+	}
 
-// For --dry-run without a device: nothing is ever sent.
-class OfflineBackend : public Backend
-{
-public:
-	bool simulated() const override
-	{
-		return false;
-	}
-	int ioctl(uint32_t, Bytes &) override
-	{
-		throw std::logic_error("dry run: nothing is sent");
-	}
-	int ioctl_bad_address(uint32_t) override
-	{
-		throw std::logic_error("dry run: nothing is sent");
-	}
-	void run_sim_line(const ScriptLine &, json &) override
-	{
-		throw UsageError("this line needs the simulated switch (--sim)");
-	}
+	std::string path_;
+	int fd_ = -1;
 };
 
 } // namespace
-
-std::unique_ptr<Backend> make_offline_backend()
-{
-	return std::make_unique<OfflineBackend>();
-}
 
 std::unique_ptr<Backend> make_device_backend(const std::string &path)
 {

@@ -166,7 +166,9 @@ std::string man_page()
 	     "([{\"port\", \"frame\", \"host\"}])\n"
 	     ".TP\nbad lines\n\\fBerror\\fR, the message; nothing was sent\n";
 	m += ".SH EXIT STATUS\n0 success; 1 the module refused a command (its status is printed by name: EINVAL, "
-	     "EIO, EOPNOTSUPP, EFAULT, or the chip code in hex); 2 a bad word, nothing sent.\n";
+	     "EIO, EOPNOTSUPP, EFAULT, or the chip code in hex; \\fBshow\\fR and \\fBcaps\\fR when any of their "
+	     "queries was refused); 2 a bad word, nothing sent. A batch exits with the status of its first failed line "
+	     "(with \\-\\-force, the worst).\n";
 	m += ".SH ENVIRONMENT\n.TP\n\\fBSWCTL_DEVICE\\fR\nthe control device when \\-\\-device is not given\n";
 	m += ".SH EXAMPLES\n.nf\n"
 	     "swctl link\\-mode pc 100full\n"

@@ -44,7 +44,19 @@ std::string join(const std::vector<std::string> &w)
 
 } // namespace
 
+int run(int argc, char **argv);
+
 int main(int argc, char **argv)
+{
+	try {
+		return run(argc, argv);
+	} catch (const std::exception &e) {
+		std::cerr << "swctl: " << e.what() << "\n";
+		return swctl::EXIT_REFUSED;
+	}
+}
+
+int run(int argc, char **argv)
 {
 	CLI::App app{"Control the rtl8363nb switch module, on the device or on the simulated switch.", "swctl"};
 	std::string device;
@@ -132,7 +144,7 @@ int main(int argc, char **argv)
 				const char *env = getenv(kDeviceEnv);
 				device = env && *env ? env : kDefaultDevice;
 			}
-			backend = opts.dry_run ? swctl::make_offline_backend() : swctl::make_device_backend(device);
+			backend = swctl::make_device_backend(device);
 		}
 	} catch (const std::exception &e) {
 		std::cerr << "swctl: " << e.what() << "\n";

@@ -180,8 +180,8 @@ std::string transcript_lines(const json &r, bool verbose)
 	if (r.contains("result")) {
 		t += "  " + frame_text(r, "  ") + "\n";
 	} else if (r.contains("egress")) {
-		t += "  status " + status_text(r.at("status")) + ", from " + r.value("ingress", std::string("?")) + ": " +
-		     r.at("reason").get<std::string>();
+		t += "  status " + status_text(r.at("status")) + ", from " + r.value("ingress", std::string("?")) +
+		     ": " + r.at("reason").get<std::string>();
 		if (!r.at("rule").is_null())
 			t += " (rule " + std::to_string(r.at("rule").get<int>()) + ")";
 		t += "\n";

@@ -137,12 +137,10 @@ Out named(const char *name, uint16_t off, uint16_t width, const std::vector<Choi
 	return Out{name, off, width, Show::Choice, c};
 }
 
-std::vector<CommandDef> build()
+// ---- bring-up ---------------------------------------------------
+void bringup_commands(std::vector<CommandDef> &t)
 {
-	std::vector<CommandDef> t;
 	auto add = [&t](CommandDef c) { t.push_back(std::move(c)); };
-
-	// ---- bring-up ---------------------------------------------------
 	add({"early-init",
 	     "early initialisation: PC port MDI/MDIX, aging, CPU egress limit, front-port abilities",
 	     RTL8363NB_IOC_EARLY_INIT,
@@ -154,8 +152,12 @@ std::vector<CommandDef> build()
 	     nullptr,
 	     "auto-mdix off gives the PC port a fixed MDI/MDIX; the default is automatic crossover."});
 	add({"reset-defaults", "reset the switch to the module's default settings", RTL8363NB_IOC_RESET_SETTINGS, 0});
+}
 
-	// ---- ports ----------------------------------------------------------
+// ---- ports ----------------------------------------------------------
+void ports_commands(std::vector<CommandDef> &t)
+{
+	auto add = [&t](CommandDef c) { t.push_back(std::move(c)); };
 	add({"link-status",
 	     "take ports up or down, or set their spanning-tree forwarding",
 	     RTL8363NB_IOC_SET_LINK_STATUS,
@@ -256,8 +258,12 @@ std::vector<CommandDef> build()
 	     {},
 	     {Out{"green_state", OFF(green, green_state), 4, Show::OnOff}},
 	     "green ethernet {green_state}"});
+}
 
-	// ---- PHY tests ------------------------------------------------------
+// ---- PHY tests ------------------------------------------------------
+void phy_commands(std::vector<CommandDef> &t)
+{
+	auto add = [&t](CommandDef c) { t.push_back(std::move(c)); };
 	add({"phy reset",
 	     "reset the PHY of front ports",
 	     RTL8363NB_IOC_RESET_LINK_ON_PORT,
@@ -290,8 +296,12 @@ std::vector<CommandDef> build()
 	     REC(led_test),
 	     {number("led_test_mode", "MODE", 1, 3)},
 	     {arg(0, OFF(led_test, led_test_mode), 4)}});
+}
 
-	// ---- rules ----------------------------------------------------------
+// ---- rules ----------------------------------------------------------
+void rules_commands(std::vector<CommandDef> &t)
+{
+	auto add = [&t](CommandDef c) { t.push_back(std::move(c)); };
 	add({"rules init", "empty the rule table (rule counter 0)", RTL8363NB_IOC_RULES_INIT, 0});
 	add({"rules default", "write the default BPDU rule set", RTL8363NB_IOC_ADD_DEFAULT_RULES, 0});
 	add({"rules dot1x",
@@ -367,8 +377,12 @@ std::vector<CommandDef> build()
 	      keyed(with_choices(vid("vlan_id"), kAnyVlan), "vlan", 0xFFFF)},
 	     {arg(0, OFF(drop_packets, src_port_mask), 4), arg(1, OFF(drop_packets, class_flags), 4),
 	      arg(2, OFF(drop_packets, vlan_id), 2)}});
+}
 
-	// ---- MAC table --------------------------------------------------------
+// ---- MAC table --------------------------------------------------------
+void mac_table_commands(std::vector<CommandDef> &t)
+{
+	auto add = [&t](CommandDef c) { t.push_back(std::move(c)); };
 	add({"fdb add",
 	     "add a unicast address on one port",
 	     RTL8363NB_IOC_ADD_MAC,
@@ -407,8 +421,12 @@ std::vector<CommandDef> build()
 	     {},
 	     {num("age_time", OFF(age_time, age_time), 2)},
 	     "aging time {age_time} s"});
+}
 
-	// ---- VLANs ------------------------------------------------------------
+// ---- VLANs ------------------------------------------------------------
+void vlans_commands(std::vector<CommandDef> &t)
+{
+	auto add = [&t](CommandDef c) { t.push_back(std::move(c)); };
 	add({"vlan init", "put the VLAN set-up into its initial state", RTL8363NB_IOC_VLAN_INIT, 0});
 	add({"vlan mode",
 	     "VLAN mode of the three ports",
@@ -490,8 +508,12 @@ std::vector<CommandDef> build()
 	     {},
 	     {named("mcast_dest", OFF(mcast_dest, mcast_dest), 4, kMcastDest)},
 	     "unknown multicast: {mcast_dest}"});
+}
 
-	// ---- QoS --------------------------------------------------------------
+// ---- QoS --------------------------------------------------------------
+void qos_commands(std::vector<CommandDef> &t)
+{
+	auto add = [&t](CommandDef c) { t.push_back(std::move(c)); };
 	add({"qos init",
 	     "QoS initialisation with the number of output queues",
 	     RTL8363NB_IOC_QOS_INIT,
@@ -542,8 +564,12 @@ std::vector<CommandDef> build()
 	     {arg(0, OFF(pri_to_queue, priority), 2)},
 	     {num("queue_id", OFF(pri_to_queue, queue_id), 2)},
 	     "priority {priority}: queue {queue_id}"});
+}
 
-	// ---- rate limits, mirroring, DoS, counters ----------------------------
+// ---- rate limits, mirroring, DoS, counters ----------------------------
+void traffic_commands(std::vector<CommandDef> &t)
+{
+	auto add = [&t](CommandDef c) { t.push_back(std::move(c)); };
 	add({"rate-limit",
 	     "broadcast or multicast ingress limit of front ports",
 	     RTL8363NB_IOC_RATE_LIMIT,
@@ -612,8 +638,12 @@ std::vector<CommandDef> build()
 	     {arg(0, OFF(stat_counters, port), 4), fixed(OFF(stat_counters, size), 4, 264)},
 	     {Out{"counters", OFF(stat_counters, counters), 264, Show::Counters}},
 	     "{port}:"});
+}
 
-	// ---- capabilities -----------------------------------------------------
+// ---- capabilities -----------------------------------------------------
+void capabilities_commands(std::vector<CommandDef> &t)
+{
+	auto add = [&t](CommandDef c) { t.push_back(std::move(c)); };
 	add({"caps 1g",
 	     "whether a port supports 1000 Mbit/s",
 	     RTL8363NB_IOC_IS_PORT_SUPPORT_1G,
@@ -664,10 +694,29 @@ std::vector<CommandDef> build()
 	    "VLAN separation modes: {capability_value}");
 	cap("caps rule-fields", "rule fields", RTL8363NB_IOC_SUPPORTED_ACL_FIELDS, Show::Hex,
 	    "rule fields: {capability_value}");
+}
 
-	// ---- summaries of several commands -----------------------------------
+// ---- summaries of several commands -----------------------------------
+void summaries_commands(std::vector<CommandDef> &t)
+{
+	auto add = [&t](CommandDef c) { t.push_back(std::move(c)); };
 	add({"caps", "every capability query", 0, 0, {}, {}, {}, nullptr, "caps"});
 	add({"show", "summary of all ports from the getters", 0, 0, {}, {}, {}, nullptr, "show"});
+}
+
+std::vector<CommandDef> build()
+{
+	std::vector<CommandDef> t;
+	bringup_commands(t);
+	ports_commands(t);
+	phy_commands(t);
+	rules_commands(t);
+	mac_table_commands(t);
+	vlans_commands(t);
+	qos_commands(t);
+	traffic_commands(t);
+	capabilities_commands(t);
+	summaries_commands(t);
 	return t;
 }
 

@@ -75,13 +75,34 @@ TEST(Cli, OneCommandOnTheSimulatedSwitch)
 TEST(Cli, UsageErrorsExitWithTwo)
 {
 	for (const char *args : {"--sim ioctl 0x6735 zz", "--sim --bogus", "--swap-port 1 ioctl 0x6735", "--sim",
-	                         "--sim -f /nonexistent/file"}) {
+	                         "--sim -f /nonexistent/file", "help nothing", "--device /dev/null --sim aging",
+	                         "--device /nonexistent link-mode pc fast"}) {
 		SCOPED_TRACE(args);
 		const Exec e = swctl(args);
 		EXPECT_EQ(e.rc, 2) << e.out;
 		EXPECT_THAT(e.out, HasSubstr("swctl: "));
 	}
 	EXPECT_THAT(swctl("--sim ioctl 0x6735 zz").out, HasSubstr("'zz'"));
+}
+
+TEST(Cli, DeviceTransportWithoutADevice)
+{
+	// The device is opened only to send: a dry run needs none, a command
+	// fails with exit 1 naming the path.
+	Exec e = swctl("--device /nonexistent/ctl --dry-run link-mode pc 100full");
+	EXPECT_EQ(e.rc, 0) << e.out;
+	EXPECT_EQ(e.out, "not sent: code 0xC0086705, record 01000000 05000000\n");
+	e = swctl("--device /nonexistent/ctl link-mode pc");
+	EXPECT_EQ(e.rc, 1);
+	EXPECT_THAT(e.out, HasSubstr("cannot open /nonexistent/ctl"));
+	const std::string env = "SWCTL_DEVICE=/nonexistent/env-ctl " + std::string(SWCTL_BINARY) + " link-mode pc 2>&1";
+	FILE *p = popen(env.c_str(), "r");
+	ASSERT_NE(p, nullptr);
+	char buf[512] = {};
+	const size_t n = fread(buf, 1, sizeof(buf) - 1, p);
+	pclose(p);
+	EXPECT_THAT(std::string(buf, n), HasSubstr("cannot open /nonexistent/env-ctl"))
+	    << "the default comes from SWCTL_DEVICE";
 }
 
 TEST(Cli, ScriptFromStandardInput)

@@ -88,21 +88,31 @@ TEST(NamedCommands, DryRunPrintsCodeAndRecord)
 
 TEST(NamedCommands, ShowAndStatsSummariseByName)
 {
-	const SimRun r = run_json("show\nstats lan\n");
-	ASSERT_GE(r.lines.size(), 2u);
+	const SimRun r = run_json("show\n"
+	                          "model frame 3 ffffffffffff 020000000099 0806 0001080006040001\n"
+	                          "stats lan\n"
+	                          "stats pc\n");
+	ASSERT_EQ(r.rc, 0) << r.err;
+	ASSERT_EQ(r.lines.size(), 5u);
 	const json &show = r.lines[1];
-	ASSERT_TRUE(show.contains("ports"));
 	for (const char *p : {"pc", "lan", "cpu"})
 		EXPECT_TRUE(show.at("ports").contains(p)) << p;
 	EXPECT_EQ(show.at("ports").at("pc").at("actualmode"), "up 1000full");
 	ASSERT_EQ(show.at("output").size(), 3u);
 	EXPECT_THAT(show.at("output")[0].get<std::string>(), HasSubstr("pc: link up 1000full, configured auto"));
-	if (r.lines.size() > 2 && r.lines[2].at("status") == 0) {
-		const json &counters = r.lines[2].at("values").at("counters");
-		EXPECT_EQ(counters.size(), 33u);
-		EXPECT_TRUE(counters.contains("ifInOctets"));
-		EXPECT_TRUE(counters.contains("outOampduPkts"));
-	}
+
+	// A 26-byte broadcast in on the LAN port and out on the PC port: each
+	// counter read at its own offset of the port counter record.
+	const json &lan = r.lines[3].at("values").at("counters");
+	EXPECT_EQ(lan.size(), 33u);
+	EXPECT_EQ(lan.at("ifInOctets"), 26);
+	EXPECT_EQ(lan.at("etherStatsBcastPkts"), 1);
+	EXPECT_EQ(lan.at("ifOutOctets"), 0);
+	const json &pc = r.lines[4].at("values").at("counters");
+	EXPECT_EQ(pc.at("ifOutOctets"), 26);
+	EXPECT_EQ(pc.at("ifOutBrocastPkts"), 1);
+	EXPECT_EQ(pc.at("outOampduPkts"), 0);
+	EXPECT_THAT(r.lines[3].at("output"), ::testing::Contains("  etherStatsBcastPkts 1"));
 }
 
 TEST(NamedCommands, DeviceTransportIssuesTheIoctl)
@@ -117,7 +127,9 @@ TEST(NamedCommands, DeviceTransportIssuesTheIoctl)
 	EXPECT_EQ(runner.run_line("link-mode pc"), swctl::EXIT_REFUSED);
 	EXPECT_EQ(out.str(), "refused: ENOTTY (-25)\n");
 	EXPECT_EQ(runner.run_line("rx 0102"), swctl::EXIT_USAGE) << "frames need the simulation";
-	EXPECT_THROW(swctl::make_device_backend("/nonexistent/rtl8363nb_ctl"), std::runtime_error);
+	auto missing = swctl::make_device_backend("/nonexistent/rtl8363nb_ctl");
+	swctl::Bytes rec(8, 0);
+	EXPECT_THROW(missing->ioctl(0xC0086701, rec), std::runtime_error);
 }
 
 TEST(NamedCommands, PcapHoldsEveryFrameBeforeAndAfter)
