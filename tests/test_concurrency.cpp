@@ -16,7 +16,7 @@ namespace
 {
 
 constexpr int kCommandThreads = 4;
-constexpr int kRounds = 40;
+constexpr int kRounds = 150;
 constexpr int kFrameThreads = 2;
 
 bool served(uint32_t code)
