@@ -1,7 +1,7 @@
 // Commands, timed: the dispatcher's own cost beside calling the serving
 // function and the operation directly, the rule listing of a full table, and
-// the no-separation VLAN mode over 4095 VLANs. Benchmarks whose operation
-// is not served yet skip with a message.
+// the no-separation VLAN mode over 4095 VLANs. A benchmark whose command
+// is not served skips with a message.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -12,13 +12,6 @@
 #include "include/rtl8363nb_ops.h"
 #include "include/uapi/rtl8363nb_ioctl.h"
 #include "model/model.h"
-
-// Operations other helpers are still writing: weak until they land, and
-// linked in through the command index once they have.
-#pragma weak rtl8363nb_GetLinkStatus
-#pragma weak rtl8363nb_SetLinkStatus
-#pragma weak rtl8363nb_GetStatCounters
-#pragma weak rtl8363nb_DropPackets
 
 namespace
 {
@@ -88,16 +81,13 @@ s32 call_operation(uint32_t code, uint8_t *rec)
 		return rtl8363nb_IsSwitchSupportPriorityQ(&count, &supported);
 	}
 	case RTL8363NB_IOC_GET_LINK_STATUS: {
-		if (!rtl8363nb_GetLinkStatus)
-			return -1;
 		u32 status = 0;
 		return rtl8363nb_GetLinkStatus(get_le32(rec), &status);
 	}
 	case RTL8363NB_IOC_SET_LINK_STATUS:
-		return rtl8363nb_SetLinkStatus ? rtl8363nb_SetLinkStatus(get_le32(rec), get_le32(rec + 4)) : -1;
+		return rtl8363nb_SetLinkStatus(get_le32(rec), get_le32(rec + 4));
 	case RTL8363NB_IOC_GET_STAT_COUNTERS:
-		return rtl8363nb_GetStatCounters ? rtl8363nb_GetStatCounters(get_le32(rec), get_le32(rec + 4), rec + 8)
-		                                 : -1;
+		return rtl8363nb_GetStatCounters(get_le32(rec), get_le32(rec + 4), rec + 8);
 	}
 	return -1;
 }
@@ -169,8 +159,7 @@ BENCHMARK(BM_operation)->DenseRange(0, 3);
 // chip refuses one.
 void BM_show_all_rules_full_table(benchmark::State &state)
 {
-	if (!served_row(state, RTL8363NB_IOC_SHOW_ALL_RULES) || !served_row(state, RTL8363NB_IOC_DROP_PACKETS) ||
-	    !rtl8363nb_DropPackets)
+	if (!served_row(state, RTL8363NB_IOC_SHOW_ALL_RULES) || !served_row(state, RTL8363NB_IOC_DROP_PACKETS))
 		return;
 	load();
 	uint32_t rules = 0;

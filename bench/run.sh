@@ -112,7 +112,7 @@ timed() {
 	{
 		echo '```'
 		"$build/bench/sw_bench" --benchmark_min_time="${MIN_TIME:-0.2}" --benchmark_color=false 2>&1 |
-			grep -v -E '^\*\*\*WARNING|^Running |^Run on|^CPU Caches|^  L[0-9]|^Load Average'
+			grep -v -E '^\*\*\*WARNING|^Running |^Run on|^CPU Caches|^  L[0-9]'
 		echo '```'
 	} >"$work/timed"
 	put timed "$work/timed"

@@ -63,9 +63,14 @@ static inline void cpu_tag_move_addrs(u8 *dst, const u8 *src)
 	}
 	__builtin_memmove(dst, src, ETH_ADDRS_LEN);
 #else
-	u8 t[ETH_ADDRS_LEN];
-	__builtin_memcpy(t, src, ETH_ADDRS_LEN);
-	__builtin_memcpy(dst, t, ETH_ADDRS_LEN);
+	/* Scalars rather than a byte array: they stay in registers, and the
+	 * kernel's stack protector has no array to guard. */
+	u64 a;
+	u32 b;
+	__builtin_memcpy(&a, src, 8);
+	__builtin_memcpy(&b, src + 8, 4);
+	__builtin_memcpy(dst, &a, 8);
+	__builtin_memcpy(dst + 8, &b, 4);
 #endif
 }
 
@@ -82,9 +87,18 @@ static inline void cpu_tag_write_tx(u8 *tag, u8 flags, u8 ports)
 		t[3] = (u16)(flags | (ports << 8));
 		return;
 	}
-#endif
+	tag[0] = CPU_TAG_ETHERTYPE_HI;
+	tag[1] = CPU_TAG_ETHERTYPE_LO;
+	tag[2] = CPU_TAG_PROTOCOL;
+	tag[3] = 0;
+	tag[4] = 0;
+	tag[5] = 0;
+	tag[6] = flags;
+	tag[7] = ports;
+#else
 	const u8 b[CPU_TAG_LEN] = {CPU_TAG_ETHERTYPE_HI, CPU_TAG_ETHERTYPE_LO, CPU_TAG_PROTOCOL, 0, 0, 0, flags, ports};
 	__builtin_memcpy(tag, b, CPU_TAG_LEN);
+#endif
 }
 
 #endif

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "commands/index.h"
+#include "tests/command_cases.h"
 
 namespace
 {
@@ -74,6 +75,37 @@ int main(int argc, char **argv)
 		}
 	}
 
+	// The representative records of the fault sweep, set-up commands first
+	// (the script holds at most four), then with the first chip call failing.
+	unsigned representative = 0;
+	for (const sw_cases::Case &c : sw_cases::cases()) {
+		const cmd_row *row = rtl8363nb_command_lookup(c.code);
+		if (!row || c.setup.size() > 3)
+			continue;
+		const u32 index = static_cast<u32>(row - rows);
+		for (uint8_t nth : {0, 1}) {
+			Bytes in = {static_cast<uint8_t>(c.setup.size())};
+			for (const auto &[code, rec] : c.setup) {
+				const cmd_row *r = rtl8363nb_command_lookup(code);
+				in.push_back(static_cast<uint8_t>(r - rows));
+				in.push_back(c.swap_port ? 0x08 : 0); // flags: bit 3 swap_port
+				in.insert(in.end(), rec.begin(), rec.end());
+				in.push_back(0);
+				in.push_back(0);
+			}
+			in.push_back(static_cast<uint8_t>(index));
+			in.push_back(c.swap_port ? 0x08 : 0);
+			in.insert(in.end(), c.rec.begin(), c.rec.end());
+			in.push_back(nth);
+			in.push_back(0);
+			char name[96];
+			snprintf(name, sizeof(name), "/dispatch/case%03u_%s_%u", representative / 2, c.name.c_str(),
+			         nth);
+			write(dir + name, in);
+			representative++;
+		}
+	}
+
 	// Hooks: [flags] [headroom] [tailroom] [headlen] [info 8] [frame].
 	const Bytes addrs = {1, 2, 3, 4, 5, 6, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16};
 	const Bytes payload = {0x08, 0x00, 0x45, 0x00, 0xde, 0xad, 0xbe, 0xef};
@@ -114,6 +146,7 @@ int main(int argc, char **argv)
 	          "tx 01000000 01000000 010203040506 111213141516 0800 headroom 4 cloned nomem\n"
 	          "model link 1 up 2 1\nmodel phyreg 3 9 0x2000\nioctl 0x30 le16:10 le16:12 le32:0 le32:0x403 le32:1\n";
 	write(dir + "/swctl_script/index.swctl", Bytes(script.begin(), script.end()));
-	printf("fuzz_seeds: %u command seeds, %u frame seeds, 1 script in %s\n", written, hooks, dir.c_str());
+	printf("fuzz_seeds: %u command seeds (%u from representative records), %u frame seeds, 1 script in %s\n",
+	       written + representative, representative, hooks, dir.c_str());
 	return 0;
 }

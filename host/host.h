@@ -74,6 +74,8 @@ void umem_unmap(const void *addr);
 void umem_clear();
 // An address inside no mapped range, for tests of bad record addresses.
 unsigned long umem_bad_address();
+// An address above user space, which the range check refuses.
+unsigned long umem_kernel_address();
 
 // ---- host Ethernet driver -------------------------------------------------
 bool eth_hooks_registered();

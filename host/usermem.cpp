@@ -100,4 +100,9 @@ unsigned long umem_bad_address()
 	return BAD_ADDRESS;
 }
 
+unsigned long umem_kernel_address()
+{
+	return USER_LIMIT;
+}
+
 } // namespace host

@@ -2,7 +2,7 @@
 # the concurrency test under ThreadSanitizer, the libFuzzer targets, and
 # static analysis. Each sanitizer has its own build directory.
 #   make lint        clang-tidy and cppcheck, clean or failing
-#   make asan        every unit test built with ASan+UBSan (gcc)
+#   make asan        the unit test suite built with ASan+UBSan (gcc)
 #   make tsan        the concurrency test built with TSan
 #   make fuzz-smoke  each fuzz target for FUZZ_SECONDS from the seed corpus
 #   make fuzz        each fuzz target for FUZZ_LONG_SECONDS, keeping its corpus
@@ -37,10 +37,11 @@ lint: build harden-deps
 		--error-exitcode=1 -q -j $(JOBS) -DSW_FREESTANDING --suppress=missingIncludeSystem -I. $(LINT_DIRS)
 	@echo "lint: clean"
 
+# Unoptimised: it builds in half the time of an optimised sanitizer build.
 asan: harden-deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSW_SANITIZE=ON > /dev/null
-	cmake --build $(ASAN_BUILD) -j$(JOBS)
-	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j$(JOBS)
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSW_SANITIZE=ON -DSW_BUILD_TOOLS=OFF > /dev/null
+	cmake --build $(ASAN_BUILD) -j$(JOBS) --target unit_tests
+	$(ASAN_BUILD)/tests/unit_tests --gtest_brief=1
 
 tsan: harden-deps
 	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSW_BUILD_TOOLS=OFF \

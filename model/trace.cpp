@@ -4,26 +4,34 @@
 namespace
 {
 
+constexpr u32 FAULT_MAX = 16;
+constexpr u32 FAULT_NAME_MAX = 64; /* longer than any chip API name */
+
 struct fault {
-	const char *fn; /* null: any function */
-	u32 countdown;  /* 0: unused */
+	char fn[FAULT_NAME_MAX]; /* empty: any function */
+	u32 countdown;           /* 0: unused */
 	s32 code;
 };
-
-constexpr u32 FAULT_MAX = 16;
 
 model_trace_sink_t g_sink;
 void *g_sink_ctx;
 fault g_faults[FAULT_MAX];
 u32 g_calls;
 
+/* The name is copied: callers may pass a temporary. */
 int fault_put(const char *fn, u32 nth, s32 code)
 {
 	if (nth == 0 || code == 0)
 		return -1;
+	u32 len = 0;
+	while (fn && fn[len] && len < FAULT_NAME_MAX)
+		len++;
+	if (len == FAULT_NAME_MAX)
+		return -1;
 	for (u32 i = 0; i < FAULT_MAX; i++) {
 		if (g_faults[i].countdown == 0) {
-			g_faults[i].fn = fn;
+			for (u32 k = 0; k <= len; k++)
+				g_faults[i].fn[k] = k < len ? fn[k] : '\0';
 			g_faults[i].countdown = nth;
 			g_faults[i].code = code;
 			return 0;
@@ -52,7 +60,7 @@ extern "C" void model_call_count_clear(void)
 
 extern "C" int model_fault_add(const char *fn, u32 nth, s32 code)
 {
-	if (!fn)
+	if (!fn || !fn[0])
 		return -1;
 	return fault_put(fn, nth, code);
 }
@@ -74,7 +82,7 @@ extern "C" s32 model_fault_check(const char *fn)
 	g_calls++;
 	for (u32 i = 0; i < FAULT_MAX; i++) {
 		fault &f = g_faults[i];
-		if (f.countdown == 0 || (f.fn && !model_streq(f.fn, fn)))
+		if (f.countdown == 0 || (f.fn[0] && !model_streq(f.fn, fn)))
 			continue;
 		if (--f.countdown == 0 && !fired)
 			fired = f.code;

@@ -59,7 +59,7 @@ expect "CPU tagging on at load" "1 16" cat /sys/module/$MODEL/parameters/cpu_tag
 # ---- commands and frames -------------------------------------------------
 vmtest-runner cases /cases/*.tsv
 vmtest-runner frames /frames.tsv
-vmtest-runner bench 100000
+vmtest-runner bench 200000
 vmtest-runner swctl /swctl.tsv
 vmtest-runner stress 300
 if [ -x /bin/vm-parallel ]; then

@@ -500,9 +500,11 @@ void run_frames(const std::string &file)
 
 // ---- frames per second ----------------------------------------------------
 // The frame injector's timed loop (frame_bench.h) through each hook and
-// through the same path without it, in turns, five runs of each; the best
-// run of each counts. Prints "vmtest: bench ..." lines with the figures and
-// one check per hook that every frame got result 0.
+// through the same path without it, alternating in chunks of a few thousand
+// frames so that whatever else slows the machine down slows both alike; the
+// medians over the chunks count (a chunk slowed by the host is an outlier).
+// Prints "vmtest: bench ..." lines with the
+// figures and one check per hook that every frame got result 0.
 double bench_once(int fd, __u32 path, __u32 hook, __u32 frames, __u32 len, __u32 &failures)
 {
 	sw_frame_bench_req req{};
@@ -519,30 +521,39 @@ double bench_once(int fd, __u32 path, __u32 hook, __u32 frames, __u32 len, __u32
 	return double(t1.tv_sec - t0.tv_sec) + double(t1.tv_nsec - t0.tv_nsec) / 1e9;
 }
 
+double median(std::vector<double> v)
+{
+	std::sort(v.begin(), v.end());
+	return v.empty() ? 0 : v[v.size() / 2];
+}
+
 void run_bench(const std::string &frames_text)
 {
+	constexpr long CHUNK = 2000;
 	long frames = 0;
 	const int fd = open(BENCH_DEVICE, O_RDWR);
-	if (fd < 0 || !parse_long(frames_text, frames) || frames <= 0 || frames > SW_BENCH_FRAMES_MAX) {
+	if (fd < 0 || !parse_long(frames_text, frames) || frames < CHUNK || frames > SW_BENCH_FRAMES_MAX) {
 		report("bench", std::string(BENCH_DEVICE) + ": " + (fd < 0 ? std::strerror(errno) : "bad frame count"));
 		if (fd >= 0)
 			close(fd);
 		return;
 	}
+	const long chunks = frames / CHUNK;
 	const struct {
 		const char *name;
 		__u32 path, len;
 	} paths[] = {{"rx", SW_BENCH_RX, 64}, {"tx", SW_BENCH_TX, 60}};
 	for (const auto &p : paths) {
 		__u32 failures = 0, none_failures = 0;
-		double hook = 0, none = 0;
+		std::vector<double> hook, none, ratio;
 		bool ok = true;
-		for (int run = 0; run < 5 && ok; run++) {
-			const double h = bench_once(fd, p.path, 1, static_cast<__u32>(frames), p.len, failures);
-			const double n = bench_once(fd, p.path, 0, static_cast<__u32>(frames), p.len, none_failures);
+		for (long c = 0; c < chunks && ok; c++) {
+			const double h = bench_once(fd, p.path, 1, CHUNK, p.len, failures);
+			const double n = bench_once(fd, p.path, 0, CHUNK, p.len, none_failures);
 			ok = h > 0 && n > 0;
-			hook = run == 0 || h < hook ? h : hook;
-			none = run == 0 || n < none ? n : none;
+			hook.push_back(h);
+			none.push_back(n);
+			ratio.push_back(n / h);
 		}
 		if (!ok) {
 			report(std::string("bench ") + p.name, std::string("ioctl: ") + std::strerror(errno));
@@ -550,8 +561,10 @@ void run_bench(const std::string &frames_text)
 		}
 		report(std::string("bench ") + p.name + ": result 0 for every frame",
 		       failures ? std::to_string(failures) + " frames failed" : "");
-		std::printf("vmtest: bench %s %u bytes: %.0f frames/s through the hook, %.0f without, ratio %.3f\n",
-		            p.name, p.len, double(frames) / hook, double(frames) / none, none / hook);
+		std::printf(
+		    "vmtest: bench %s %u bytes, %ld chunks of %ld frames: median %.0f frames/s through the hook, "
+		    "%.0f without, median ratio %.3f\n",
+		    p.name, p.len, chunks, CHUNK, CHUNK / median(hook), CHUNK / median(none), median(ratio));
 	}
 	close(fd);
 }
