@@ -16,6 +16,9 @@ FUZZ_LONG_SECONDS ?= 300
 FUZZ_TARGETS := dispatch hooks $(if $(wildcard tools/swctl/script.h),swctl_script)
 FUZZ_FLAGS := -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
 LINT_DIRS := core commands port rules l2vlan traffic model host fuzz
+# Symbols the module may take from outside: kernel services, the chip API,
+# the host Ethernet driver and its globals, the compiler's memory builtins.
+MODULE_EXTERNALS := ^(sw_|rtk_|rtl8367c_|agn_|_GLOBAL_OFFSET_TABLE_$$|swap_port$$|link_speed$$|rgmii_mode$$|mem(set|cpy|move|cmp)$$)
 
 export ASAN_OPTIONS ?= detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
@@ -35,6 +38,12 @@ lint: build harden-deps
 	@echo "== cppcheck"
 	@cppcheck --std=c++20 --language=c++ --enable=warning,portability,performance --inline-suppr \
 		--error-exitcode=1 -q -j $(JOBS) -DSW_FREESTANDING --suppress=missingIncludeSystem -I. $(LINT_DIRS)
+	@echo "== freestanding: what the module needs from outside"
+	@ld -r --whole-archive $(BUILD)/librtl8363nb_module.a -o $(BUILD)/module-all.o
+	@bad=$$(nm -u $(BUILD)/module-all.o | awk '{print $$2}' | grep -vE '$(MODULE_EXTERNALS)' || true); \
+		[ -z "$$bad" ] || { echo "the module needs what the kernel build does not give it:"; echo "$$bad"; exit 1; }
+	@! objdump -h $(BUILD)/module-all.o | grep -qE '\.init_array|\.ctors' \
+		|| { echo "the module has global constructors, which the kernel never runs"; exit 1; }
 	@echo "lint: clean"
 
 # Unoptimised: it builds in half the time of an optimised sanitizer build.
