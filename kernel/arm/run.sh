@@ -107,7 +107,9 @@ stray=$(comm -23 <(echo "$undefined") <(echo "$allowed"))
 say "undefined symbols all offered by the platform layer or an ARM kernel"
 
 # ---- 2. the test suite for armel -------------------------------------------
-cmake -S . -B "$OUT/tests" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSW_BUILD_TOOLS=OFF -DSW_BUILD_BENCH=OFF \
+# Optimised as the native build, without debug information (half the build
+# time on two cores).
+cmake -S . -B "$OUT/tests" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 -DSW_BUILD_TOOLS=OFF -DSW_BUILD_BENCH=OFF \
 	-DCMAKE_TOOLCHAIN_FILE="$REPO/kernel/arm/toolchain-armel.cmake" >"$OUT/cmake.log" 2>&1 ||
 	{ cat "$OUT/cmake.log"; die "cmake for armel failed"; }
 cmake --build "$OUT/tests" -j"$JOBS" --target unit_tests >"$OUT/build.log" 2>&1 ||
