@@ -88,18 +88,19 @@ int main(int argc, char **argv)
 			for (const auto &[code, rec] : c.setup) {
 				const cmd_row *r = rtl8363nb_command_lookup(code);
 				in.push_back(static_cast<uint8_t>(r - rows));
-				in.push_back(0);
+				in.push_back(c.swap_port ? 0x08 : 0); // flags: bit 3 swap_port
 				in.insert(in.end(), rec.begin(), rec.end());
 				in.push_back(0);
 				in.push_back(0);
 			}
 			in.push_back(static_cast<uint8_t>(index));
-			in.push_back(0);
+			in.push_back(c.swap_port ? 0x08 : 0);
 			in.insert(in.end(), c.rec.begin(), c.rec.end());
 			in.push_back(nth);
 			in.push_back(0);
 			char name[96];
-			snprintf(name, sizeof(name), "/dispatch/case%03u_%s_%u", representative / 2, c.name, nth);
+			snprintf(name, sizeof(name), "/dispatch/case%03u_%s_%u", representative / 2, c.name.c_str(),
+			         nth);
 			write(dir + name, in);
 			representative++;
 		}

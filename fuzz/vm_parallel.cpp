@@ -27,6 +27,14 @@ int command(int fd, unsigned long code, void *rec)
 	return r < 0 ? -errno : r;
 }
 
+// A positive decimal number, or -1.
+int number(const char *text)
+{
+	char *end = nullptr;
+	const long v = strtol(text, &end, 10);
+	return end != text && *end == '\0' && v > 0 && v <= 100000 ? static_cast<int>(v) : -1;
+}
+
 unsigned queue_of(int proc, int round)
 {
 	return static_cast<unsigned>(proc + round) % 8;
@@ -72,8 +80,8 @@ int child(int proc, int rounds)
 
 int main(int argc, char **argv)
 {
-	const int procs = argc > 1 ? atoi(argv[1]) : 4;
-	const int rounds = argc > 2 ? atoi(argv[2]) : 200;
+	const int procs = argc > 1 ? number(argv[1]) : 4;
+	const int rounds = argc > 2 ? number(argv[2]) : 200;
 	if (procs < 1 || procs > 8 || rounds < 1) {
 		fprintf(stderr, "usage: vm-parallel [PROCS (1-8) [ROUNDS]]\n");
 		return 2;

@@ -52,12 +52,13 @@ inline Bytes w32(std::initializer_list<uint32_t> ws)
 // How a case turns a failing chip call into its status: -5, unless the call
 // is one whose code the operation passes on unchanged.
 struct Case {
-	const char *name;
+	std::string name;
 	uint32_t code;
 	Bytes rec; // as sent; return-only rows get a patterned buffer of Out bytes
 	std::vector<std::pair<uint32_t, Bytes>> setup{};
 	std::set<std::string> pass{}; // chip calls whose code comes back unchanged
 	bool pass_all = false;        // every chip code comes back unchanged
+	int swap_port = 0;            // the host driver's swap_port while the case runs
 };
 
 inline Bytes le16s(std::initializer_list<uint16_t> hs)
@@ -85,7 +86,7 @@ inline Bytes pattern(size_t n)
 }
 
 // MAC record: address, port_mask, vlan_id, entry_type, learning_mode.
-inline Bytes mac_rec(Bytes mac, uint32_t port, uint16_t vid, uint32_t type, uint32_t learning)
+inline Bytes mac_rec(const Bytes &mac, uint32_t port, uint16_t vid, uint32_t type, uint32_t learning)
 {
 	Bytes b = mac;
 	b.resize(8, 0);
@@ -260,6 +261,19 @@ inline std::vector<Case> cases()
 	};
 	for (uint32_t type = 0; type <= 5; type++)
 		v.push_back({"set_dos", 0xC008673E, w32({type, type & 1})});
+	// The port-dependent paths once more with the front ports swapped.
+	const std::set<std::string> swapped = {"link_mode_100full", "set_eee",        "led_test",
+	                                       "forward_bpdus",     "add_mac",        "vlan_range",
+	                                       "mcast_dest_router", "set_port_mirror"};
+	const size_t n = v.size();
+	for (size_t i = 0; i < n; i++) {
+		if (swapped.count(v[i].name)) {
+			Case c = v[i];
+			c.name += "_swapped";
+			c.swap_port = 1;
+			v.push_back(c);
+		}
+	}
 	for (Case &c : v) {
 		const cmd_row *row = rtl8363nb_command_lookup(c.code);
 		if (row && !row->in && row->out && c.rec.empty())

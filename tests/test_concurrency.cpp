@@ -93,6 +93,15 @@ TEST_F(Concurrency, CommandsAndFramesAtOnceKeepTheModuleStateConsistent)
 	const int rule_rounds =
 	    entries ? static_cast<int>(std::min<u32>(kRounds, 90 / (entries * kCommandThreads))) : 0;
 
+	// Every thread starts its work only once all are running, so that
+	// commands and frames overlap.
+	std::atomic<int> ready{0};
+	const int total = kCommandThreads + kFrameThreads;
+	auto start_together = [&] {
+		ready++;
+		while (ready.load() < total)
+			std::this_thread::yield();
+	};
 	std::atomic<bool> stop{false};
 	std::atomic<unsigned> commands{0}, frames{0};
 	std::atomic<int> rules_written{0};
@@ -101,6 +110,7 @@ TEST_F(Concurrency, CommandsAndFramesAtOnceKeepTheModuleStateConsistent)
 
 	for (int t = 0; t < kCommandThreads; t++) {
 		threads.emplace_back([&, t] {
+			start_together();
 			for (int i = 0; i < kRounds; i++) {
 				const Noise &n = kNoise[(t + i) % (sizeof(kNoise) / sizeof(kNoise[0]))];
 				if (served(n.code)) {
@@ -129,6 +139,7 @@ TEST_F(Concurrency, CommandsAndFramesAtOnceKeepTheModuleStateConsistent)
 	}
 	for (int t = 0; t < kFrameThreads; t++) {
 		threads.emplace_back([&, t] {
+			start_together();
 			while (!stop.load()) {
 				sk_buff *skb = host::skb_new(frame(t ? 0x03 : 0x01));
 				port_tag_info info{};

@@ -63,7 +63,7 @@ protected:
 		rtl8363nb_exit();
 		model_fault_clear();
 		host::umem_clear();
-		host::eth_set_board(0, 1000, 1);
+		host::eth_set_board(c.swap_port, 1000, 1);
 		model_power_on();
 		if (rtl8363nb_init() != 0) {
 			ADD_FAILURE() << "load failed";

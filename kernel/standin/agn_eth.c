@@ -16,7 +16,7 @@
 #include <linux/miscdevice.h>
 #include <linux/module.h>
 #include <linux/moduleparam.h>
-#include <linux/mutex.h>
+#include <linux/rwsem.h>
 
 #include "standin/agn_eth.h"
 
@@ -33,9 +33,11 @@ MODULE_PARM_DESC(link_speed, "CPU link speed in Mbit/s, read by the switch modul
 module_param(rgmii_mode, int, 0644);
 MODULE_PARM_DESC(rgmii_mode, "nonzero: the CPU link is RGMII");
 
-/* Calls run under the lock: after agn_remove_eth_sw_dep_hooks returns, no
- * hook is running and none will be called. */
-static DEFINE_MUTEX(agn_hooks_lock);
+/* Hook calls hold the lock shared, so that frames and commands from
+ * different callers reach the module at the same time, as on the device;
+ * registering and removing hold it alone: after agn_remove_eth_sw_dep_hooks
+ * returns, no hook is running and none will be called. */
+static DECLARE_RWSEM(agn_hooks_lock);
 static agn_rx_hook_t agn_rx;
 static agn_tx_hook_t agn_tx;
 static agn_ioctl_hook_t agn_ioctl;
@@ -43,21 +45,21 @@ static agn_ioctl_hook_t agn_ioctl;
 void agn_set_eth_sw_dep_hooks(agn_rx_hook_t rx, agn_tx_hook_t tx, agn_ioctl_hook_t ioctl, int flags)
 {
 	(void)flags; /* no meaning in this stand-in */
-	mutex_lock(&agn_hooks_lock);
+	down_write(&agn_hooks_lock);
 	agn_rx = rx;
 	agn_tx = tx;
 	agn_ioctl = ioctl;
-	mutex_unlock(&agn_hooks_lock);
+	up_write(&agn_hooks_lock);
 }
 EXPORT_SYMBOL(agn_set_eth_sw_dep_hooks);
 
 void agn_remove_eth_sw_dep_hooks(void)
 {
-	mutex_lock(&agn_hooks_lock);
+	down_write(&agn_hooks_lock);
 	agn_rx = NULL;
 	agn_tx = NULL;
 	agn_ioctl = NULL;
-	mutex_unlock(&agn_hooks_lock);
+	up_write(&agn_hooks_lock);
 }
 EXPORT_SYMBOL(agn_remove_eth_sw_dep_hooks);
 
@@ -65,10 +67,10 @@ int agn_call_rx(struct sk_buff *skb, struct port_tag_info *info)
 {
 	int ret = -ENODEV;
 
-	mutex_lock(&agn_hooks_lock);
+	down_read(&agn_hooks_lock);
 	if (agn_rx)
 		ret = agn_rx(NULL, skb, info);
-	mutex_unlock(&agn_hooks_lock);
+	up_read(&agn_hooks_lock);
 	return ret;
 }
 
@@ -78,25 +80,25 @@ int agn_call_tx(struct sk_buff *skb, struct port_tag_info *info)
 {
 	int ret = -ENODEV;
 
-	mutex_lock(&agn_hooks_lock);
+	down_read(&agn_hooks_lock);
 	if (agn_tx) {
 		local_bh_disable();
 		ret = agn_tx(NULL, skb, info);
 		local_bh_enable();
 	}
-	mutex_unlock(&agn_hooks_lock);
+	up_read(&agn_hooks_lock);
 	return ret;
 }
 
 int agn_call_none(int tx)
 {
-	mutex_lock(&agn_hooks_lock);
+	down_read(&agn_hooks_lock);
 	if (tx) {
 		local_bh_disable();
 		barrier();
 		local_bh_enable();
 	}
-	mutex_unlock(&agn_hooks_lock);
+	up_read(&agn_hooks_lock);
 	return 0;
 }
 
@@ -106,10 +108,10 @@ static long agn_ctl_ioctl(struct file *file, unsigned int cmd, unsigned long arg
 	long ret = -ENODEV;
 
 	(void)file;
-	mutex_lock(&agn_hooks_lock);
+	down_read(&agn_hooks_lock);
 	if (agn_ioctl)
 		ret = agn_ioctl(NULL, cmd, arg);
-	mutex_unlock(&agn_hooks_lock);
+	up_read(&agn_hooks_lock);
 	return ret;
 }
 

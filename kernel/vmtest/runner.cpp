@@ -572,9 +572,16 @@ void run_bench(const std::string &frames_text)
 // ---- swctl ----------------------------------------------------------------
 // Columns: name, the swctl line, expected status, expected record (hex of
 // the caller's buffer after the call, "null" for @bad, "-" unchecked). Each
-// line runs as `swctl --device CTL --json LINE`.
+// line runs as `swctl --device CTL --json LINE`, on a freshly loaded module.
 void run_swctl(const std::string &file)
 {
+	// On a freshly loaded module, as a case file.
+	set_board(0, 1000, 1);
+	const int err = unload_module() ? load_module() : -errno;
+	if (err) {
+		report("swctl: reload", std::strerror(-err));
+		return;
+	}
 	std::ifstream in(file);
 	std::string line;
 	while (std::getline(in, line)) {

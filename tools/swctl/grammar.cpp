@@ -47,8 +47,10 @@ const Choice *find_choice(const std::vector<Choice> &c, const std::string &w)
 	throw UsageError("bad " + what + " '" + word + "': expected " + allowed);
 }
 
-std::string port_names_of(uint32_t mask)
+std::string port_names(uint32_t mask)
 {
+	if (mask == 0)
+		return "none";
 	std::string s;
 	if (mask & SEL_PC)
 		s += "pc";
@@ -56,6 +58,8 @@ std::string port_names_of(uint32_t mask)
 		s += std::string(s.empty() ? "" : ",") + "lan";
 	if (mask & SEL_CPU)
 		s += std::string(s.empty() ? "" : ",") + "cpu";
+	if (mask & ~SEL_ALL)
+		s += std::string(s.empty() ? "" : ",") + hex32(mask & ~SEL_ALL);
 	return s;
 }
 
@@ -89,7 +93,7 @@ uint32_t parse_port_list(const Param &p, const std::string &w)
 		std::string combos;
 		for (size_t i = 0; i < p.masks.size(); i++)
 			combos += (i ? (i + 1 == p.masks.size() ? " or " : ", ") : "") +
-			          (p.masks[i] == SEL_ALL ? std::string("all") : port_names_of(p.masks[i]));
+			          (p.masks[i] == SEL_ALL ? std::string("all") : port_names(p.masks[i]));
 		bad(p, w, combos);
 	}
 	return mask;
@@ -268,22 +272,6 @@ void put_le(Bytes &b, size_t off, size_t width, uint64_t v)
 		b[off + i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-std::string port_names(uint32_t mask)
-{
-	if (mask == 0)
-		return "none";
-	std::string s;
-	if (mask & SEL_PC)
-		s += "pc";
-	if (mask & SEL_LAN)
-		s += std::string(s.empty() ? "" : ",") + "lan";
-	if (mask & SEL_CPU)
-		s += std::string(s.empty() ? "" : ",") + "cpu";
-	if (mask & ~SEL_ALL)
-		s += std::string(s.empty() ? "" : ",") + hex32(mask & ~SEL_ALL);
-	return s;
-}
-
 #define CNTR(f)                                                                                                        \
 	{                                                                                                              \
 #f, __builtin_offsetof(rtk_stat_port_cntr_t, f)                                                        \
@@ -358,10 +346,15 @@ json decode_field(const Out &o, const Bytes &rec)
 	}
 }
 
+} // namespace
+
 std::string value_text(const json &v)
 {
 	return v.is_string() ? v.get<std::string>() : v.dump();
 }
+
+namespace
+{
 
 // {name} placeholders: a returned field, else an argument as given.
 std::string fill(const std::string &format, const Parsed &p, const json &values)
@@ -384,136 +377,6 @@ std::string fill(const std::string &format, const Parsed &p, const json &values)
 		i = close;
 	}
 	return s;
-}
-
-// One command through the backend: its status, record and fields.
-struct Ran {
-	int status = 0;
-	Bytes rec;
-	json values;
-	std::vector<std::string> lines;
-};
-
-Ran send(const Parsed &p, Backend &backend)
-{
-	Ran r;
-	r.rec = encode(p);
-	r.status = backend.ioctl(p.def->code, r.rec);
-	if (r.status == 0) {
-		r.values = decode(*p.def, r.rec);
-		r.lines = format_output(p, r.values);
-	}
-	return r;
-}
-
-Parsed make(const std::string &path, const std::vector<std::string> &args)
-{
-	std::vector<std::string> words = split_words(path);
-	words.insert(words.end(), args.begin(), args.end());
-	return parse_command(words);
-}
-
-int run_show(Backend &backend, const Options &opts, json &out)
-{
-	struct Field {
-		const char *path;
-		const char *label;
-		bool cpu; // asked for the CPU port too
-	};
-	const Field fields[] = {
-	    {"link-mode", "link", true},
-	    {"flow-control", "flow-control", false},
-	    {"mdix", "auto-mdix", false},
-	    {"stp", "stp", false},
-	    {"eee", "eee", false},
-	    {"vlan pvid", "pvid", true},
-	    {"qos port-priority", "priority", true},
-	};
-	json ports = json::object();
-	json codes = json::array();
-	std::vector<std::string> lines;
-	bool failed = false;
-	for (const char *port : {"pc", "lan", "cpu"}) {
-		json pj = json::object();
-		std::string line = std::string(port) + ":";
-		bool first = true;
-		for (const Field &f : fields) {
-			if (!f.cpu && std::string(port) == "cpu")
-				continue;
-			const Parsed p = make(f.path, {port});
-			codes.push_back(hex32(p.def->code));
-			if (opts.dry_run)
-				continue;
-			const Ran r = send(p, backend);
-			std::string text;
-			if (r.status != 0) {
-				failed = true;
-				pj[f.path] = json{{"status", r.status}, {"error", status_name(r.status)}};
-				text = f.label + std::string(" ") + status_name(r.status);
-			} else {
-				for (auto it = r.values.begin(); it != r.values.end(); ++it)
-					pj[it.key()] = it.value();
-				if (std::string(f.path) == "link-mode")
-					text = "link " + value_text(r.values.at("actualmode")) + ", configured " +
-					       value_text(r.values.at("linkmode"));
-				else
-					text = f.label + std::string(" ") + value_text(r.values.begin().value());
-			}
-			line += (first ? " " : ", ") + text;
-			first = false;
-		}
-		ports[port] = pj;
-		lines.push_back(line);
-	}
-	out["command"] = "show";
-	if (opts.dry_run) {
-		out["dry_run"] = true;
-		out["codes"] = codes;
-		return EXIT_OK;
-	}
-	out["status"] = failed ? -1 : 0;
-	out["ports"] = ports;
-	out["output"] = lines;
-	return failed ? EXIT_REFUSED : EXIT_OK;
-}
-
-int run_caps(Backend &backend, const Options &opts, json &out)
-{
-	json caps = json::object();
-	json codes = json::array();
-	std::vector<std::string> lines;
-	bool failed = false;
-	std::vector<Parsed> queries;
-	for (const CommandDef &c : command_table())
-		if (c.path.rfind("caps ", 0) == 0 && c.params.empty())
-			queries.push_back(make(c.path, {}));
-	for (const char *port : {"pc", "lan", "cpu"})
-		queries.push_back(make("caps 1g", {port}));
-	for (const Parsed &p : queries) {
-		codes.push_back(hex32(p.def->code));
-		if (opts.dry_run)
-			continue;
-		const Ran r = send(p, backend);
-		const std::string key = p.def->path.substr(5) + (p.values.empty() ? "" : " " + p.values[0].text);
-		if (r.status != 0) {
-			failed = true;
-			caps[key] = json{{"status", r.status}, {"error", status_name(r.status)}};
-			lines.push_back(key + ": " + status_name(r.status));
-		} else {
-			caps[key] = r.values;
-			lines.insert(lines.end(), r.lines.begin(), r.lines.end());
-		}
-	}
-	out["command"] = "caps";
-	if (opts.dry_run) {
-		out["dry_run"] = true;
-		out["codes"] = codes;
-		return EXIT_OK;
-	}
-	out["status"] = failed ? -1 : 0;
-	out["caps"] = caps;
-	out["output"] = lines;
-	return failed ? EXIT_REFUSED : EXIT_OK;
 }
 
 } // namespace
@@ -629,6 +492,25 @@ std::vector<std::string> format_output(const Parsed &p, const json &values)
 	return lines;
 }
 
+Sent send(const Parsed &p, Backend &backend)
+{
+	Sent r;
+	r.rec = encode(p);
+	r.status = backend.ioctl(p.def->code, r.rec);
+	if (r.status == 0) {
+		r.values = decode(*p.def, r.rec);
+		r.lines = format_output(p, r.values);
+	}
+	return r;
+}
+
+Parsed parse_words(const std::string &path, const std::vector<std::string> &args)
+{
+	std::vector<std::string> words = split_words(path);
+	words.insert(words.end(), args.begin(), args.end());
+	return parse_command(words);
+}
+
 int run_command(const std::vector<std::string> &words, Backend &backend, const Options &opts, json &out)
 {
 	const Parsed p = parse_command(words);
@@ -640,17 +522,23 @@ int run_command(const std::vector<std::string> &words, Backend &backend, const O
 	out["command"] = p.def->path;
 	out["code"] = hex32(p.def->code);
 	json args = json::object();
-	for (size_t i = 0; i < p.def->params.size(); i++)
-		args[p.def->params[i].name] = p.def->params[i].kind == Kind::Mac && !p.values[i].bytes.empty()
-		                                  ? json(mac_text(p.values[i].bytes, 0))
-		                                  : json(p.values[i].n);
+	for (size_t i = 0; i < p.def->params.size(); i++) {
+		const Param &q = p.def->params[i];
+		const Value &v = p.values[i];
+		if (q.kind == Kind::Mac && !v.bytes.empty())
+			args[q.name] = mac_text(v.bytes, 0);
+		else if (q.kind == Kind::VidRange)
+			args[q.name] = json::array({v.n, v.n2});
+		else
+			args[q.name] = v.n;
+	}
 	out["args"] = args;
 	if (opts.dry_run) {
 		out["dry_run"] = true;
 		out["record"] = hex(encode(p));
 		return EXIT_OK;
 	}
-	const Ran r = send(p, backend);
+	const Sent r = send(p, backend);
 	out["status"] = r.status;
 	out["record"] = hex(r.rec);
 	if (r.status != 0) {

@@ -36,6 +36,24 @@ Bytes encode(const Parsed &p);
 json decode(const CommandDef &def, const Bytes &rec);
 std::vector<std::string> format_output(const Parsed &p, const json &values);
 
+// One parsed command through the backend: its status, the record as it
+// came back, and on success its fields and output lines.
+struct Sent {
+	int status = 0;
+	Bytes rec;
+	json values;
+	std::vector<std::string> lines;
+};
+Sent send(const Parsed &p, Backend &backend);
+// A command from its words and arguments ("caps 1g", {"pc"}).
+Parsed parse_words(const std::string &path, const std::vector<std::string> &args);
+// A field's value as text ("on", "up 100full", "8").
+std::string value_text(const json &v);
+
+// show and caps.
+int run_show(Backend &backend, const Options &opts, json &out);
+int run_caps(Backend &backend, const Options &opts, json &out);
+
 // Runs the named command in `words` on the backend, filling `out` with its
 // result. Returns the exit status; throws UsageError for a bad word before
 // anything is sent.

@@ -1,0 +1,111 @@
+// Commands that ask several getters: show (every port) and caps (every
+// capability query).
+#include "grammar.h"
+
+namespace swctl
+{
+
+int run_show(Backend &backend, const Options &opts, json &out)
+{
+	struct Field {
+		const char *path;
+		const char *label;
+		bool cpu; // asked for the CPU port too
+	};
+	const Field fields[] = {
+	    {"link-mode", "link", true},
+	    {"flow-control", "flow-control", false},
+	    {"mdix", "auto-mdix", false},
+	    {"stp", "stp", false},
+	    {"eee", "eee", false},
+	    {"vlan pvid", "pvid", true},
+	    {"qos port-priority", "priority", true},
+	};
+	json ports = json::object();
+	json codes = json::array();
+	std::vector<std::string> lines;
+	bool failed = false;
+	for (const char *port : {"pc", "lan", "cpu"}) {
+		json pj = json::object();
+		std::string line = std::string(port) + ":";
+		bool first = true;
+		for (const Field &f : fields) {
+			if (!f.cpu && std::string(port) == "cpu")
+				continue;
+			const Parsed p = parse_words(f.path, {port});
+			codes.push_back(hex32(p.def->code));
+			if (opts.dry_run)
+				continue;
+			const Sent r = send(p, backend);
+			std::string text;
+			if (r.status != 0) {
+				failed = true;
+				pj[f.path] = json{{"status", r.status}, {"error", status_name(r.status)}};
+				text = f.label + std::string(" ") + status_name(r.status);
+			} else {
+				for (auto it = r.values.begin(); it != r.values.end(); ++it)
+					pj[it.key()] = it.value();
+				if (std::string(f.path) == "link-mode")
+					text = "link " + value_text(r.values.at("actualmode")) + ", configured " +
+					       value_text(r.values.at("linkmode"));
+				else
+					text = f.label + std::string(" ") + value_text(r.values.begin().value());
+			}
+			line += (first ? " " : ", ") + text;
+			first = false;
+		}
+		ports[port] = pj;
+		lines.push_back(line);
+	}
+	out["command"] = "show";
+	if (opts.dry_run) {
+		out["dry_run"] = true;
+		out["codes"] = codes;
+		return EXIT_OK;
+	}
+	out["status"] = failed ? -1 : 0;
+	out["ports"] = ports;
+	out["output"] = lines;
+	return failed ? EXIT_REFUSED : EXIT_OK;
+}
+
+int run_caps(Backend &backend, const Options &opts, json &out)
+{
+	json caps = json::object();
+	json codes = json::array();
+	std::vector<std::string> lines;
+	bool failed = false;
+	std::vector<Parsed> queries;
+	for (const CommandDef &c : command_table())
+		if (c.path.rfind("caps ", 0) == 0 && c.params.empty())
+			queries.push_back(parse_words(c.path, {}));
+	for (const char *port : {"pc", "lan", "cpu"})
+		queries.push_back(parse_words("caps 1g", {port}));
+	for (const Parsed &p : queries) {
+		codes.push_back(hex32(p.def->code));
+		if (opts.dry_run)
+			continue;
+		const Sent r = send(p, backend);
+		const std::string key = p.def->path.substr(5) + (p.values.empty() ? "" : " " + p.values[0].text);
+		if (r.status != 0) {
+			failed = true;
+			caps[key] = json{{"status", r.status}, {"error", status_name(r.status)}};
+			lines.push_back(key + ": " + status_name(r.status));
+		} else {
+			caps[key] = r.values;
+			lines.insert(lines.end(), r.lines.begin(), r.lines.end());
+		}
+	}
+	out["command"] = "caps";
+	if (opts.dry_run) {
+		out["dry_run"] = true;
+		out["codes"] = codes;
+		return EXIT_OK;
+	}
+	out["status"] = failed ? -1 : 0;
+	out["caps"] = caps;
+	out["output"] = lines;
+	return failed ? EXIT_REFUSED : EXIT_OK;
+}
+
+} // namespace swctl
