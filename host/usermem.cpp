@@ -20,7 +20,7 @@ std::vector<range> g_ranges;
 // The range check's bound: the top of user space, 47 bits on 64-bit hosts,
 // 3 GiB on 32-bit ones (the ARMv5 build of the tests).
 constexpr uintptr_t USER_LIMIT = sizeof(uintptr_t) == 8 ? uintptr_t(1) << (sizeof(uintptr_t) * 8 - 17) : 0xC0000000u;
-constexpr uintptr_t BAD_ADDRESS = 0x1000;            // never mapped
+constexpr uintptr_t BAD_ADDRESS = 0x1000; // never mapped
 
 // Bytes from addr on that lie in one mapped range (0 if unmapped).
 size_t mapped_run(uintptr_t addr)
