@@ -89,6 +89,25 @@ TEST_F(Sim, BadRecordAddresses)
 	EXPECT_TRUE(log().empty());
 }
 
+TEST_F(Sim, BareCode0x30CopiesItsSixteenByteRecordIn)
+{
+	// VLANs 5-6, shared learning, all three ports, none untagged.
+	const Bytes rec = {5, 0, 6, 0, 1, 0, 0, 0, 0x03, 0x04, 0, 0, 0, 0, 0, 0};
+	Bytes short_rec = rec;
+	short_rec.pop_back();
+	EXPECT_EQ(ioctl(0x30, short_rec).status, -14);
+	EXPECT_TRUE(chip().empty()) << "the operation does not run on a short record";
+	EXPECT_TRUE(log().empty());
+
+	const auto r = ioctl(0x30, rec);
+	EXPECT_EQ(r.status, 0);
+	EXPECT_EQ(r.rec, rec) << "nothing is copied back";
+	rtk_vlan_cfg_t vlan{};
+	ASSERT_EQ(rtk_vlan_get(6, &vlan), 0);
+	EXPECT_EQ(vlan.mbr, 0x1000Au);
+	EXPECT_EQ(ioctl(0xC0000030, rec).status, -95);
+}
+
 TEST(CommandIndex, RowsAreInNumberOrderAndCarryTheirTexts)
 {
 	u32 n = 0;
