@@ -175,6 +175,8 @@ private:
 		port_tag_info info;
 		memset(&info, 0, sizeof(info));
 		emit("rx", "before", bytes);
+		// The switch sent this frame on its CPU port: the port counts it.
+		model_stat_count(CHIP_PORT_CPU, 0, bytes.data(), static_cast<u32>(bytes.size()));
 		const int res = host::eth_rx(skb, &info);
 		const Bytes after = host::skb_bytes(skb);
 		emit("rx", "after", after);
@@ -210,6 +212,12 @@ private:
 		const Bytes after = host::skb_bytes(skb);
 		emit("tx", "after", after);
 		host::skb_fail_expand(0);
+		if (res == 0) {
+			// The tagged frame enters the switch on its CPU port and goes
+			// where its tag sends it, counted on the way.
+			model_frame_result through{};
+			model_frame_inject(CHIP_PORT_CPU, after.data(), static_cast<u32>(after.size()), &through);
+		}
 		out["result"] = res;
 		out["frame"] = hex(after);
 		out["info"] = hex(Bytes(info.b, info.b + PTI_SIZE));

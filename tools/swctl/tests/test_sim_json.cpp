@@ -125,6 +125,22 @@ TEST(SimJson, FramesThroughTheHooks)
 	    << "swap_port is read at the next frame";
 }
 
+TEST(SimJson, HookFramesPassTheSwitchsCpuPort)
+{
+	// A frame sent to the LAN port enters the switch on the CPU port, leaves
+	// on the LAN port, and both ports count it (frames counted with their FCS).
+	const std::string zeros(2 * 264, '0');
+	const SimRun r = run_json("tx 0100000001000000 010203040506 111213141516 0800\n"
+	                          "ioctl 0xC1106748 le32:0x002 le32:264 " +
+	                          zeros + "\n" + "ioctl 0xC1106748 le32:0x400 le32:264 " + zeros + "\n");
+	ASSERT_EQ(r.lines.size(), 4u);
+	ASSERT_EQ(r.lines[1].at("result"), 0);
+	const std::string lan = r.lines[2].at("record");
+	const std::string cpu = r.lines[3].at("record");
+	EXPECT_EQ(lan.substr(2 * 16, 16), "1200000000000000") << "LAN ifOutOctets: 14 bytes + FCS";
+	EXPECT_EQ(cpu.substr(2 * 8, 16), "1200000000000000") << "CPU ifInOctets: counted without the CPU tag";
+}
+
 TEST(SimJson, ModelLinesReportTheModelsAnswer)
 {
 	const SimRun r = run_json("model frame 1 ffffffffffff 020000000001 0806 0001\n"
