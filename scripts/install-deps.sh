@@ -36,7 +36,11 @@ if [ "$(id -u)" -ne 0 ]; then
 	echo "Install them with: sudo apt-get install -y ${missing[*]}" >&2
 	exit 1
 fi
+# Several builds may install at once: one at a time, and apt waits for
+# dpkg's own lock rather than failing on it.
+exec 9>/var/lock/rtl8363nb-install-deps.lock
+flock 9
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq </dev/null
-apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+apt-get -o DPkg::Lock::Timeout=600 update -qq </dev/null
+apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}" </dev/null
