@@ -27,10 +27,11 @@ if ! dpkg --print-foreign-architectures | grep -qx armel; then
 fi
 scripts/install-deps.sh arm build || die "could not install the packages of scripts/deps.d/arm"
 
+mkdir -p "$OUT"
 if [ ! -f "$OUT/CMakeCache.txt" ]; then
 	cmake -S . -B "$OUT" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 -DSW_BUILD_BENCH=OFF \
-		-DSW_SWCTL_PCAP=OFF -DCMAKE_TOOLCHAIN_FILE="$REPO/kernel/arm/toolchain-armel.cmake" >"$OUT.cmake.log" 2>&1 ||
-		{ cat "$OUT.cmake.log"; die "cmake for armel failed"; }
+		-DSW_SWCTL_PCAP=OFF -DCMAKE_TOOLCHAIN_FILE="$REPO/kernel/arm/toolchain-armel.cmake" >"$OUT/cmake.log" 2>&1 ||
+		{ cat "$OUT/cmake.log"; die "cmake for armel failed"; }
 fi
 targets=(swctl)
 [ "$MODE" = test ] && targets+=(swctl_tests)
