@@ -53,6 +53,20 @@ fetch() {
 	rm -rf "$dir.dl"
 }
 
+# section_check_fails MAKE...: the check for constructor sections must fail
+# the build when it cannot read an object (kernels before 4.11 define no
+# READELF; the default then is $(CROSS_COMPILE)readelf).
+section_check_fails() {
+	local out=$REPO/build-kernel/no-readelf log
+	rm -rf "$out"
+	if log=$("$@" OUT="$out" READELF=/nonexistent/readelf modules 2>&1); then
+		die "the kernel build passed with no readelf to check its objects"
+	fi
+	echo "$log" | grep -q "cannot list its sections with '/nonexistent/readelf'" ||
+		die "the kernel build failed without readelf, but not at the section check: $(echo "$log" | tail -5)"
+	rm -rf "$out"
+}
+
 # ---- the machine: kernel, modules, user-space programs -----------------------
 # Each machine sets KVER, VMLINUZ, OUT (the modules), the compilers for the
 # static programs, BUSYBOX, SWCTL, and boot_machine ACCEL LIMIT.
@@ -70,11 +84,12 @@ setup_x86() {
 	[ -f "$VMLINUZ" ] || die "no $VMLINUZ in the image package"
 
 	OUT=$REPO/build-kernel/$KVER
-	make --no-print-directory -C kernel KVER="$KVER" OUT="$OUT" modules >/dev/null || {
+	make --no-print-directory -C kernel KVER="$KVER" OUT="$OUT" STANDINS=1 modules >/dev/null || {
 		cat "$OUT/build.log" 2>/dev/null
 		die "kernel build failed"
 	}
-	say "modules built for $KVER"
+	section_check_fails make --no-print-directory -C kernel KVER="$KVER"
+	say "modules built for $KVER; without readelf the build fails"
 	CXX=(g++)
 	BUSYBOX=/bin/busybox
 	# swctl of the user-space build, with the shared libraries it needs.
@@ -119,7 +134,7 @@ setup_arm() {
 
 	local kmake=(make --no-print-directory -C kernel KVER="$KVER" KDIR="$KDIR" ARCH=arm CROSS_COMPILE=arm-linux-gnueabi-)
 	OUT=$REPO/build-kernel/$KVER
-	"${kmake[@]}" OUT="$OUT" modules >/dev/null || {
+	"${kmake[@]}" OUT="$OUT" STANDINS=1 modules >/dev/null || {
 		cat "$OUT/build.log" 2>/dev/null
 		die "the modules do not build for $KVER"
 	}
@@ -135,7 +150,8 @@ setup_arm() {
 	for o in "$OUT5"/src/core/*.o; do
 		arm-linux-gnueabi-readelf -A "$o" | grep -q 'Tag_CPU_arch: v5TE' || die "$o is not ARMv5TE code"
 	done
-	say "modules built for $KVER, and the switch module with ARMv5 code generation"
+	section_check_fails "${kmake[@]}"
+	say "modules built for $KVER, and the switch module with ARMv5 code generation; without readelf the build fails"
 
 	# (nlohmann-json, header-only, is found in /usr/include as Debian's
 	# cross compilers search it last.)
