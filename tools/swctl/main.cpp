@@ -86,6 +86,7 @@ int run(int argc, char **argv)
 	app.add_option("--pcap", pcap, "write every frame at a hook, before and after, to FILE (--sim)")
 	    ->needs(sim_opt);
 #else
+	app.add_option("--pcap", pcap, "not in this build (static, for the device): the capture needs libpcap");
 	app.footer("This build (static, for the device) has no --pcap capture: it needs libpcap.");
 #endif
 	app.prefix_command();
@@ -98,6 +99,12 @@ int run(int argc, char **argv)
 		std::cerr << "swctl: " << e.what() << "\n";
 		return swctl::EXIT_USAGE;
 	}
+#ifdef SWCTL_NO_PCAP
+	if (!pcap.empty()) {
+		std::cerr << "swctl: --pcap is not in this build (static, for the device): the capture needs libpcap\n";
+		return swctl::EXIT_USAGE;
+	}
+#endif
 	std::vector<std::string> words = app.remaining();
 	take_trailing_flags(words, opts);
 
