@@ -9,7 +9,7 @@
  *   u8 *mac = REC_BYTES(rec, rtl8363nb_mac_rec, mac_addr);   (byte arrays)
  *
  * For templates, REC_FIELD(S, f) names a field as a type with get() and
- * put(); REC_SIZE(S) and REC_FIELD_END(S, f) are the record's size and the
+ * put() (at() for a byte array); REC_SIZE(S) and REC_FIELD_END(S, f) are the record's size and the
  * end of a field, for bounds checks by callers holding shorter buffers.
  *
  * Freestanding C++: no library or kernel header, usable by the module and
@@ -60,6 +60,25 @@ template <typename Rec, typename T, size Offset> struct field {
 	{
 		store<T>(rec + Offset, v);
 	}
+	static constexpr byte *at(byte *rec)
+	{
+		return rec + Offset;
+	}
+	static constexpr const byte *at(const byte *rec)
+	{
+		return rec + Offset;
+	}
+};
+
+/* A byte-array field (an address, a block of counters): its bytes in place. */
+template <typename Rec, typename E, size N, size Offset> struct field<Rec, E[N], Offset> {
+	using record = Rec;
+	using type = E[N];
+	static constexpr size offset = Offset;
+	static constexpr size width = sizeof(E) * N;
+	static_assert(sizeof(E) == 1, "array fields are bytes");
+	static_assert(Offset + width <= sizeof(Rec), "field inside its record");
+
 	static constexpr byte *at(byte *rec)
 	{
 		return rec + Offset;
