@@ -11,12 +11,6 @@ namespace
 constexpr u32 AGING_TIME = 300;
 constexpr u32 DEFAULT_QUEUE_NUM = 8;
 
-s32 failed(const char *fmt, rtk_api_ret_t code)
-{
-	sw_printk(fmt, (u32)code);
-	return ST_EIO;
-}
-
 s32 check(rtk_api_ret_t ret)
 {
 	return ret == 0 ? 0 : ST_EIO;
@@ -41,7 +35,7 @@ s32 forward_unknown_multicast(void)
 	}
 	const rtk_api_ret_t ret = rtk_igmp_static_router_port_set(0);
 	if (ret != 0)
-		return failed(KERN_ERR "Error: rtk_igmp_static_router_port_set()\t\t\treturned 0x%08x\n", ret);
+		return chip_failed(KERN_ERR "Error: rtk_igmp_static_router_port_set()\t\t\treturned 0x%08x\n", ret);
 	return 0;
 }
 
@@ -63,7 +57,7 @@ s32 storm_control_off(void)
 		for (u32 g = 0; g < 3; g++) {
 			const rtk_api_ret_t ret = rtk_rate_stormControlPortEnable_set(ports[i], groups[g], 0);
 			if (ret != 0)
-				return failed(
+				return chip_failed(
 				    KERN_ERR "error:rtk_rate_stormControlPortEnable_set()\t\t\treturned 0x%08x\n", ret);
 		}
 	}
@@ -103,11 +97,9 @@ s32 reset_qos(void)
 			return ST_EIO;
 	for (u32 i = 0; i < QOS_PRI_NUM; i++) {
 		const rtk_api_ret_t ret = rtk_qos_1pPriRemap_set(i, i);
-		if (ret != 0) {
-			sw_printk(KERN_ERR "error:rtk_qos_1pPriRemap_set() for Queue number %d returned 0x%08x\n",
-			          (int)i, (u32)ret);
-			return ST_EIO;
-		}
+		if (ret != 0)
+			return chip_failed_at(
+			    KERN_ERR "error:rtk_qos_1pPriRemap_set() for Queue number %d returned 0x%08x\n", i, ret);
 	}
 	for (u32 i = 0; i < QOS_PRI_NUM; i++)
 		pri2qid[i] = 0;

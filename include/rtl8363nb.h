@@ -133,6 +133,24 @@ static inline void put_le32(u8 *p, u32 v)
 	p[3] = (u8)(v >> 24);
 }
 
+/* A chip call failed: log its line, which takes the call's code as 0x%08x,
+ * and yield -5 for the caller to return:
+ *     if (ret != 0)
+ *             return chip_failed(KERN_ERR "error: rtk_vlan_set()\treturned 0x%08x\n", ret); */
+static inline s32 chip_failed(const char *line, s32 code)
+{
+	sw_printk(line, (u32)code);
+	return ST_EIO;
+}
+
+/* The same for a call made once per queue or priority: the line takes the
+ * index as %d before the code. */
+static inline s32 chip_failed_at(const char *line, u32 index, s32 code)
+{
+	sw_printk(line, (int)index, (u32)code);
+	return ST_EIO;
+}
+
 /* Logging forms shared by traced operations. */
 #define SW_TRACE_CALLING_FMT KERN_DEBUG "%s(): %s\n"
 #define SW_TRACE_ERROR_FMT   KERN_ERR "ERROR: %s() called %s which returned: 0x%08x (%d)\n"

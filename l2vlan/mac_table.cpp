@@ -55,10 +55,8 @@ s32 flush(u16 vlan_id, u32 port, u32 entry_type)
 	}
 	cfg.port = port;
 	const rtk_api_ret_t rc = rtk_l2_ucastAddr_flush(&cfg);
-	if (rc != 0) {
-		sw_printk(KERN_ERR "error: rtk_l2_ucastAddr_flush()\t\t\t\treturned 0x%08x\n", (u32)rc);
-		return ST_EIO;
-	}
+	if (rc != 0)
+		return chip_failed(KERN_ERR "error: rtk_l2_ucastAddr_flush()\t\t\t\treturned 0x%08x\n", rc);
 	return ST_OK;
 }
 
@@ -79,10 +77,8 @@ s32 del(rtk_mac_t *mac, rtk_l2_ucastAddr_t *entry, u32 ivl)
 {
 	entry->ivl = ivl;
 	const rtk_api_ret_t rc = rtk_l2_addr_del(mac, entry);
-	if (rc != 0) {
-		sw_printk(KERN_ERR "error: rtk_l2_addr_del()\t\t\t\t\treturned 0x%08x\n", (u32)rc);
-		return ST_EIO;
-	}
+	if (rc != 0)
+		return chip_failed(KERN_ERR "error: rtk_l2_addr_del()\t\t\t\t\treturned 0x%08x\n", rc);
 	return ST_OK;
 }
 
@@ -103,10 +99,8 @@ extern "C" s32 rtl8363nb_AddMacAddr(u8 *mac_addr, u32 port_mask, u16 vlan_id, u3
 	entry.cvid = vlan_id;
 	rtk_mac_t mac = mac_of(mac_addr);
 	const rtk_api_ret_t rc = rtk_l2_addr_add(&mac, &entry);
-	if (rc != 0) {
-		sw_printk(KERN_ERR "error: rtk_l2_addr_add() returned 0x%08x\n", (u32)rc);
-		return ST_EIO;
-	}
+	if (rc != 0)
+		return chip_failed(KERN_ERR "error: rtk_l2_addr_add() returned 0x%08x\n", rc);
 	return ST_OK;
 }
 
@@ -130,15 +124,11 @@ extern "C" s32 rtl8363nb_DelMacAddr(u8 *mac_addr, u16 vlan_id, u32 port_mask, u3
 	bool found_ivl = false;
 	bool found_svl = false;
 	rtk_api_ret_t rc = lookup(&mac, vlan_id, 1, &found_ivl);
-	if (rc != 0) {
-		sw_printk(KERN_ERR "error: rtk_l2_addr_get() returned 0x%08x\n", (u32)rc);
-		return ST_EIO;
-	}
+	if (rc != 0)
+		return chip_failed(KERN_ERR "error: rtk_l2_addr_get() returned 0x%08x\n", rc);
 	rc = lookup(&mac, vlan_id, 0, &found_svl);
-	if (rc != 0) {
-		sw_printk(KERN_ERR "error: rtk_l2_addr_get()\t\t\t\treturned 0x%08x\n", (u32)rc);
-		return ST_EIO;
-	}
+	if (rc != 0)
+		return chip_failed(KERN_ERR "error: rtk_l2_addr_get()\t\t\t\treturned 0x%08x\n", rc);
 	if (!found_ivl && !found_svl) {
 		sw_printk(KERN_ERR "error: rtk_l2_addr_get() returned 0x%08x\n", (u32)CHIP_ERR_L2_NOT_FOUND);
 		return ST_EIO;

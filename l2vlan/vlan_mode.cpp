@@ -27,23 +27,17 @@ extern "C" s32 rtl8363nb_VlanSetMode(u32 vlan_kind, u32 vlan_mode)
 	const u32 ports[3] = {pc_chip_port(), lan_chip_port(), CHIP_PORT_CPU};
 
 	rtk_api_ret_t rc = rtk_vlan_egrFilterEnable_set(filter);
-	if (rc != 0) {
-		sw_printk(KERN_ERR "Error: rtk_vlan_egrFilterEnable_set() returned 0x%08x\n", (u32)rc);
-		return ST_EIO;
-	}
+	if (rc != 0)
+		return chip_failed(KERN_ERR "Error: rtk_vlan_egrFilterEnable_set() returned 0x%08x\n", rc);
 	for (u32 port : ports) {
 		rc = rtk_vlan_portIgrFilterEnable_set(port, filter);
-		if (rc != 0) {
-			sw_printk(KERN_ERR "Error: rtk_vlan_portIgrFilterEnable_set() returned 0x%08x\n", (u32)rc);
-			return ST_EIO;
-		}
+		if (rc != 0)
+			return chip_failed(KERN_ERR "Error: rtk_vlan_portIgrFilterEnable_set() returned 0x%08x\n", rc);
 	}
 	for (u32 port : ports) {
 		rc = rtk_vlan_tagMode_set(port, tag_mode);
-		if (rc != 0) {
-			sw_printk(KERN_ERR "Error: rtk_vlan_tagMode_set() returned 0x%08x\n", (u32)rc);
-			return ST_EIO;
-		}
+		if (rc != 0)
+			return chip_failed(KERN_ERR "Error: rtk_vlan_tagMode_set() returned 0x%08x\n", rc);
 	}
 	return ST_OK;
 }
@@ -55,10 +49,8 @@ extern "C" s32 rtl8363nb_VlanGetMode(u32 vlan_kind, u32 *vlan_mode)
 		return ST_EOPNOTSUPP;
 	rtk_enable_t filter = 0;
 	const rtk_api_ret_t rc = rtk_vlan_egrFilterEnable_get(&filter);
-	if (rc != 0) {
-		sw_printk(KERN_ERR "Error: rtk_vlan_egrFilterEnable_get() returned 0x%08x\n", (u32)rc);
-		return ST_EIO;
-	}
+	if (rc != 0)
+		return chip_failed(KERN_ERR "Error: rtk_vlan_egrFilterEnable_get() returned 0x%08x\n", rc);
 	*vlan_mode = filter == 1 ? VLAN_MODE_DOT1Q : VLAN_MODE_PORT_BASED;
 	return ST_OK;
 }

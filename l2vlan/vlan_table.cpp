@@ -44,10 +44,8 @@ extern "C" s32 rtl8363nb_VlanDelete(u16 vid)
 		return ST_EINVAL;
 	if (vid == VLAN_ID_ALL) {
 		const rtk_api_ret_t rc = rtk_vlan_reset();
-		if (rc != 0) {
-			sw_printk(KERN_ERR "Error: rtk_vlan_reset() returned 0x%08x\n", (u32)rc);
-			return ST_EIO;
-		}
+		if (rc != 0)
+			return chip_failed(KERN_ERR "Error: rtk_vlan_reset() returned 0x%08x\n", rc);
 		return ST_OK;
 	}
 
@@ -58,10 +56,8 @@ extern "C" s32 rtl8363nb_VlanDelete(u16 vid)
 	cfg.mbr = 0;
 	cfg.untag = 0;
 	rc = rtk_vlan_set(vid, &cfg);
-	if (rc != 0) {
-		sw_printk(KERN_ERR "Error: rtk_vlan_set() returned 0x%08x\n", (u32)rc);
-		return ST_EIO;
-	}
+	if (rc != 0)
+		return chip_failed(KERN_ERR "Error: rtk_vlan_set() returned 0x%08x\n", rc);
 	return ST_OK;
 }
 

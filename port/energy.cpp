@@ -11,19 +11,15 @@ extern "C" s32 rtl8363nb_SetEEEPort(u32 port_mask, u32 eee_state)
 	rtk_api_ret_t ret;
 	if (port_mask & SEL_PC) {
 		ret = rtk_eee_portEnable_set(pc_chip_port(), eee_state);
-		if (ret != 0) {
-			sw_printk(KERN_ERR "error:rtk_eee_portEnable_set() for PC Port\t\t\t\t\treturned 0x%08x\n",
-			          (u32)ret);
-			return ST_EIO;
-		}
+		if (ret != 0)
+			return chip_failed(
+			    KERN_ERR "error:rtk_eee_portEnable_set() for PC Port\t\t\t\t\treturned 0x%08x\n", ret);
 	}
 	if (port_mask & SEL_LAN) {
 		ret = rtk_eee_portEnable_set(lan_chip_port(), eee_state);
-		if (ret != 0) {
-			sw_printk(KERN_ERR "error:rtk_eee_portEnable_set() for LAN Port\t\t\t\t\treturned 0x%08x\n",
-			          (u32)ret);
-			return ST_EIO;
-		}
+		if (ret != 0)
+			return chip_failed(
+			    KERN_ERR "error:rtk_eee_portEnable_set() for LAN Port\t\t\t\t\treturned 0x%08x\n", ret);
 	}
 	return 0;
 }
@@ -37,20 +33,16 @@ extern "C" s32 rtl8363nb_GetEEEPort(u32 port_mask, u32 *eee_state)
 	rtk_api_ret_t ret;
 	if (port_mask & SEL_PC) {
 		ret = rtk_eee_portEnable_get(pc_chip_port(), eee_state);
-		if (ret != 0) {
-			sw_printk(KERN_ERR "error:rtk_eee_portEnable_get() for PC Port\t\t\t\t\treturned 0x%08x\n",
-			          (u32)ret);
-			return ST_EIO;
-		}
+		if (ret != 0)
+			return chip_failed(
+			    KERN_ERR "error:rtk_eee_portEnable_get() for PC Port\t\t\t\t\treturned 0x%08x\n", ret);
 	}
 	/* With both ports named the LAN port's state is the one reported. */
 	if (port_mask & SEL_LAN) {
 		ret = rtk_eee_portEnable_get(lan_chip_port(), eee_state);
-		if (ret != 0) {
-			sw_printk(KERN_ERR "error:rtk_eee_portEnable_get() for LAN Port\t\t\t\t\treturned 0x%08x\n",
-			          (u32)ret);
-			return ST_EIO;
-		}
+		if (ret != 0)
+			return chip_failed(
+			    KERN_ERR "error:rtk_eee_portEnable_get() for LAN Port\t\t\t\t\treturned 0x%08x\n", ret);
 	}
 	return 0;
 }
@@ -58,19 +50,15 @@ extern "C" s32 rtl8363nb_GetEEEPort(u32 port_mask, u32 *eee_state)
 extern "C" s32 rtl8363nb_SetGreenEthernet_Mode(u32 green_state)
 {
 	const rtk_api_ret_t ret = rtk_switch_greenEthernet_set(green_state);
-	if (ret != 0) {
-		sw_printk(KERN_ERR "error: rtk_switch_greenEthernet_set () \t\t\t\treturned 0x%08x\n", (u32)ret);
-		return ST_EIO;
-	}
+	if (ret != 0)
+		return chip_failed(KERN_ERR "error: rtk_switch_greenEthernet_set () \t\t\t\treturned 0x%08x\n", ret);
 	return 0;
 }
 
 extern "C" s32 rtl8363nb_GetGreenEthernet_Mode(u32 *green_state)
 {
 	const rtk_api_ret_t ret = rtk_switch_greenEthernet_get(green_state);
-	if (ret != 0) {
-		sw_printk(KERN_ERR "error: rtk_switch_greenEthernet_get () \t\t\t\treturned 0x%08x\n", (u32)ret);
-		return ST_EIO;
-	}
+	if (ret != 0)
+		return chip_failed(KERN_ERR "error: rtk_switch_greenEthernet_get () \t\t\t\treturned 0x%08x\n", ret);
 	return 0;
 }

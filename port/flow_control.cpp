@@ -10,18 +10,15 @@ s32 write_port(u32 port, rtk_port_phy_ability_t *a)
 {
 	if (a->AutoNegotiation != 0) {
 		const s32 ret = kelto_port_phyAutoNegoAbility_set(port, a);
-		if (ret != 0) {
-			sw_printk(KERN_ERR "error: kelto_port_phyAutoNegoAbility_set()\t\t\t\t\treturned 0x%08x\n",
-			          (u32)ret);
-			return ST_EIO;
-		}
+		if (ret != 0)
+			return chip_failed(
+			    KERN_ERR "error: kelto_port_phyAutoNegoAbility_set()\t\t\t\t\treturned 0x%08x\n", ret);
 		return 0;
 	}
 	const s32 ret = kelto_port_phyForceModeAbility_set(port, a);
-	if (ret != 0) {
-		sw_printk(KERN_ERR "error: kelto_port_phyForceModeAbility_set()\t\t\t\t\treturned 0x%08x\n", (u32)ret);
-		return ST_EIO;
-	}
+	if (ret != 0)
+		return chip_failed(KERN_ERR "error: kelto_port_phyForceModeAbility_set()\t\t\t\t\treturned 0x%08x\n",
+		                   ret);
 	return 0;
 }
 
@@ -48,11 +45,9 @@ extern "C" s32 rtl8363nb_SetFlowControlMode(u32 port_mask, u32 flow_control)
 		if (!(port_mask & p.sel))
 			continue;
 		const rtk_api_ret_t ret = rtk_port_phyAutoNegoAbility_get(p.port, p.a);
-		if (ret != 0) {
-			sw_printk(KERN_ERR "error: rtk_port_phyAutoNegoAbility_get()\t\t\t\treturned 0x%08x\n",
-			          (u32)ret);
-			return ST_EIO;
-		}
+		if (ret != 0)
+			return chip_failed(KERN_ERR "error: rtk_port_phyAutoNegoAbility_get()\t\t\t\treturned 0x%08x\n",
+			                   ret);
 		if (flow_control == 1 || flow_control == 0)
 			p.a->FC = flow_control;
 	}
@@ -75,10 +70,8 @@ extern "C" s32 rtl8363nb_GetFlowControlMode(u32 port_mask, u32 *flow_control)
 	rtk_port_phy_ability_t a;
 	__builtin_memset(&a, 0, sizeof(a));
 	const rtk_api_ret_t ret = rtk_port_phyAutoNegoAbility_get(sel_single_chip_port(port_mask), &a);
-	if (ret != 0) {
-		sw_printk(KERN_ERR "error: rtk_port_phyAutoNegoAbility_get()\t\t\treturned 0x%08x\n", (u32)ret);
-		return ST_EIO;
-	}
+	if (ret != 0)
+		return chip_failed(KERN_ERR "error: rtk_port_phyAutoNegoAbility_get()\t\t\treturned 0x%08x\n", ret);
 	if (a.FC == 1 || a.FC == 0)
 		*flow_control = a.FC;
 	return 0;

@@ -36,10 +36,8 @@ void fill_ability(rtk_port_phy_ability_t *a, u32 mode)
 s32 read_front(u32 port, rtk_port_phy_ability_t *a)
 {
 	const rtk_api_ret_t ret = rtk_port_phyAutoNegoAbility_get(port, a);
-	if (ret != 0) {
-		sw_printk(KERN_ERR "error: rtk_port_phyAutoNegoAbility_get()\t\t\t\treturned 0x%08x\n", (u32)ret);
-		return ST_EIO;
-	}
+	if (ret != 0)
+		return chip_failed(KERN_ERR "error: rtk_port_phyAutoNegoAbility_get()\t\t\t\treturned 0x%08x\n", ret);
 	return 0;
 }
 
@@ -47,18 +45,15 @@ s32 write_front(u32 port, rtk_port_phy_ability_t *a, u32 mode)
 {
 	if (link_mode_forced(mode)) {
 		const s32 ret = kelto_port_phyForceModeAbility_set(port, a);
-		if (ret != 0) {
-			sw_printk(KERN_ERR "error: kelto_port_phyForceModeAbility_set()\t\t\t\t\t returned 0x%08x\n",
-			          (u32)ret);
-			return ST_EIO;
-		}
+		if (ret != 0)
+			return chip_failed(
+			    KERN_ERR "error: kelto_port_phyForceModeAbility_set()\t\t\t\t\t returned 0x%08x\n", ret);
 		return 0;
 	}
 	const s32 ret = kelto_port_phyAutoNegoAbility_set(port, a);
-	if (ret != 0) {
-		sw_printk(KERN_ERR "error: kelto_port_phyAutoNegoAbility_set()\t\t\t\t\t returned 0x%08x\n", (u32)ret);
-		return ST_EIO;
-	}
+	if (ret != 0)
+		return chip_failed(KERN_ERR "error: kelto_port_phyAutoNegoAbility_set()\t\t\t\t\t returned 0x%08x\n",
+		                   ret);
 	return 0;
 }
 
@@ -78,10 +73,8 @@ s32 write_cpu(rtk_port_mac_ability_t *link, u32 mode)
 		ext_mode = cpu_link_on_mode();
 	}
 	const rtk_api_ret_t ret = rtk_port_macForceLinkExt_set(CHIP_PORT_CPU, ext_mode, link);
-	if (ret != 0) {
-		sw_printk(KERN_ERR "error: rtk_port_macForceLinkExt_set()\t\t\t\t\t returned 0x%08x\n", (u32)ret);
-		return ST_EIO;
-	}
+	if (ret != 0)
+		return chip_failed(KERN_ERR "error: rtk_port_macForceLinkExt_set()\t\t\t\t\t returned 0x%08x\n", ret);
 	return 0;
 }
 
@@ -221,19 +214,15 @@ extern "C" s32 rtl8363nb_GetLinkMode(u32 port_mask, u32 *linkmode, u32 *actualmo
 	rtk_port_phy_ability_t a;
 	__builtin_memset(&a, 0, sizeof(a));
 	rtk_api_ret_t ret = rtk_port_phyAutoNegoAbility_get(port, &a);
-	if (ret != 0) {
-		sw_printk(KERN_ERR "error: rtk_port_phyAutoNegoAbility_get()\t\t\t\t\treturned 0x%08x\n", (u32)ret);
-		return ST_EIO;
-	}
+	if (ret != 0)
+		return chip_failed(KERN_ERR "error: rtk_port_phyAutoNegoAbility_get()\t\t\t\t\treturned 0x%08x\n", ret);
 	if (configured_mode(a, &mode))
 		*linkmode = mode;
 
 	u32 link = 0, speed = 0, duplex = 0;
 	ret = rtk_port_phyStatus_get(port, &link, &speed, &duplex);
-	if (ret != 0) {
-		sw_printk(KERN_ERR "error: rtk_port_phyStatus_get()\t\t\t\t\treturned 0x%08x\n", (u32)ret);
-		return ST_EIO;
-	}
+	if (ret != 0)
+		return chip_failed(KERN_ERR "error: rtk_port_phyStatus_get()\t\t\t\t\treturned 0x%08x\n", ret);
 	if (actual_mode(link, speed, duplex, &mode))
 		*actualmode = mode;
 	return 0;

@@ -35,17 +35,14 @@ s32 front_port_status(u32 port, u32 linkstatus, bool lan)
 		return 0;
 	case LINK_STATUS_DOWN:
 		ret = kelto_port_adminEnable_set(port, 0);
-		if (ret != 0) {
-			sw_printk(KERN_ERR "error: kelto_port_adminEnable_set()\t\t\t\t\t returned 0x%08x\n", (u32)ret);
-			return ST_EIO;
-		}
+		if (ret != 0)
+			return chip_failed(KERN_ERR "error: kelto_port_adminEnable_set()\t\t\t\t\t returned 0x%08x\n",
+			                   ret);
 		return 0;
 	case LINK_STATUS_STP_FORWARD:
 		ret = rtk_stp_mstpState_set(STP_INSTANCE, port, STP_STATE_FORWARDING);
-		if (ret != 0) {
-			sw_printk(KERN_ERR "error: rtk_stp_mstpState_set()\t\t\t\t\t returned 0x%08x\n", (u32)ret);
-			return ST_EIO;
-		}
+		if (ret != 0)
+			return chip_failed(KERN_ERR "error: rtk_stp_mstpState_set()\t\t\t\t\t returned 0x%08x\n", ret);
 		return 0;
 	default: /* LINK_STATUS_STP_DISABLE */
 		ret = rtk_stp_mstpState_set(STP_INSTANCE, port, STP_STATE_DISABLED);
@@ -132,10 +129,8 @@ extern "C" s32 rtl8363nb_GetLinkStatus(u32 port_mask, u32 *linkstatus)
 		if (port == CHIP_PORT_NONE)
 			continue;
 		const rtk_api_ret_t ret = rtk_port_phyStatus_get(port, &link, &speed, &duplex);
-		if (ret != 0) {
-			sw_printk(KERN_ERR "error: rtk_port_phyStatus_get()\t\t\t\t\treturned 0x%08x\n", (u32)ret);
-			return ST_EIO;
-		}
+		if (ret != 0)
+			return chip_failed(KERN_ERR "error: rtk_port_phyStatus_get()\t\t\t\t\treturned 0x%08x\n", ret);
 	}
 	/* With both front ports named, the LAN port's reading decides. */
 	if (link == PORT_LINKUP)

@@ -21,15 +21,11 @@ s32 modify_reg(u32 port, u32 reg, u32 keep, u32 set)
 {
 	u32 value = 0;
 	rtk_api_ret_t ret = rtk_port_phyReg_get(port, reg, &value);
-	if (ret != 0) {
-		sw_printk(KERN_ERR "error: rtk_port_phyReg_get() returned 0x%08x\n", (u32)ret);
-		return ST_EIO;
-	}
+	if (ret != 0)
+		return chip_failed(KERN_ERR "error: rtk_port_phyReg_get() returned 0x%08x\n", ret);
 	ret = rtk_port_phyReg_set(port, reg, (value & keep) | set);
-	if (ret != 0) {
-		sw_printk(KERN_ERR "error: rtk_port_phyReg_set() returned 0x%08x\n", (u32)ret);
-		return ST_EIO;
-	}
+	if (ret != 0)
+		return chip_failed(KERN_ERR "error: rtk_port_phyReg_set() returned 0x%08x\n", ret);
 	return 0;
 }
 
@@ -85,10 +81,8 @@ extern "C" s32 rtl8363nb_GetTestMode(u32 port_mask, u32 *test_mode)
 	}
 	u32 value = 0;
 	const rtk_api_ret_t ret = rtk_port_phyReg_get(sel_single_chip_port(port_mask), PHY_REG_1000T_CONTROL, &value);
-	if (ret != 0) {
-		sw_printk(KERN_ERR "error: rtk_port_phyReg_get() returned 0x%08x\n", (u32)ret);
-		return ST_EIO;
-	}
+	if (ret != 0)
+		return chip_failed(KERN_ERR "error: rtk_port_phyReg_get() returned 0x%08x\n", ret);
 	*test_mode = (value & TEST_MODE_MASK) >> TEST_MODE_SHIFT;
 	return 0;
 }

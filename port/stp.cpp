@@ -21,10 +21,8 @@ extern "C" s32 rtl8363nb_setStpState(u32 port_mask, u32 stp_state)
 		if (port == CHIP_PORT_NONE)
 			continue;
 		const rtk_api_ret_t ret = rtk_stp_mstpState_set(STP_INSTANCE, port, stp_state);
-		if (ret != 0) {
-			sw_printk(KERN_ERR "error: rtk_stp_mstpState_set() returned 0x%08x\n", (u32)ret);
-			return ST_EIO;
-		}
+		if (ret != 0)
+			return chip_failed(KERN_ERR "error: rtk_stp_mstpState_set() returned 0x%08x\n", ret);
 	}
 	return 0;
 }
@@ -36,9 +34,7 @@ extern "C" s32 rtl8363nb_getStpState(u32 port_mask, u32 *stp_state)
 		return ST_EINVAL;
 	}
 	const rtk_api_ret_t ret = rtk_stp_mstpState_get(STP_INSTANCE, sel_single_chip_port(port_mask), stp_state);
-	if (ret != 0) {
-		sw_printk(KERN_ERR "error: rtk_stp_mstpState_get()\t\t\t\t\t\treturned 0x%08x\n", (u32)ret);
-		return ST_EIO;
-	}
+	if (ret != 0)
+		return chip_failed(KERN_ERR "error: rtk_stp_mstpState_get()\t\t\t\t\t\treturned 0x%08x\n", ret);
 	return 0;
 }

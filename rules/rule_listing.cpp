@@ -143,10 +143,8 @@ extern "C" s32 rtl8363nb_ShowAllRules(void)
 		rtk_filter_cfg_raw_t raw = {};
 		rtk_filter_action_t action = {};
 		const s32 st = rtk_filter_igrAcl_cfg_get(index, &raw, &action);
-		if (st != 0) {
-			sw_printk(KERN_ERR "error:\t\t\trtk_filter_igrAcl_cfg_get() returned 0x%08x\n", (u32)st);
-			return ST_EIO;
-		}
+		if (st != 0)
+			return chip_failed(KERN_ERR "error:\t\t\trtk_filter_igrAcl_cfg_get() returned 0x%08x\n", st);
 		rtl8363nb_igr_getField_display(index, &raw, &action);
 	}
 	return 0;

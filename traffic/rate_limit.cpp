@@ -36,12 +36,6 @@ const rate_texts g_lan_texts = {
     KERN_ERR "error:rtk_rate_stormControlPortEnable_set()\t\t\t\treturned 0x%08x\n",
 };
 
-s32 failed(const char *fmt, rtk_api_ret_t ret)
-{
-	sw_printk(fmt, (u32)ret);
-	return ST_EIO;
-}
-
 /* One front port: meter and first group, then for multicast storm group 1
  * on the same meter. Rate 0 writes no meter and only switches off. */
 s32 limit_port(u32 port, u32 meter, u32 first_group, bool multicast, u32 rate, const rate_texts &t)
@@ -51,24 +45,24 @@ s32 limit_port(u32 port, u32 meter, u32 first_group, bool multicast, u32 rate, c
 	if (rate != 0) {
 		ret = rtk_rate_shareMeter_set(meter, METER_TYPE_BPS, rate, 1);
 		if (ret != 0)
-			return failed(t.meter, ret);
+			return chip_failed(t.meter, ret);
 		ret = rtk_rate_stormControlMeterIdx_set(port, first_group, meter);
 		if (ret != 0)
-			return failed(t.meter_idx, ret);
+			return chip_failed(t.meter_idx, ret);
 	}
 	ret = rtk_rate_stormControlPortEnable_set(port, first_group, enable);
 	if (ret != 0)
-		return failed(t.enable, ret);
+		return chip_failed(t.enable, ret);
 	if (!multicast)
 		return 0;
 	if (rate != 0) {
 		ret = rtk_rate_stormControlMeterIdx_set(port, STORM_GROUP_UNKNOWN_MCAST, meter);
 		if (ret != 0)
-			return failed(t.meter_idx_group1, ret);
+			return chip_failed(t.meter_idx_group1, ret);
 	}
 	ret = rtk_rate_stormControlPortEnable_set(port, STORM_GROUP_UNKNOWN_MCAST, enable);
 	if (ret != 0)
-		return failed(t.enable_group1, ret);
+		return chip_failed(t.enable_group1, ret);
 	return 0;
 }
 
