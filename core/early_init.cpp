@@ -6,8 +6,6 @@
 namespace
 {
 
-constexpr u32 AGING_TIME = 300;
-constexpr u32 CPU_EGRESS_METER = 16;
 constexpr u32 CPU_EGRESS_METER_TYPE = METER_TYPE_PPS;
 constexpr u32 CPU_EGRESS_RATE = 5000;
 constexpr u32 ALL_QUEUES = 0xFF;
@@ -35,16 +33,16 @@ extern "C" s32 rtl8363nb_EarlyInit(u32 mdixStatus)
 	if (ret != 0)
 		return chip_failed(KERN_ERR "error: kelto_port_phyMdx_set()\t\t\t\treturned 0x%08x\n", ret);
 
-	ret = rtk_l2_aging_set(AGING_TIME);
+	ret = rtk_l2_aging_set(AGING_TIME_DEFAULT);
 	if (ret != 0)
 		return chip_failed(KERN_ERR "error: rtk_l2_aging_set()\t\t\treturned 0x%08x\n", ret);
 
-	ret = rtk_rate_shareMeter_set(CPU_EGRESS_METER, CPU_EGRESS_METER_TYPE, CPU_EGRESS_RATE, 1);
+	ret = rtk_rate_shareMeter_set(METER_CPU_EGRESS, CPU_EGRESS_METER_TYPE, CPU_EGRESS_RATE, 1);
 	if (ret != 0)
 		return chip_failed(KERN_ERR "error:rtk_rate_shareMeter_set()\t\t\treturned 0x%08x\n", ret);
 
 	for (u32 q = 0; q < QOS_QUEUE_MAX; q++) {
-		ret = rtk_rate_egrQueueBwCtrlRate_set(CHIP_PORT_CPU, q, CPU_EGRESS_METER);
+		ret = rtk_rate_egrQueueBwCtrlRate_set(CHIP_PORT_CPU, q, METER_CPU_EGRESS);
 		if (ret != 0)
 			return chip_failed_at(
 			    KERN_ERR "error:rtk_rate_egrQueueBwCtrlRate_set()\t\t\t\tfor Queue-%d returned 0x%08x\n", q,

@@ -8,8 +8,7 @@
 namespace
 {
 
-constexpr u32 AGING_TIME = 300;
-constexpr u32 DEFAULT_QUEUE_NUM = 8;
+constexpr u32 DEFAULT_QUEUE_NUM = RTL8363NB_CAP_PRIORITY_QUEUES;
 
 s32 check(rtk_api_ret_t ret)
 {
@@ -42,9 +41,8 @@ s32 forward_unknown_multicast(void)
 /* The CPU port's egress meter and the four storm-control meters. */
 s32 reset_meters(void)
 {
-	const u32 meters[5] = {16, 8, 9, 24, 25};
-	for (u32 i = 0; i < 5; i++)
-		if (rtk_rate_shareMeter_set(meters[i], METER_TYPE_BPS, METER_RATE_MAX, 1) != 0)
+	for (u32 meter : MODULE_METERS)
+		if (rtk_rate_shareMeter_set(meter, METER_TYPE_BPS, METER_RATE_MAX, 1) != 0)
 			return ST_EIO;
 	return 0;
 }
@@ -120,7 +118,7 @@ extern "C" s32 rtl8363nb_ResetSettings(void)
 {
 	s32 st = empty_rule_table();
 	if (st == 0)
-		st = check(rtk_l2_aging_set(AGING_TIME));
+		st = check(rtk_l2_aging_set(AGING_TIME_DEFAULT));
 	if (st == 0)
 		st = forward_unknown_multicast();
 	if (st == 0)

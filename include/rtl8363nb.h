@@ -7,6 +7,7 @@
 #include "sw_types.h"
 #include "../platform/host_eth.h"
 #include "../platform/kernel.h"
+#include "uapi/rtl8363nb_ioctl.h"
 
 /* Status codes returned by operations and the dispatcher. */
 enum : s32 {
@@ -107,6 +108,26 @@ enum : u16 {
 	VLAN_ENTRY_MBR_CPU = 0x0040,
 	VLAN_ENTRY_UNTAG_SHIFT = 8,
 };
+
+/* Shared meters: the CPU port's egress limit and the storm-control meters
+ * of the front ports, one per port and class. */
+enum : u32 {
+	METER_CPU_EGRESS = 16,
+	METER_PC_MULTICAST = 8,
+	METER_PC_BROADCAST = 9,
+	METER_LAN_MULTICAST = 24,
+	METER_LAN_BROADCAST = 25,
+};
+/* Every meter the module uses, in the order the reset returns them. */
+constexpr u32 MODULE_METERS[] = {METER_CPU_EGRESS, METER_PC_MULTICAST, METER_PC_BROADCAST, METER_LAN_MULTICAST,
+                                 METER_LAN_BROADCAST};
+
+/* Aging time of the address table, in seconds, at start and after a reset. */
+constexpr u32 AGING_TIME_DEFAULT = 300;
+/* The one spanning-tree instance the module uses. */
+constexpr u32 STP_INSTANCE = 0;
+/* Length of a rule field's type name, with its terminating zero. */
+constexpr u32 RULE_TYPE_NAME_LEN = 20;
 
 /* Little-endian access to command records, by byte offset. */
 static inline u16 get_le16(const u8 *p)

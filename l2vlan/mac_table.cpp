@@ -6,15 +6,11 @@
 namespace
 {
 
-constexpr u16 VLAN_ID_ANY = 0xFFFF;
-
 enum : u32 {
 	ENTRY_STATIC = 0,
 	ENTRY_DYNAMIC = 1,
 	ENTRY_BOTH = 2,
 };
-
-constexpr u32 LEARNING_INDEPENDENT = 0;
 
 /* The chip port of a mask naming exactly one port, or CHIP_PORT_NONE after
  * logging the refusal. */
@@ -47,7 +43,7 @@ s32 flush(u16 vlan_id, u32 port, u32 entry_type)
 	rtk_l2_flushCfg_t cfg{};
 	if (entry_type == ENTRY_STATIC || entry_type == ENTRY_BOTH)
 		cfg.flushStaticAddr = 1;
-	if (vlan_id != VLAN_ID_ANY) {
+	if (vlan_id != RTL8363NB_VLAN_ID_ALL) {
 		cfg.flushByVid = 1;
 		cfg.vid = vlan_id;
 	} else {
@@ -94,7 +90,7 @@ extern "C" s32 rtl8363nb_AddMacAddr(u8 *mac_addr, u32 port_mask, u16 vlan_id, u3
 		return ST_EINVAL;
 
 	entry.is_static = entry_type == ENTRY_STATIC ? 1 : 0;
-	entry.ivl = learning_mode == LEARNING_INDEPENDENT ? 1 : 0;
+	entry.ivl = learning_mode == RTL8363NB_LEARNING_INDEPENDENT ? 1 : 0;
 	entry.port = port;
 	entry.cvid = vlan_id;
 	rtk_mac_t mac = mac_of(mac_addr);
@@ -115,7 +111,7 @@ extern "C" s32 rtl8363nb_DelMacAddr(u8 *mac_addr, u16 vlan_id, u32 port_mask, u3
 	if (mac_is_zero(mac_addr))
 		return flush(vlan_id, port, entry_type);
 
-	if (vlan_id == VLAN_ID_ANY) {
+	if (vlan_id == RTL8363NB_VLAN_ID_ALL) {
 		sw_printk(KERN_ERR "error: This scenario\t\t\t(mac addr != ZERO && VlanId==0xffff) is not supported");
 		return ST_EIO;
 	}

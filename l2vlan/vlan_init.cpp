@@ -8,7 +8,6 @@ namespace
 
 constexpr u32 RESERVED_VID_ACTION = 1; /* for both VLAN 0 and 4095 */
 constexpr u32 INIT_VID = 0;
-constexpr u32 LEARNING_SHARED = 1;
 
 } // namespace
 
@@ -23,7 +22,7 @@ extern "C" s32 rtl8363nb_VlanInit(void)
 	rc = rtk_vlan_reservedVidAction_set(RESERVED_VID_ACTION, RESERVED_VID_ACTION);
 	if (rc != 0)
 		return chip_failed(KERN_ERR "Error: rtk_vlan_reservedVidAction_set() returned 0x%08x\n", rc);
-	rc = rtl8363nb_VlanCreate(INIT_VID, LEARNING_SHARED);
+	rc = rtl8363nb_VlanCreate(INIT_VID, RTL8363NB_LEARNING_SHARED);
 	if (rc != 0)
 		return chip_failed(KERN_ERR "Error: rtl8363nb_VlanCreate() returned 0x%08x\n", rc);
 	rc = rtl8363nb_VlanAddPort(INIT_VID, SEL_ALL, 0);

@@ -2,13 +2,6 @@
  * the chip's state code. */
 #include "../include/rtl8363nb_ops.h"
 
-namespace
-{
-
-constexpr u32 STP_INSTANCE = 0;
-
-} // namespace
-
 extern "C" s32 rtl8363nb_setStpState(u32 port_mask, u32 stp_state)
 {
 	if (port_mask != SEL_PC && port_mask != SEL_LAN && port_mask != SEL_FRONT) {

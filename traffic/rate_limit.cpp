@@ -5,12 +5,6 @@
 namespace
 {
 
-/* Shared meters of the storm control, by class and front port. */
-constexpr u32 METER_PC_MULTICAST = 8;
-constexpr u32 METER_PC_BROADCAST = 9;
-constexpr u32 METER_LAN_MULTICAST = 24;
-constexpr u32 METER_LAN_BROADCAST = 25;
-
 /* Failure texts of one front port, in the order of its calls. */
 struct rate_texts {
 	const char *meter;
