@@ -26,10 +26,9 @@ s32 empty_rule_table(void)
 /* Unknown IPv4 and IPv6 multicast forwarded on both front ports. */
 s32 forward_unknown_multicast(void)
 {
-	const u32 ports[2] = {pc_chip_port(), lan_chip_port()};
-	for (u32 i = 0; i < 2; i++) {
-		if (rtk_trap_unknownMcastPktAction_set(ports[i], MCAST_TYPE_IPV4, MCAST_ACTION_FORWARD) != 0 ||
-		    rtk_trap_unknownMcastPktAction_set(ports[i], MCAST_TYPE_IPV6, MCAST_ACTION_FORWARD) != 0)
+	for (const named_port p : named_ports(SEL_FRONT)) {
+		if (rtk_trap_unknownMcastPktAction_set(p.chip.id, MCAST_TYPE_IPV4, MCAST_ACTION_FORWARD) != 0 ||
+		    rtk_trap_unknownMcastPktAction_set(p.chip.id, MCAST_TYPE_IPV6, MCAST_ACTION_FORWARD) != 0)
 			return ST_EIO;
 	}
 	const rtk_api_ret_t ret = rtk_igmp_static_router_port_set(0);
@@ -49,11 +48,10 @@ s32 reset_meters(void)
 
 s32 storm_control_off(void)
 {
-	const u32 ports[2] = {pc_chip_port(), lan_chip_port()};
 	const u32 groups[3] = {STORM_GROUP_BROADCAST, STORM_GROUP_MULTICAST, STORM_GROUP_UNKNOWN_MCAST};
-	for (u32 i = 0; i < 2; i++) {
+	for (const named_port p : named_ports(SEL_FRONT)) {
 		for (u32 g = 0; g < 3; g++) {
-			const rtk_api_ret_t ret = rtk_rate_stormControlPortEnable_set(ports[i], groups[g], 0);
+			const rtk_api_ret_t ret = rtk_rate_stormControlPortEnable_set(p.chip.id, groups[g], 0);
 			if (ret != 0)
 				return chip_failed(
 				    KERN_ERR "error:rtk_rate_stormControlPortEnable_set()\t\t\treturned 0x%08x\n", ret);

@@ -72,17 +72,113 @@ static inline u32 chip_port_bit(u32 port)
 	return port < 32 ? 1u << port : 0;
 }
 
+/* Small types inside the module, free at run time: a selection mask as the
+ * records carry it, a chip logical port, a chip port bit mask. The entry
+ * points with C linkage keep plain u32. */
+struct sel_mask {
+	u32 bits;
+	constexpr bool names(u32 sel) const
+	{
+		return (bits & sel) != 0;
+	}
+};
+
+struct chip_port {
+	u32 id;
+	constexpr u32 bit() const
+	{
+		return id < 32 ? 1u << id : 0;
+	}
+};
+
+struct chip_mask {
+	u32 bits;
+	constexpr chip_mask with(chip_port p) const
+	{
+		return chip_mask{bits | p.bit()};
+	}
+};
+
+/* Chip port of one selection bit (SEL_PC, SEL_LAN or SEL_CPU). */
+static inline chip_port chip_port_of(u32 sel_bit)
+{
+	switch (sel_bit) {
+	case SEL_PC:
+		return chip_port{pc_chip_port()};
+	case SEL_LAN:
+		return chip_port{lan_chip_port()};
+	case SEL_CPU:
+		return chip_port{CHIP_PORT_CPU};
+	default:
+		return chip_port{CHIP_PORT_NONE};
+	}
+}
+
+/* A port named by a selection mask: its selection bit and its chip port. */
+struct named_port {
+	u32 sel;
+	chip_port chip;
+};
+
+/* The one walk over the ports a selection mask names, in the order PC, LAN,
+ * CPU; bits that name no port are passed over:
+ *     for (const named_port p : named_ports(port_mask & SEL_FRONT))
+ *             ret = rtk_x_set(p.chip.id, ...); */
+class named_ports
+{
+public:
+	explicit constexpr named_ports(u32 sel) : m_bits(sel & SEL_ALL)
+	{
+	}
+	explicit constexpr named_ports(sel_mask sel) : m_bits(sel.bits & SEL_ALL)
+	{
+	}
+
+	class iterator
+	{
+	public:
+		explicit constexpr iterator(u32 rest) : m_rest(rest)
+		{
+		}
+		named_port operator*() const
+		{
+			const u32 bit = m_rest & (~m_rest + 1);
+			return named_port{bit, chip_port_of(bit)};
+		}
+		constexpr iterator &operator++()
+		{
+			m_rest &= m_rest - 1;
+			return *this;
+		}
+		constexpr bool operator!=(const iterator &o) const
+		{
+			return m_rest != o.m_rest;
+		}
+
+	private:
+		u32 m_rest;
+	};
+
+	constexpr iterator begin() const
+	{
+		return iterator{m_bits};
+	}
+	constexpr iterator end() const
+	{
+		return iterator{0};
+	}
+
+private:
+	u32 m_bits;
+};
+
 /* Chip port bit mask of the ports named in a selection mask. */
 static inline u32 sel_to_chip_mask(u32 sel)
 {
-	u32 m = 0;
-	if (sel & SEL_PC)
-		m |= chip_port_bit(pc_chip_port());
-	if (sel & SEL_LAN)
-		m |= chip_port_bit(lan_chip_port());
-	if (sel & SEL_CPU)
-		m |= chip_port_bit(CHIP_PORT_CPU);
-	return m;
+	chip_mask m{0};
+	for (const named_port p : named_ports(sel))
+		m = m.with(p.chip);
+	return m.bits;
 }
 
 /* Chip port of a selection mask naming exactly one port, else CHIP_PORT_NONE. */

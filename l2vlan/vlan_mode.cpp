@@ -14,18 +14,16 @@ extern "C" s32 rtl8363nb_VlanSetMode(u32 vlan_kind, u32 vlan_mode)
 	const rtk_enable_t filter = vlan_mode == RTL8363NB_VLAN_MODE_DOT1Q ? 1 : 0;
 	const u32 tag_mode =
 	    vlan_mode == RTL8363NB_VLAN_MODE_DOT1Q ? VLAN_TAG_MODE_ORIGINAL : VLAN_TAG_MODE_KEEP_FORMAT;
-	const u32 ports[3] = {pc_chip_port(), lan_chip_port(), CHIP_PORT_CPU};
-
 	rtk_api_ret_t rc = rtk_vlan_egrFilterEnable_set(filter);
 	if (rc != 0)
 		return chip_failed(KERN_ERR "Error: rtk_vlan_egrFilterEnable_set() returned 0x%08x\n", rc);
-	for (u32 port : ports) {
-		rc = rtk_vlan_portIgrFilterEnable_set(port, filter);
+	for (const named_port p : named_ports(SEL_ALL)) {
+		rc = rtk_vlan_portIgrFilterEnable_set(p.chip.id, filter);
 		if (rc != 0)
 			return chip_failed(KERN_ERR "Error: rtk_vlan_portIgrFilterEnable_set() returned 0x%08x\n", rc);
 	}
-	for (u32 port : ports) {
-		rc = rtk_vlan_tagMode_set(port, tag_mode);
+	for (const named_port p : named_ports(SEL_ALL)) {
+		rc = rtk_vlan_tagMode_set(p.chip.id, tag_mode);
 		if (rc != 0)
 			return chip_failed(KERN_ERR "Error: rtk_vlan_tagMode_set() returned 0x%08x\n", rc);
 	}

@@ -161,13 +161,8 @@ extern "C" s32 rtl8363nb_SetLinkMode(u32 port_mask, u32 linkmode)
 		                 : PORT_HALF_DUPLEX;
 	}
 
-	if (port_mask & SEL_PC) {
-		const s32 st = write_front(pc_chip_port(), &pc, linkmode);
-		if (st != 0)
-			return st;
-	}
-	if (port_mask & SEL_LAN) {
-		const s32 st = write_front(lan_chip_port(), &lan, linkmode);
+	for (const named_port p : named_ports(port_mask & SEL_FRONT)) {
+		const s32 st = write_front(p.chip.id, p.sel == SEL_PC ? &pc : &lan, linkmode);
 		if (st != 0)
 			return st;
 	}

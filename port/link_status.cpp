@@ -63,13 +63,8 @@ extern "C" s32 rtl8363nb_SetLinkStatus(u32 port_mask, u32 linkstatus)
 		return ST_EINVAL;
 	}
 
-	if (port_mask & SEL_PC) {
-		const s32 st = front_port_status(pc_chip_port(), linkstatus, false);
-		if (st != 0)
-			return st;
-	}
-	if (port_mask & SEL_LAN) {
-		const s32 st = front_port_status(lan_chip_port(), linkstatus, true);
+	for (const named_port p : named_ports(port_mask & SEL_FRONT)) {
+		const s32 st = front_port_status(p.chip.id, linkstatus, p.sel == SEL_LAN);
 		if (st != 0)
 			return st;
 	}
@@ -112,11 +107,8 @@ extern "C" s32 rtl8363nb_GetLinkStatus(u32 port_mask, u32 *linkstatus)
 	}
 
 	u32 link = 0, speed = 0, duplex = 0;
-	const u32 ports[2] = {(port_mask & SEL_PC) ? pc_chip_port() : CHIP_PORT_NONE,
-	                      (port_mask & SEL_LAN) ? lan_chip_port() : CHIP_PORT_NONE};
-	for (u32 port : ports) {
-		if (port == CHIP_PORT_NONE)
-			continue;
+	for (const named_port p : named_ports(port_mask & SEL_FRONT)) {
+		const u32 port = p.chip.id;
 		const rtk_api_ret_t ret = rtk_port_phyStatus_get(port, &link, &speed, &duplex);
 		if (ret != 0)
 			return chip_failed(KERN_ERR "error: rtk_port_phyStatus_get()\t\t\t\t\treturned 0x%08x\n", ret);

@@ -32,13 +32,11 @@ s32 modify_reg(u32 port, u32 reg, u32 keep, u32 set)
 /* The PC port, then the LAN port, as the mask names them. */
 s32 modify_front(u32 port_mask, u32 reg, u32 keep, u32 set)
 {
-	if ((port_mask & SEL_PC)) {
-		const s32 st = modify_reg(pc_chip_port(), reg, keep, set);
+	for (const named_port p : named_ports(port_mask & SEL_FRONT)) {
+		const s32 st = modify_reg(p.chip.id, reg, keep, set);
 		if (st != 0)
 			return st;
 	}
-	if ((port_mask & SEL_LAN))
-		return modify_reg(lan_chip_port(), reg, keep, set);
 	return 0;
 }
 

@@ -75,15 +75,12 @@ extern "C" s32 rtl8363nb_RateLimit(u32 packet_mask, u32 port_mask, u32 rate)
 	const bool multicast = packet_mask == PKT_MULTICAST;
 	const u32 first_group = multicast ? STORM_GROUP_MULTICAST : STORM_GROUP_BROADCAST;
 
-	if (port_mask & SEL_PC) {
-		const u32 meter = multicast ? METER_PC_MULTICAST : METER_PC_BROADCAST;
-		const s32 st = limit_port(pc_chip_port(), meter, first_group, multicast, rate, g_pc_texts);
-		if (st != 0)
-			return st;
-	}
-	if (port_mask & SEL_LAN) {
-		const u32 meter = multicast ? METER_LAN_MULTICAST : METER_LAN_BROADCAST;
-		const s32 st = limit_port(lan_chip_port(), meter, first_group, multicast, rate, g_lan_texts);
+	for (const named_port p : named_ports(port_mask & SEL_FRONT)) {
+		const bool pc = p.sel == SEL_PC;
+		const u32 meter = pc ? (multicast ? METER_PC_MULTICAST : METER_PC_BROADCAST)
+		                     : (multicast ? METER_LAN_MULTICAST : METER_LAN_BROADCAST);
+		const s32 st =
+		    limit_port(p.chip.id, meter, first_group, multicast, rate, pc ? g_pc_texts : g_lan_texts);
 		if (st != 0)
 			return st;
 	}
