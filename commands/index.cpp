@@ -208,7 +208,7 @@ constexpr bool rows_agree_with_codes()
 	for (u32 n = 0; n < g_count; n++) {
 		const struct cmd_row &r = g_index[n];
 		const u32 size = r.in > r.out ? r.in : r.out;
-		if ((r.code & 0xFFu) != n || (r.in && r.out && r.in != r.out))
+		if ((r.code & 0xFFu) != n || (r.in && r.out && r.in != r.out) || size > RTL8363NB_RECORD_MAX)
 			return false;
 		if (r.code == RTL8363NB_IOC_CREATE_VLAN_RANGE)
 			continue;

@@ -6,12 +6,6 @@
 namespace
 {
 
-enum : u32 {
-	ENTRY_STATIC = 0,
-	ENTRY_DYNAMIC = 1,
-	ENTRY_BOTH = 2,
-};
-
 /* The chip port of a mask naming exactly one port, or CHIP_PORT_NONE after
  * logging the refusal. */
 u32 one_port_or_refuse(u32 port_mask)
@@ -41,7 +35,7 @@ bool mac_is_zero(const u8 *mac_addr)
 s32 flush(u16 vlan_id, u32 port, u32 entry_type)
 {
 	rtk_l2_flushCfg_t cfg{};
-	if (entry_type == ENTRY_STATIC || entry_type == ENTRY_BOTH)
+	if (entry_type == RTL8363NB_ENTRY_STATIC || entry_type == RTL8363NB_ENTRY_BOTH)
 		cfg.flushStaticAddr = 1;
 	if (vlan_id != RTL8363NB_VLAN_ID_ALL) {
 		cfg.flushByVid = 1;
@@ -89,7 +83,7 @@ extern "C" s32 rtl8363nb_AddMacAddr(u8 *mac_addr, u32 port_mask, u16 vlan_id, u3
 	if (!mac_addr)
 		return ST_EINVAL;
 
-	entry.is_static = entry_type == ENTRY_STATIC ? 1 : 0;
+	entry.is_static = entry_type == RTL8363NB_ENTRY_STATIC ? 1 : 0;
 	entry.ivl = learning_mode == RTL8363NB_LEARNING_INDEPENDENT ? 1 : 0;
 	entry.port = port;
 	entry.cvid = vlan_id;
@@ -131,7 +125,7 @@ extern "C" s32 rtl8363nb_DelMacAddr(u8 *mac_addr, u16 vlan_id, u32 port_mask, u3
 	}
 
 	rtk_l2_ucastAddr_t entry{};
-	entry.is_static = (entry_type == ENTRY_STATIC || entry_type == ENTRY_BOTH) ? 1 : 0;
+	entry.is_static = (entry_type == RTL8363NB_ENTRY_STATIC || entry_type == RTL8363NB_ENTRY_BOTH) ? 1 : 0;
 	entry.port = port;
 	entry.cvid = vlan_id;
 	if (found_svl && del(&mac, &entry, 0) != ST_OK)

@@ -112,6 +112,13 @@ enum rtl8363nb_learning_mode {
 	RTL8363NB_LEARNING_SHARED = 1,
 };
 
+/* entry_type of address records (delete: which entries go). */
+enum rtl8363nb_entry_type {
+	RTL8363NB_ENTRY_STATIC = 0,
+	RTL8363NB_ENTRY_DYNAMIC = 1,
+	RTL8363NB_ENTRY_BOTH = 2,
+};
+
 /* VLAN ids: 0 to RTL8363NB_VLAN_ID_MAX; RTL8363NB_VLAN_ID_ALL stands for
  * every VLAN (delete: the whole table; address delete: any VLAN). */
 #define RTL8363NB_VLAN_ID_MAX 4095
