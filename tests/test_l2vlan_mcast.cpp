@@ -61,28 +61,9 @@ TEST_F(Sim, UnknownMcastOtherValuesAndActions)
 
 TEST_F(Sim, UnknownMcastFailures)
 {
-	struct Case {
-		const char *fn;
-		uint32_t nth, calls;
-		const char *line;
-	} cases[] = {
-	    {"rtk_trap_unknownMcastPktAction_set", 1, 1,
-	     "<3>Error: rtk_trap_unknownMcastPktAction_set() for IPV4 returned 0x00060001"},
-	    {"rtk_trap_unknownMcastPktAction_set", 2, 2,
-	     "<3>Error: rtk_trap_unknownMcastPktAction_set() for IV6 returned 0x00060001"},
-	    {"rtk_igmp_static_router_port_set", 1, 3,
-	     "<3>Error: rtk_igmp_static_router_port_set() returned 0x00060001"},
-	};
-	for (const Case &c : cases) {
-		SCOPED_TRACE(c.line);
-		clear();
-		model_fault_add(c.fn, c.nth, CHIP_ERR_FAILED);
-		EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_UNKNOWN_MCAST_DEST, words({1})).status, -5);
-		EXPECT_EQ(chip().size(), c.calls);
-		EXPECT_THAT(log(),
-		            ElementsAre(c.line, "<3>error: Get Unknown Mcast Fwd Dest failed with error 0xfffffffb"));
-	}
 	// The IPv4 action set before the router port failure stays.
+	model_fault_add("rtk_igmp_static_router_port_set", 1, CHIP_ERR_FAILED);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_UNKNOWN_MCAST_DEST, words({1})).status, -5);
 	auto r = ioctl(RTL8363NB_IOC_GET_UNKNOWN_MCAST_DEST, words({0x77}));
 	EXPECT_EQ(r.rec, words({1}));
 

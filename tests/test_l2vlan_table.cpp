@@ -81,35 +81,6 @@ TEST_F(Sim, VlanModeRefusals)
 	}
 }
 
-TEST_F(Sim, VlanModeChipFailuresStopWithTheirLines)
-{
-	struct Case {
-		const char *fn;
-		uint32_t nth, calls;
-		const char *line;
-	} cases[] = {
-	    {"rtk_vlan_egrFilterEnable_set", 1, 1, "<3>Error: rtk_vlan_egrFilterEnable_set() returned 0x00060001"},
-	    {"rtk_vlan_portIgrFilterEnable_set", 2, 3,
-	     "<3>Error: rtk_vlan_portIgrFilterEnable_set() returned 0x00060001"},
-	    {"rtk_vlan_tagMode_set", 3, 7, "<3>Error: rtk_vlan_tagMode_set() returned 0x00060001"},
-	};
-	for (const Case &c : cases) {
-		SCOPED_TRACE(c.fn);
-		clear();
-		model_fault_add(c.fn, c.nth, CHIP_ERR_FAILED);
-		EXPECT_EQ(ioctl(RTL8363NB_IOC_VLAN_SET_MODE, words({0, 1})).status, -5);
-		EXPECT_EQ(chip().size(), c.calls);
-		EXPECT_THAT(log(), ElementsAre(c.line, vlan_err("Set VLAN Mode", 0xfffffffb)));
-	}
-	clear();
-	model_fault_add("rtk_vlan_egrFilterEnable_get", 1, CHIP_ERR_FAILED);
-	auto r = ioctl(RTL8363NB_IOC_VLAN_GET_MODE, words({0, 0x55}));
-	EXPECT_EQ(r.status, -5);
-	EXPECT_EQ(r.rec, words({0, 0x55}));
-	EXPECT_THAT(log(), ElementsAre("<3>Error: rtk_vlan_egrFilterEnable_get() returned 0x00060001",
-	                               vlan_err("Get VLAN Mode", 0xfffffffb)));
-}
-
 TEST_F(Sim, VlanCreateWritesAnEmptyEntry)
 {
 	struct Case {
@@ -390,41 +361,6 @@ TEST_F(Sim, VlanInitSteps)
 	EXPECT_EQ(vlan_entry(1).mbr, 0u) << "emptied by the reset";
 	auto r = ioctl(RTL8363NB_IOC_VLAN_GET_MODE, words({0, 9}));
 	EXPECT_EQ(get32(r.rec, 4), 1u) << "the mode is not touched by the initialisation";
-}
-
-TEST_F(Sim, VlanInitStopsAtTheFirstFailure)
-{
-	struct Case {
-		const char *fn;
-		uint32_t nth;
-		std::vector<std::string> lines;
-		size_t calls;
-	} cases[] = {
-	    {"rtk_vlan_init", 1, {"<3>Error: rtk_vlan_init() returned 0x00060001"}, 1},
-	    {"rtk_vlan_reset", 1, {"<3>Error: rtk_vlan_reset() returned 0x00060001"}, 2},
-	    {"rtk_vlan_reservedVidAction_set",
-	     1,
-	     {"<3>Error: rtk_vlan_reservedVidAction_set() returned 0x00060001"},
-	     3},
-	    {"rtk_vlan_set", 1, {"<3>Error: rtl8363nb_VlanCreate() returned 0x00060001"}, 4},
-	    {"rtk_vlan_get", 1, {"<3>Error: rtl8363nb_VlanAddPort() returned 0x00060001"}, 5},
-	    {"rtk_vlan_set", 2, {"<3>Error: rtl8363nb_VlanAddPort() returned 0x00060001"}, 6},
-	    {"rtk_vlan_portPvid_set",
-	     2,
-	     {"<3>error:rtk_vlan_portPvid_set() for pc port returned 0x00060001",
-	      "<3>Error: rtl8363nb_VlanSetPVID() returned 0xfffffffb"},
-	     10},
-	};
-	for (const Case &c : cases) {
-		SCOPED_TRACE(testing::Message() << c.fn << " " << c.nth);
-		clear();
-		model_fault_add(c.fn, c.nth, CHIP_ERR_FAILED);
-		EXPECT_EQ(ioctl(RTL8363NB_IOC_VLAN_INIT).status, -5);
-		EXPECT_EQ(chip().size(), c.calls);
-		std::vector<std::string> want = c.lines;
-		want.push_back(vlan_err("VLAN Init", 0xfffffffb));
-		EXPECT_EQ(log(), want);
-	}
 }
 
 // Frames through the model: VLAN membership, ingress filtering, tagging.

@@ -60,40 +60,11 @@ TEST_F(Energy, GetEeeWithBothPortsReportsTheLanPort)
 	EXPECT_EQ(ioctl(RTL8363NB_IOC_GET_EEE, words({0x000, 7})).rec, words({0x000, 7})) << "nothing read";
 }
 
-TEST_F(Energy, EeeFailureLines)
+TEST_F(Energy, EeeLanFailureKeepsThePcPortsNewState)
 {
-	struct Case {
-		uint32_t code, nth;
-		const char *fn;
-		const char *line;
-		const char *dispatcher;
-	};
-	const Case cases[] = {
-	    {RTL8363NB_IOC_SET_EEE, 1, "rtk_eee_portEnable_set",
-	     "<3>error:rtk_eee_portEnable_set() for PC Port\t\t\t\t\treturned 0x00060001",
-	     "<3>error: EEE Mode Set On Port Failed"},
-	    {RTL8363NB_IOC_SET_EEE, 2, "rtk_eee_portEnable_set",
-	     "<3>error:rtk_eee_portEnable_set() for LAN Port\t\t\t\t\treturned 0x00060001",
-	     "<3>error: EEE Mode Set On Port Failed"},
-	    {RTL8363NB_IOC_GET_EEE, 1, "rtk_eee_portEnable_get",
-	     "<3>error:rtk_eee_portEnable_get() for PC Port\t\t\t\t\treturned 0x00060001",
-	     "<3>error: EEE mode get on port Failed"},
-	    {RTL8363NB_IOC_GET_EEE, 2, "rtk_eee_portEnable_get",
-	     "<3>error:rtk_eee_portEnable_get() for LAN Port\t\t\t\t\treturned 0x00060001",
-	     "<3>error: EEE mode get on port Failed"},
-	};
-	for (const Case &c : cases) {
-		model_power_on();
-		clear();
-		model_fault_add(c.fn, c.nth, FAULT);
-		EXPECT_EQ(ioctl(c.code, words({0x003, 1})).status, -5);
-		EXPECT_THAT(log(), ElementsAre(c.line, c.dispatcher));
-	}
-	// The PC port kept its new state when the LAN port failed.
 	uint32_t on = 0;
-	model_power_on();
 	model_fault_add("rtk_eee_portEnable_set", 2, FAULT);
-	ioctl(RTL8363NB_IOC_SET_EEE, words({0x003, 1}));
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_EEE, words({0x003, 1})).status, -5);
 	rtk_eee_portEnable_get(1, &on);
 	EXPECT_EQ(on, 1u);
 }

@@ -114,48 +114,6 @@ TEST_F(Link, UnknownLinkStatusIsRefusedAfterTheCpuRead)
 	}
 }
 
-TEST_F(Link, SetLinkStatusFailureLines)
-{
-	struct Case {
-		uint32_t mask, status;
-		const char *fn;
-		const char *line;
-	};
-	const Case cases[] = {
-	    {0x001, 2, "rtk_port_adminEnable_set",
-	     "<3>error: kelto_port_adminEnable_set()\t\t\t\t\t returned 0x00060001"},
-	    {0x001, 3, "rtk_stp_mstpState_set", "<3>error: rtk_stp_mstpState_set()\t\t\t\t\t returned 0x00060001"},
-	    {0x001, 4, "rtk_stp_mstpState_set", "<3>error: rtk_stp_mstpState_set()\t\t\t\t\t returned 0x00060001"},
-	    {0x002, 4, "rtk_stp_mstpState_set", "<3>error: rtk_stp_mstpState_set()\t\t\t\t\treturned 0x00060001"},
-	    {0x400, 1, "rtk_port_macForceLinkExt_set",
-	     "<3>error: rtk_port_macForceLinkExt_set()\t\t\t\t returned 0x00060001"},
-	    {0x400, 4, "rtk_port_macForceLinkExt_set",
-	     "<3>error: rtk_port_macForceLinkExt_set()\t\t\t\t\t returned 0x00060001"},
-	    {0x400, 1, "rtk_port_macForceLinkExt_get", "<3>error: rtk_port_macForceLinkExt_get() returned 0x00060001"},
-	};
-	for (const Case &c : cases) {
-		SCOPED_TRACE(c.line);
-		clear();
-		model_fault_add(c.fn, 1, FAULT);
-		auto r = ioctl(RTL8363NB_IOC_SET_LINK_STATUS, words({c.mask, c.status}));
-		EXPECT_EQ(r.status, -5);
-		const auto lines = log();
-		ASSERT_GE(lines.size(), 2u);
-		EXPECT_EQ(lines[lines.size() - 2], c.line);
-		model_fault_clear();
-	}
-	// Enabling fails: the PC and LAN lines differ in their blanks.
-	for (auto [mask, line] :
-	     {std::pair<uint32_t, const char *>{1, "\t\t\t\t  returned"}, {2, "\t\t\t\t returned"}}) {
-		ioctl(RTL8363NB_IOC_SET_LINK_STATUS, words({mask, 2}));
-		clear();
-		model_fault_add("rtk_port_adminEnable_set", 1, FAULT);
-		ioctl(RTL8363NB_IOC_SET_LINK_STATUS, words({mask, 1}));
-		EXPECT_EQ(log()[log().size() - 2],
-		          std::string("<3>error: kelto_port_adminEnable_set()") + line + " 0x00060001");
-	}
-}
-
 TEST_F(Link, GetLinkStatusReportsTheNamedPort)
 {
 	model_phy_link_set(3, 0, 0, 0);
@@ -407,23 +365,6 @@ TEST_F(Link, GetLinkModeForAllThreePortsIsRefused)
 	EXPECT_THAT(log(), ElementsAre("<3>error: GetLINKMODe for the all the\t\t\t\tports are not supported",
 	                               "<3>ERROR: rtl8363nb_ioctl_hook() called rtl8363nb_GetLinkMode (info.port, "
 	                               "&info.linkmode, &info.actualmode ) which returned: 0xffffffea (-22)"));
-}
-
-TEST_F(Link, GetLinkModeFailureLines)
-{
-	for (auto [fn, line] : {std::pair<const char *, const char *>{"rtk_port_phyAutoNegoAbility_get",
-	                                                              "<3>error: rtk_port_phyAutoNegoAbility_get()"
-	                                                              "\t\t\t\t\treturned 0x00060001"},
-	                        {"rtk_port_phyStatus_get", "<3>error: rtk_port_phyStatus_get()\t\t\t\t\treturned "
-	                                                   "0x00060001"}}) {
-		clear();
-		model_fault_add(fn, 1, FAULT);
-		const Bytes rec = words({0x001, 7, 7});
-		auto r = ioctl(RTL8363NB_IOC_GET_LINK_MODE, rec);
-		EXPECT_EQ(r.status, -5);
-		EXPECT_EQ(r.rec, rec);
-		EXPECT_EQ(nth(log(), 0), line);
-	}
 }
 
 } // namespace

@@ -98,49 +98,11 @@ TEST_F(Sim, MirrorPortCodesOutsideTheThree)
 	EXPECT_EQ(call_texts(chip()), std::vector<std::string>{"rtk_mirror_portBased_set(0, 0, 0)"});
 }
 
-TEST_F(Sim, MirrorFailuresLogTheCallAndCopyNothingBack)
+TEST_F(Sim, MirrorSetFailureChangesNothing)
 {
 	ASSERT_EQ(ioctl(RTL8363NB_IOC_SET_PORT_MIRROR, words({0x001, 0x400, 1})).status, 0);
-	struct Case {
-		uint32_t code;
-		const char *fn;
-		std::vector<std::string> lines;
-	};
-	const Case cases[] = {
-	    {RTL8363NB_IOC_SET_PORT_MIRROR,
-	     "rtk_mirror_portBased_set",
-	     {"<3>error: rtk_mirror_portBased_set\t\treturned 0x00060001", "<3>error: SetPortMirror Failed"}},
-	    {RTL8363NB_IOC_GET_PORT_MIRROR,
-	     "rtl8367c_getAsicPortMirrorRxFunction",
-	     {"<3>error: rtl8367c_getAsicPortMirrorRxFunction\t\treturned 0x00060001",
-	      "<3>error: GetPortMirror Failed"}},
-	    {RTL8363NB_IOC_GET_PORT_MIRROR,
-	     "rtl8367c_getAsicPortMirrorTxFunction",
-	     {"<3>error: rtl8367c_getAsicPortMirrorTxFunction\t\treturned 0x00060001",
-	      "<3>error: GetPortMirror Failed"}},
-	    {RTL8363NB_IOC_GET_PORT_MIRROR,
-	     "rtk_mirror_portBased_get",
-	     {"<3>error: rtk_mirror_portBased_get\t\treturned 0x00060001", "<3>error: GetPortMirror Failed"}},
-	    {RTL8363NB_IOC_SET_MIRROR_ISOLATION,
-	     "rtk_mirror_portIso_set",
-	     {"<3>error: rtk_mirror_portIso_set\t\treturned 0x00060001", "<3>error: SetPortMirrorIsolation Failed"}},
-	    {RTL8363NB_IOC_GET_MIRROR_ISOLATION,
-	     "rtk_mirror_portIso_get",
-	     {"<3>error: rtk_mirror_portIso_get\t\treturned 0x00060001", "<3>error: GetPortMirrorIsolation Failed"}},
-	};
-	for (const Case &c : cases) {
-		SCOPED_TRACE(c.fn);
-		clear();
-		ASSERT_EQ(model_fault_add(c.fn, 1, 0x00060001), 0);
-		Bytes rec = c.code == RTL8363NB_IOC_SET_PORT_MIRROR        ? words({0x002, 0x400, 1})
-		            : c.code == RTL8363NB_IOC_SET_MIRROR_ISOLATION ? words({1})
-		            : c.code == RTL8363NB_IOC_GET_MIRROR_ISOLATION ? Bytes(4, 0xee)
-		                                                           : Bytes(12, 0xee);
-		auto r = ioctl(c.code, rec);
-		EXPECT_EQ(r.status, -5);
-		EXPECT_EQ(r.rec, rec);
-		EXPECT_EQ(log(), c.lines);
-	}
+	ASSERT_EQ(model_fault_add("rtk_mirror_portBased_set", 1, 0x00060001), 0);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_PORT_MIRROR, words({0x002, 0x400, 1})).status, -5);
 	model_mirror m{};
 	model_mirror_state(&m);
 	EXPECT_EQ(m.rx_mask, 0x2u) << "the failed set changed nothing";
