@@ -187,10 +187,13 @@ std::string transcript_lines(const json &r, bool verbose)
 		t += "\n";
 		for (const json &e : r.at("egress")) {
 			t += "  -> " + e.value("role", std::string("port")) + " (chip port " +
-			     std::to_string(e.at("port").get<int>()) + "): " + grouped_hex_of(e.at("frame")) + "\n";
+			     std::to_string(e.at("port").get<int>()) + (e.value("mirror", false) ? ", mirror copy" : "") +
+			     "): " + grouped_hex_of(e.at("frame")) + "\n";
 			if (e.contains("host"))
 				t += "     the host's receive hook: " + frame_text(e.at("host"), "       ") + "\n";
 		}
+	} else if (r.contains("clock_ms")) {
+		t += "  clock " + r.at("clock_ms").dump() + " ms\n";
 	} else if (r.contains("status")) {
 		t += "  status " + status_text(r.at("status"));
 		if (r.contains("record") && !r.at("record").is_null())
