@@ -145,7 +145,7 @@ u32 model_led_force_mode(u32 port, u32 group);
 /* Switch-wide state the packet path needs. */
 u32 model_cpu_tag_enabled(void);
 u32 model_cpu_tag_port(void);
-/* 1 while the CPU port's forced MAC link is up. */
+/* 1 while the CPU port has an interface mode and its forced MAC link is up. */
 u32 model_cpu_link_up(void);
 
 /* ---- frame path ------------------------------------------------------- */

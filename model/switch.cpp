@@ -66,7 +66,7 @@ extern "C" u32 model_cpu_tag_port(void)
 
 extern "C" u32 model_cpu_link_up(void)
 {
-	return g_sw.ext_link.link == PORT_LINKUP;
+	return g_sw.ext_mode != EXT_MODE_DISABLE && g_sw.ext_link.link == PORT_LINKUP;
 }
 
 extern "C" rtk_api_ret_t rtk_switch_init(void)

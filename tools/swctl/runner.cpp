@@ -187,8 +187,9 @@ std::string transcript_lines(const json &r, bool verbose)
 		t += "\n";
 		for (const json &e : r.at("egress")) {
 			t += "  -> " + e.value("role", std::string("port")) + " (chip port " +
-			     std::to_string(e.at("port").get<int>()) + (e.value("mirror", false) ? ", mirror copy" : "") +
-			     "): " + grouped_hex_of(e.at("frame")) + "\n";
+			     std::to_string(e.at("port").get<int>()) +
+			     (e.value("mirror", false) ? ", mirror copy" : "") + "): " + grouped_hex_of(e.at("frame")) +
+			     "\n";
 			if (e.contains("host"))
 				t += "     the host's receive hook: " + frame_text(e.at("host"), "       ") + "\n";
 		}
