@@ -225,6 +225,9 @@ struct model_fdb {
 int model_l2_learn(const u8 *mac, struct model_fdb fdb, u32 port);
 int model_l2_lookup(const u8 *mac, struct model_fdb fdb, u32 *port);
 void model_l2_age(void);
+/* A VLAN entry as it stands, for tools (no chip call, no trace); 0 for a
+ * VLAN id out of range. */
+int model_vlan_peek(u32 vid, rtk_vlan_cfg_t *cfg);
 /* The filtering database of VLAN vid, from its entry. */
 struct model_fdb model_vlan_fdb(u32 vid);
 /* Counts a received frame that the switch dropped for want of resources

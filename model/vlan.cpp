@@ -157,6 +157,14 @@ extern "C" int model_vlan_ingress(u32 port, const u8 *frame, u32 len, u32 *vid, 
 	return 1;
 }
 
+extern "C" int model_vlan_peek(u32 vid, rtk_vlan_cfg_t *cfg)
+{
+	if (vid > VLAN_VID_MAX || !cfg)
+		return 0;
+	*cfg = g_vlan.table[vid];
+	return 1;
+}
+
 /* Independent learning: the VLAN's own database; shared: its fid. */
 extern "C" struct model_fdb model_vlan_fdb(u32 vid)
 {

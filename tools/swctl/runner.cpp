@@ -1,4 +1,5 @@
 #include "runner.h"
+#include "explain.h"
 
 #include <istream>
 #include <ostream>
@@ -177,7 +178,11 @@ std::string transcript_lines(const json &r, bool verbose)
 		     grouped_hex_of(r.at("record")) + "\n";
 		return t;
 	}
-	if (r.contains("result")) {
+	if (r.contains("explain")) {
+		t += explain_text(r.at("explain"));
+		if (r.contains("svg"))
+			t += "  picture in " + r.at("svg").get<std::string>() + "\n";
+	} else if (r.contains("result")) {
 		t += "  " + frame_text(r, "  ") + "\n";
 	} else if (r.contains("egress")) {
 		t += "  status " + status_text(r.at("status")) + ", from " + r.value("ingress", std::string("?")) +

@@ -8,7 +8,7 @@ namespace swctl
 namespace
 {
 
-const char *const kKeywords[] = {"ioctl", "fault", "rx", "tx", "set", "load", "unload", "model"};
+const char *const kKeywords[] = {"ioctl", "fault", "rx", "tx", "set", "load", "unload", "model", "explain"};
 
 void want_count(const std::vector<std::string> &w, size_t min, size_t max, const std::string &usage)
 {
@@ -177,6 +177,12 @@ ScriptLine parse_script_line(const std::string &text)
 		l.kind = k == "load" ? LineKind::Load : LineKind::Unload;
 	} else if (k == "model") {
 		parse_model(l);
+	} else if (k == "explain") {
+		l.kind = LineKind::Explain;
+		if (w.size() == 3 && w[1] == "--svg")
+			l.svg = w[2];
+		else if (w.size() != 1)
+			throw UsageError("usage: explain [--svg FILE]");
 	} else {
 		l.kind = LineKind::Command;
 	}

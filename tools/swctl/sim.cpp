@@ -2,9 +2,12 @@
 // platform in this process. Every line's printk calls and chip calls are
 // collected for its result.
 #include <cstring>
+#include <fstream>
+#include <stdexcept>
 #include <set>
 
 #include "backend.h"
+#include "explain.h"
 #include "host/chip_trace.h"
 #include "host/host.h"
 #include "include/rtl8363nb.h"
@@ -153,6 +156,9 @@ public:
 		case LineKind::ModelFrame:
 			model_frame(l, out);
 			break;
+		case LineKind::Explain:
+			explain(l, out);
+			break;
 		case LineKind::ModelTick:
 			model_clock_advance(l.ms);
 			out["status"] = 0;
@@ -293,6 +299,19 @@ private:
 		out["vid"] = res.vid;
 		out["learned"] = res.learned != 0;
 		out["clock_ms"] = model_clock_ms();
+	}
+
+	void explain(const ScriptLine &l, json &out)
+	{
+		out["status"] = 0;
+		out["explain"] = explain_matrix();
+		if (!l.svg.empty()) {
+			std::ofstream f(l.svg);
+			f << explain_svg(out["explain"]);
+			if (!f)
+				throw std::runtime_error("cannot write " + l.svg);
+			out["svg"] = l.svg;
+		}
 	}
 
 	FrameSink frames_;
