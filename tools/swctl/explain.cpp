@@ -101,7 +101,7 @@ Bytes padded(Bytes f, bool tagged = false)
 	return f;
 }
 
-// An IPv4 UDP datagram (source port 5000 to 5001, 18 bytes of payload).
+// An IPv4 UDP datagram (source port 50000 to 50001, 18 bytes of payload).
 void put_ipv4_udp(Bytes &f, const uint8_t src[4], const uint8_t dst[4])
 {
 	const size_t ip = f.size();
@@ -134,8 +134,8 @@ void put_ipv4_udp(Bytes &f, const uint8_t src[4], const uint8_t dst[4])
 		sum = (sum & 0xffff) + (sum >> 16);
 	f[ip + 10] = static_cast<uint8_t>(~sum >> 8);
 	f[ip + 11] = static_cast<uint8_t>(~sum);
-	put16(f, 5000);
-	put16(f, 5001);
+	put16(f, 50000);
+	put16(f, 50001);
 	put16(f, 8 + 18);
 	put16(f, 0); // no UDP checksum
 	f.insert(f.end(), 18, 0x5a);

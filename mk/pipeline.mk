@@ -6,3 +6,12 @@ swctl-explain-test: build
 	@tools/swctl/tests/explain_svg.sh $(BUILD)/tools/swctl/swctl $(CURDIR)
 
 TEST_TARGETS += swctl-explain-test
+
+# pcapng: interfaces per hook direction and chip port, the virtual clock's
+# timestamps, and the examples' frames decoded by tshark.
+.PHONY: swctl-pcapng-test
+swctl-pcapng-test: build
+	@scripts/install-deps.sh swctl || echo "swctl-pcapng-test: tshark could not be installed"
+	@tools/swctl/tests/pcapng_ports.sh $(BUILD)/tools/swctl/swctl $(CURDIR)
+
+TEST_TARGETS += swctl-pcapng-test
