@@ -46,6 +46,16 @@ extern "C" int rtl8363nb_rx_hook(void *args, struct sk_buff *skb, struct port_ta
 		return 0;
 	}
 
+	/* The tag comes out in place: a header that a clone shares (a packet
+	 * tap, say) is copied first, so that the other holder keeps its frame. */
+	if (sw_skb_header_cloned(skb)) {
+		if (sw_pskb_expand_head_atomic(skb, 0, 0) < 0) {
+			pti_put(info, 0, 0);
+			return 1;
+		}
+		d = sw_skb_data(skb);
+	}
+
 	const u32 port = d[CPU_TAG_OFF_PORT] & CPU_TAG_PORT_NIBBLE;
 	if (port == pc_chip_port())
 		pti_put(info, PTI_KNOWN, PTI_PC);
