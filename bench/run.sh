@@ -2,14 +2,14 @@
 # Runs every benchmark and writes the figures into BENCHMARKS.md, between
 # its <!-- BEGIN name --> and <!-- END name --> markers.
 # Usage: bench/run.sh BUILD_DIR [section...]
-# Sections: machine counts-x86 counts-arm timed vm chip-accesses (default:
+# Sections: machine counts-x86 counts-arm timed vm vm-arm chip-accesses (default:
 # all).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:?usage: run.sh BUILD_DIR [section...]}" && pwd)
 shift
 sections=("$@")
-[ ${#sections[@]} -gt 0 ] || sections=(machine counts-x86 counts-arm timed vm chip-accesses)
+[ ${#sections[@]} -gt 0 ] || sections=(machine counts-x86 counts-arm timed vm vm-arm chip-accesses)
 doc="$root/BENCHMARKS.md"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -164,22 +164,25 @@ timed() {
 # The virtual-machine test (kernel/vmtest/run.sh) runs the frame injector's
 # timed loop; its figures are taken from the console, whatever the test's
 # other checks say (they are the test's business).
+# vm MACHINE SECTION: the figures of one virtual machine (x86, arm).
 vm() {
-	"$root/kernel/vmtest/run.sh" >"$work/vm.log" 2>&1 || true
-	local results="$root/build-kernel/vm/results.txt"
+	local machine=$1 section=$2 dir=vm tag=vmtest
+	[ "$machine" = x86 ] || { dir=vm-$machine; tag=$machine-vmtest; }
+	"$root/kernel/vmtest/run.sh" "$machine" >"$work/$section.log" 2>&1 || true
+	local results="$root/build-kernel/$dir/results.txt"
 	if ! grep -q '^vmtest: bench ' "$results" 2>/dev/null; then
-		echo "bench: the virtual machine gave no figures; its output:" >&2
-		tail -20 "$work/vm.log" >&2
+		echo "bench: the $machine virtual machine gave no figures; its output:" >&2
+		tail -20 "$work/$section.log" >&2
 		return 1
 	fi
 	{
 		echo '```'
-		grep -E '^vmtest: kernel ' "$work/vm.log" | sed 's/^vmtest: //'
+		grep -E "^$tag: kernel " "$work/$section.log" | sed "s/^$tag: //"
 		grep -E '^vmtest: bench ' "$results" | sed 's/^vmtest: //'
 		grep -E '^(ok|not ok) - bench' "$results"
 		echo '```'
-	} >"$work/vm"
-	put vm "$work/vm"
+	} >"$work/$section"
+	put "$section" "$work/$section"
 }
 
 chip_accesses() {
@@ -193,7 +196,8 @@ for s in "${sections[@]}"; do
 	counts-x86) counts_x86 ;;
 	counts-arm) counts_arm ;;
 	timed) timed ;;
-	vm) vm ;;
+	vm) vm x86 vm ;;
+	vm-arm) vm arm vm-arm ;;
 	chip-accesses) chip_accesses ;;
 	*) echo "run.sh: unknown section $s" >&2; exit 2 ;;
 	esac
