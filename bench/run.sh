@@ -2,14 +2,14 @@
 # Runs every benchmark and writes the figures into BENCHMARKS.md, between
 # its <!-- BEGIN name --> and <!-- END name --> markers.
 # Usage: bench/run.sh BUILD_DIR [section...]
-# Sections: machine counts-x86 counts-arm timed vm vm-arm chip-accesses (default:
+# Sections: machine counts-x86 counts-arm counts-arm-rpi timed vm vm-arm chip-accesses (default:
 # all).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:?usage: run.sh BUILD_DIR [section...]}" && pwd)
 shift
 sections=("$@")
-[ ${#sections[@]} -gt 0 ] || sections=(machine counts-x86 counts-arm timed vm vm-arm chip-accesses)
+[ ${#sections[@]} -gt 0 ] || sections=(machine counts-x86 counts-arm counts-arm-rpi timed vm vm-arm chip-accesses)
 doc="$root/BENCHMARKS.md"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -57,7 +57,7 @@ kobjs() {
 		{ tail -30 "$work/$name.kbuild" >&2; return 1; }
 	local cmd
 	cmd=$(sed -n '1s/^cmd_[^ ]* := //p' "$out/src/core/.rx_hook.o.cmd" |
-		sed 's/ ; if .*readelf.*//; s/-Wp,-MMD,[^ ]* //; s/ -c -o [^ ]* [^ ]*$//')
+		sed 's/ ; .*//; s/-Wp,-MMD,[^ ]* //; s/ -c -o [^ ]* [^ ]*$//')
 	[ -n "$cmd" ] || { echo "bench: no compile command in $out/src/core/.rx_hook.o.cmd" >&2; return 1; }
 	mkdir -p "$out/bench"
 	local s
@@ -107,31 +107,57 @@ counts_x86() {
 	put counts-x86 "$work/counts-x86"
 }
 
+# arm_count SECTION KDIR: the table of one ARM kernel's objects.
+arm_count() {
+	local section=$1 kdir=$2
+	local krel=${kdir##*/linux-headers-} out flags
+	out="$build-kbench/$krel"
+	flags=$(kobjs "$section" "$kdir" "$out" KVER="$krel" ARCH=arm CROSS_COMPILE=arm-linux-gnueabi-)
+	kobj_link arm-linux-gnueabi-g++ "$out" -static -marm
+	qemu-arm "$out/bench/kobj_count" check
+	qemu-arm -singlestep -d exec,nochain -D "$work/arm.trace" "$out/bench/kobj_count" "$ARM_FRAMES" >"$work/arm.log"
+	arm-linux-gnueabi-nm -n "$out/bench/kobj_count" >"$work/arm.nm"
+	"$build/bench/qemu_trace_count" "$work/arm.nm" "$work/arm.trace" main $counted >"$work/arm.counts"
+	rm -f "$work/arm.trace"
+	ratio_table <"$work/arm.counts" >"$work/$section"
+	printf '\nKernel %s, objects as Kbuild built them (%s); %s frames each way; %s\n' "$krel" "${flags# }" "$ARM_FRAMES" \
+		"$(sed 's/^frames [0-9]* each way, //' "$work/arm.log")" >>"$work/$section"
+	# What line rate of minimum-size frames in both directions at once asks.
+	awk '{ per[$1] = $3 } END { printf "\nAt 1.49 million 64-byte frames a second each way: %.0f million instructions a second for the receive hook, %.0f million for the transmit hook.\n", per["rtl8363nb_rx_hook"] * 1.488, per["rtl8363nb_tx_hook"] * 1.488 }' \
+		"$work/arm.counts" >>"$work/$section"
+	put "$section" "$work/$section"
+}
+
+arm_tools() {
+	command -v arm-linux-gnueabi-g++ >/dev/null && command -v qemu-arm >/dev/null && return 0
+	echo "bench: arm-linux-gnueabi-g++ or qemu-arm missing (scripts/install-deps.sh bench), $1 skipped" >&2
+	return 1
+}
+
+# Debian's armel ARMv5 kernel ("marvell"), its headers unpacked by the ARMv5
+# build (kernel/arm/run.sh), which runs once when they are not there yet.
 counts_arm() {
-	if ! command -v arm-linux-gnueabi-g++ >/dev/null || ! command -v qemu-arm >/dev/null; then
-		echo "bench: arm-linux-gnueabi-g++ or qemu-arm missing (scripts/install-deps.sh bench), counts-arm skipped" >&2
-		return 0
-	fi
-	# Debian's armel kernel headers, as the ARMv5 build (kernel/arm/run.sh)
-	# unpacks them; that build fetches them when they are not there yet.
+	arm_tools counts-arm || return 0
 	local kdir
 	kdir=$(ls -d "$root"/kernel/.cache/armel-headers-*/usr/src/linux-headers-*-marvell 2>/dev/null | sort -V | tail -1)
 	if [ -z "$kdir" ] || [ ! -f "$kdir/.config" ]; then
 		"$root/kernel/arm/run.sh" "$build-arm" >"$work/arm-build.log" 2>&1 || { tail -20 "$work/arm-build.log" >&2; return 1; }
 		kdir=$(ls -d "$root"/kernel/.cache/armel-headers-*/usr/src/linux-headers-*-marvell | sort -V | tail -1)
 	fi
-	local krel=${kdir##*/linux-headers-} out flags
-	out="$build-kbench/$krel"
-	flags=$(kobjs arm "$kdir" "$out" KVER="$krel" ARCH=arm CROSS_COMPILE=arm-linux-gnueabi-)
-	kobj_link arm-linux-gnueabi-g++ "$out" -static -march=armv5te -marm
-	qemu-arm "$out/bench/kobj_count" check
-	qemu-arm -singlestep -d exec,nochain -D "$work/arm.trace" "$out/bench/kobj_count" "$ARM_FRAMES" >"$work/arm.log"
-	arm-linux-gnueabi-nm -n "$out/bench/kobj_count" >"$work/arm.nm"
-	"$build/bench/qemu_trace_count" "$work/arm.nm" "$work/arm.trace" main $counted >"$work/arm.counts"
-	ratio_table <"$work/arm.counts" >"$work/counts-arm"
-	printf '\nKernel %s, objects as Kbuild built them (%s); %s frames each way; %s\n' "$krel" "${flags# }" "$ARM_FRAMES" \
-		"$(sed 's/^frames [0-9]* each way, //' "$work/arm.log")" >>"$work/counts-arm"
-	put counts-arm "$work/counts-arm"
+	arm_count counts-arm "$kdir"
+}
+
+# The ARM virtual machine's kernel ("rpi", ARM1176), its headers unpacked
+# by the ARM VM test (kernel/vmtest/run.sh arm), likewise.
+counts_arm_rpi() {
+	arm_tools counts-arm-rpi || return 0
+	local kdir
+	kdir=$(ls -d "$root"/kernel/.cache/armel-rpi-*/usr/src/linux-headers-*-rpi 2>/dev/null | sort -V | tail -1)
+	if [ -z "$kdir" ] || [ ! -f "$kdir/.config" ]; then
+		"$root/kernel/vmtest/run.sh" arm >"$work/arm-vm.log" 2>&1 || { tail -20 "$work/arm-vm.log" >&2; return 1; }
+		kdir=$(ls -d "$root"/kernel/.cache/armel-rpi-*/usr/src/linux-headers-*-rpi | sort -V | tail -1)
+	fi
+	arm_count counts-arm-rpi "$kdir"
 }
 
 machine() {
@@ -195,6 +221,7 @@ for s in "${sections[@]}"; do
 	machine) machine ;;
 	counts-x86) counts_x86 ;;
 	counts-arm) counts_arm ;;
+	counts-arm-rpi) counts_arm_rpi ;;
 	timed) timed ;;
 	vm) vm x86 vm ;;
 	vm-arm) vm arm vm-arm ;;
