@@ -71,7 +71,7 @@ extern "C" int rtl8363nb_ioctl_hook(void *args, unsigned int cmd, unsigned long 
 {
 	(void)args;
 	const struct cmd_row *row = rtl8363nb_command_lookup(cmd);
-	if (!row || !row->serve)
+	if (!row)
 		return ST_EOPNOTSUPP;
 	return serve(row, arg);
 }

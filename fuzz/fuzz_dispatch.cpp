@@ -90,7 +90,7 @@ void one_command(fuzz::Input &in)
 	model_fault_clear();
 
 	FUZZ_CHECK(status_allowed(st, injected));
-	if (!row || !row->serve) {
+	if (!row) {
 		FUZZ_CHECK(st == ST_EOPNOTSUPP);
 		FUZZ_CHECK(calls == 0);
 		FUZZ_CHECK(buf == sent);

@@ -76,14 +76,13 @@ std::vector<VmCase> load_table(const fs::path &file)
 			ADD_FAILURE() << file << ":" << n << ": expected 6 columns, got " << f.size();
 			continue;
 		}
-		VmCase c{n,
-		         f[0],
-		         static_cast<uint32_t>(std::stoul(f[1], nullptr, 16)),
-		         f[2],
-		         std::stoi(f[3]),
-		         f[4],
-		         f[5] == "none",
-		         {}};
+		// A code is 32-bit unsigned, whatever the width of long.
+		const unsigned long long code = std::stoull(f[1], nullptr, 16);
+		if (code > 0xffffffffull) {
+			ADD_FAILURE() << file << ":" << n << ": code " << f[1] << " is wider than 32 bits";
+			continue;
+		}
+		VmCase c{n, f[0], static_cast<uint32_t>(code), f[2], std::stoi(f[3]), f[4], f[5] == "none", {}};
 		if (f[5] != "-" && f[5] != "none")
 			for (const auto &l : split(f[5], '|'))
 				c.lines.push_back(unescape_tabs(l));

@@ -12,9 +12,21 @@
 #include <linux/slab.h>
 #include <linux/string.h>
 #include <linux/uaccess.h>
+#include <linux/version.h>
 
 #include "standin/agn_eth.h"
 #include "standin/frame_inject.h"
+
+#if LINUX_VERSION_CODE < KERNEL_VERSION(4, 13, 0)
+/* Older kernels have skb_put only. */
+static inline void *skb_put_data(struct sk_buff *skb, const void *data, unsigned int len)
+{
+	void *p = skb_put(skb, len);
+
+	memcpy(p, data, len);
+	return p;
+}
+#endif
 
 #define FI_HEADROOM_MAX 256
 #define FI_TAILROOM     32

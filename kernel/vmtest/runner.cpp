@@ -49,8 +49,15 @@ const char FRAME_DEVICE[] = "/dev/" SW_FRAME_DEVICE;
 const char BENCH_DEVICE[] = "/dev/" SW_BENCH_DEVICE;
 const char MODULE_NAME[] = "kelto_switch_specific_rtl8363nb";
 const char STANDIN_PARAMS[] = "/sys/module/agn_eth_standin/parameters/";
-// An address the range check refuses: kernel space on x86-64.
+// An address the range check refuses: the start of the kernel's direct
+// map (x86-64), or of kernel space with the 3G/1G split (32-bit ARM).
+#if defined(__x86_64__)
 const unsigned long KERNEL_ADDRESS = 0xffff888000000000ul;
+#elif defined(__arm__)
+const unsigned long KERNEL_ADDRESS = 0xc0000000ul;
+#else
+#error "no kernel-space test address for this architecture"
+#endif
 
 int g_failed;
 int g_passed;
@@ -125,6 +132,18 @@ bool parse_long(const std::string &s, long &v, int base = 0)
 	return !s.empty() && *end == '\0' && errno == 0;
 }
 
+// A command code: 32-bit unsigned hex, whatever the width of long.
+bool parse_code(const std::string &s, uint32_t &v)
+{
+	char *end = nullptr;
+	errno = 0;
+	const unsigned long long n = std::strtoull(s.c_str(), &end, 16);
+	if (s.empty() || *end != '\0' || errno != 0 || s[0] == '-' || n > 0xffffffffull)
+		return false;
+	v = static_cast<uint32_t>(n);
+	return true;
+}
+
 bool write_file(const std::string &path, const std::string &text)
 {
 	const int fd = open(path.c_str(), O_WRONLY);
@@ -165,7 +184,7 @@ public:
 	{
 		const std::string mark = "vmtest-mark-" + std::to_string(++marks_);
 		const std::string rec = "<7>" + mark + "\n";
-		if (write(wr_, rec.data(), rec.size()) < 0)
+		if (!write_marker(rec))
 			return {"(cannot write /dev/kmsg)"};
 		std::vector<std::string> lines;
 		char buf[8192];
@@ -199,6 +218,32 @@ public:
 	}
 
 private:
+	// Before 4.9 a record written to /dev/kmsg continues a line that the
+	// writing task left without its newline, so there the marker comes
+	// from another process. VMTEST_KMSG_CHILD=1 takes that way on any
+	// kernel.
+	static bool own_lines_continued()
+	{
+		if (const char *e = std::getenv("VMTEST_KMSG_CHILD"))
+			return std::strcmp(e, "1") == 0;
+		utsname u{};
+		unsigned major = 0, minor = 0;
+		if (uname(&u) != 0 || std::sscanf(u.release, "%u.%u", &major, &minor) != 2)
+			return false;
+		return major < 4 || (major == 4 && minor < 9);
+	}
+
+	bool write_marker(const std::string &rec) const
+	{
+		if (!child_marker_)
+			return write(wr_, rec.data(), rec.size()) == static_cast<ssize_t>(rec.size());
+		const pid_t pid = fork();
+		if (pid == 0)
+			_exit(write(wr_, rec.data(), rec.size()) == static_cast<ssize_t>(rec.size()) ? 0 : 1);
+		int st = 0;
+		return pid > 0 && waitpid(pid, &st, 0) == pid && WIFEXITED(st) && WEXITSTATUS(st) == 0;
+	}
+
 	static std::string unescape(const std::string &s)
 	{
 		std::string out;
@@ -215,6 +260,7 @@ private:
 
 	int rd_ = -1;
 	int wr_ = -1;
+	bool child_marker_ = own_lines_continued();
 	unsigned marks_ = 0;
 };
 
@@ -315,11 +361,14 @@ bool unload_module()
 }
 
 // One load, no retry (busybox insmod tries a second way when the first fails).
+// The module comes from /lib/modules/RELEASE, or from VMTEST_MODULE_DIR.
 int load_module()
 {
 	utsname u{};
 	uname(&u);
-	const std::string path = std::string("/lib/modules/") + u.release + "/" + MODULE_NAME + ".ko";
+	const char *dir = std::getenv("VMTEST_MODULE_DIR");
+	const std::string path =
+	    (dir ? std::string(dir) : std::string("/lib/modules/") + u.release) + "/" + MODULE_NAME + ".ko";
 	const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
 	if (fd < 0)
 		return -errno;
@@ -345,9 +394,9 @@ std::string base_name(const std::string &path)
 // ---- command cases --------------------------------------------------------
 void run_case(int ctl, Guarded &mem, Kmsg &kmsg, const std::string &name, const std::vector<std::string> &col)
 {
-	long code = 0;
+	uint32_t code = 0;
 	long want_status = 0;
-	if (!parse_long(col[1], code, 16) || !parse_long(col[3], want_status, 10)) {
+	if (!parse_code(col[1], code) || !parse_long(col[3], want_status, 10)) {
 		report(name, "bad code or status column");
 		return;
 	}
@@ -709,8 +758,8 @@ void run_stress(int rounds)
 // ---- single steps for the init script --------------------------------------
 int one_ioctl(const std::string &code_text)
 {
-	long code = 0;
-	if (!parse_long(code_text, code, 16))
+	uint32_t code = 0;
+	if (!parse_code(code_text, code))
 		return 2;
 	const int ctl = open(CTL_DEVICE, O_RDWR);
 	if (ctl < 0) {

@@ -9,7 +9,9 @@
 #include "backend.h"
 #include "grammar.h"
 #include "index_json.h"
+#ifndef SWCTL_NO_PCAP
 #include "pcap_sink.h"
+#endif
 #include "runner.h"
 
 namespace
@@ -80,8 +82,12 @@ int run(int argc, char **argv)
 	app.add_flag("-v,--verbose", opts.verbose, "show the chip calls in the transcript (--sim)");
 	app.add_option("-f,--file", file, "run the lines of FILE, or of standard input for '-'");
 	std::string pcap;
+#ifndef SWCTL_NO_PCAP
 	app.add_option("--pcap", pcap, "write every frame at a hook, before and after, to FILE (--sim)")
 	    ->needs(sim_opt);
+#else
+	app.footer("This build (static, for the device) has no --pcap capture: it needs libpcap.");
+#endif
 	app.prefix_command();
 
 	try {
@@ -137,8 +143,12 @@ int run(int argc, char **argv)
 	std::unique_ptr<swctl::Backend> backend;
 	try {
 		if (sim) {
+#ifndef SWCTL_NO_PCAP
 			backend = swctl::make_sim_backend(board, pcap.empty() ? swctl::FrameSink{}
 			                                                      : swctl::open_pcap_sink(pcap));
+#else
+			backend = swctl::make_sim_backend(board, swctl::FrameSink{});
+#endif
 		} else {
 			if (device.empty()) {
 				const char *env = getenv(kDeviceEnv);

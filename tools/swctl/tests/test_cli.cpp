@@ -7,6 +7,7 @@
 #include <sstream>
 #include <sys/wait.h>
 
+#include "include/uapi/rtl8363nb_ioctl.h"
 #include "swctl_test.h"
 
 namespace swctl_test
@@ -51,7 +52,7 @@ TEST(Cli, CommandsJsonIsTheIndex)
 	const Exec e = swctl("commands --json");
 	ASSERT_EQ(e.rc, 0) << e.out;
 	const json index = json::parse(e.out);
-	ASSERT_EQ(index.size(), 75u);
+	ASSERT_EQ(index.size(), RTL8363NB_COMMAND_COUNT);
 	EXPECT_EQ(index[0].at("code"), 0xC0046700u);
 	EXPECT_EQ(index[0x30].at("code"), 0x30u);
 }
