@@ -83,7 +83,8 @@ int run(int argc, char **argv)
 	app.add_option("-f,--file", file, "run the lines of FILE, or of standard input for '-'");
 	std::string pcap;
 #ifndef SWCTL_NO_PCAP
-	app.add_option("--pcap", pcap, "write every frame at a hook, before and after, to FILE (--sim)")
+	app.add_option("--pcap", pcap,
+	               "write the frames at the hooks and at the switch ports to FILE, as pcapng (--sim)")
 	    ->needs(sim_opt);
 #else
 	app.add_option("--pcap", pcap, "not in this build (static, for the device): the capture needs libpcap");
@@ -142,7 +143,9 @@ int run(int argc, char **argv)
 		std::cerr << "swctl: nothing to do: give a command or -f FILE (swctl --help)\n";
 		return swctl::EXIT_USAGE;
 	}
-	if (!words.empty() && !file.empty()) {
+	// explain may follow a configuration script: swctl --sim -f FILE explain
+	const bool explain_after = !words.empty() && words[0] == "explain" && !file.empty();
+	if (!words.empty() && !file.empty() && !explain_after) {
 		std::cerr << "swctl: give either a command or -f FILE, not both\n";
 		return swctl::EXIT_USAGE;
 	}
@@ -176,14 +179,19 @@ int run(int argc, char **argv)
 			return rc;
 	}
 	if (!file.empty()) {
-		if (file == "-")
-			return runner.run_stream(std::cin);
-		std::ifstream in(file);
-		if (!in) {
-			std::cerr << "swctl: cannot read " << file << "\n";
-			return swctl::EXIT_USAGE;
+		int rc;
+		if (file == "-") {
+			rc = runner.run_stream(std::cin);
+		} else {
+			std::ifstream in(file);
+			if (!in) {
+				std::cerr << "swctl: cannot read " << file << "\n";
+				return swctl::EXIT_USAGE;
+			}
+			rc = runner.run_stream(in);
 		}
-		return runner.run_stream(in);
+		if (rc != swctl::EXIT_OK || !explain_after)
+			return rc;
 	}
 	return runner.run_line(join(words));
 }
