@@ -3,15 +3,13 @@
 // sent. One row a case: the command, its record, the set-up before it, the
 // call that fails and on which of its calls, and the lines the command logs
 // last.
-#include "harness.h"
+#include "l2vlan_helpers.h"
 #include "include/record.h"
 
 namespace sw_test
 {
 namespace
 {
-
-constexpr s32 FAULT = 0x00060001;
 
 struct Command {
 	uint32_t code;
@@ -29,13 +27,6 @@ struct FailureCase {
 	int status = -5;
 	s32 fault = FAULT; // the failing call's code
 };
-
-std::string vlan_failed(const char *what, uint32_t status)
-{
-	char b[128];
-	snprintf(b, sizeof(b), "<3>error: %s failed with error 0x%08x", what, status);
-	return b;
-}
 
 const std::string kEarlyInitFailed =
     "<3>ERROR: rtl8363nb_ioctl_hook() called rtl8363nb_EarlyInit ( info.mdixStatus ) which returned: 0xfffffffb (-5)";
@@ -251,69 +242,68 @@ const std::vector<FailureCase> &cases()
 	     kVlanDot1q,
 	     "rtk_vlan_egrFilterEnable_set",
 	     1,
-	     {"<3>Error: rtk_vlan_egrFilterEnable_set() returned 0x00060001", vlan_failed("Set VLAN Mode", 0xfffffffb)},
+	     {"<3>Error: rtk_vlan_egrFilterEnable_set() returned 0x00060001", vlan_err("Set VLAN Mode", 0xfffffffb)},
 	     1},
 	    {"vlan-mode-ingress",
 	     kVlanDot1q,
 	     "rtk_vlan_portIgrFilterEnable_set",
 	     2,
 	     {"<3>Error: rtk_vlan_portIgrFilterEnable_set() returned 0x00060001",
-	      vlan_failed("Set VLAN Mode", 0xfffffffb)},
+	      vlan_err("Set VLAN Mode", 0xfffffffb)},
 	     3},
 	    {"vlan-mode-tag",
 	     kVlanDot1q,
 	     "rtk_vlan_tagMode_set",
 	     3,
-	     {"<3>Error: rtk_vlan_tagMode_set() returned 0x00060001", vlan_failed("Set VLAN Mode", 0xfffffffb)},
+	     {"<3>Error: rtk_vlan_tagMode_set() returned 0x00060001", vlan_err("Set VLAN Mode", 0xfffffffb)},
 	     7},
 	    {"vlan-get-mode",
 	     {RTL8363NB_IOC_VLAN_GET_MODE, words({0, 0x55})},
 	     "rtk_vlan_egrFilterEnable_get",
 	     1,
-	     {"<3>Error: rtk_vlan_egrFilterEnable_get() returned 0x00060001",
-	      vlan_failed("Get VLAN Mode", 0xfffffffb)}},
+	     {"<3>Error: rtk_vlan_egrFilterEnable_get() returned 0x00060001", vlan_err("Get VLAN Mode", 0xfffffffb)}},
 	    {"vlan-init",
 	     kVlanInit,
 	     "rtk_vlan_init",
 	     1,
-	     {"<3>Error: rtk_vlan_init() returned 0x00060001", vlan_failed("VLAN Init", 0xfffffffb)},
+	     {"<3>Error: rtk_vlan_init() returned 0x00060001", vlan_err("VLAN Init", 0xfffffffb)},
 	     1},
 	    {"vlan-init-reset",
 	     kVlanInit,
 	     "rtk_vlan_reset",
 	     1,
-	     {"<3>Error: rtk_vlan_reset() returned 0x00060001", vlan_failed("VLAN Init", 0xfffffffb)},
+	     {"<3>Error: rtk_vlan_reset() returned 0x00060001", vlan_err("VLAN Init", 0xfffffffb)},
 	     2},
 	    {"vlan-init-reserved",
 	     kVlanInit,
 	     "rtk_vlan_reservedVidAction_set",
 	     1,
-	     {"<3>Error: rtk_vlan_reservedVidAction_set() returned 0x00060001", vlan_failed("VLAN Init", 0xfffffffb)},
+	     {"<3>Error: rtk_vlan_reservedVidAction_set() returned 0x00060001", vlan_err("VLAN Init", 0xfffffffb)},
 	     3},
 	    {"vlan-init-create",
 	     kVlanInit,
 	     "rtk_vlan_set",
 	     1,
-	     {"<3>Error: rtl8363nb_VlanCreate() returned 0x00060001", vlan_failed("VLAN Init", 0xfffffffb)},
+	     {"<3>Error: rtl8363nb_VlanCreate() returned 0x00060001", vlan_err("VLAN Init", 0xfffffffb)},
 	     4},
 	    {"vlan-init-add-read",
 	     kVlanInit,
 	     "rtk_vlan_get",
 	     1,
-	     {"<3>Error: rtl8363nb_VlanAddPort() returned 0x00060001", vlan_failed("VLAN Init", 0xfffffffb)},
+	     {"<3>Error: rtl8363nb_VlanAddPort() returned 0x00060001", vlan_err("VLAN Init", 0xfffffffb)},
 	     5},
 	    {"vlan-init-add-write",
 	     kVlanInit,
 	     "rtk_vlan_set",
 	     2,
-	     {"<3>Error: rtl8363nb_VlanAddPort() returned 0x00060001", vlan_failed("VLAN Init", 0xfffffffb)},
+	     {"<3>Error: rtl8363nb_VlanAddPort() returned 0x00060001", vlan_err("VLAN Init", 0xfffffffb)},
 	     6},
 	    {"vlan-init-pvid",
 	     kVlanInit,
 	     "rtk_vlan_portPvid_set",
 	     2,
 	     {"<3>error:rtk_vlan_portPvid_set() for pc port returned 0x00060001",
-	      "<3>Error: rtl8363nb_VlanSetPVID() returned 0xfffffffb", vlan_failed("VLAN Init", 0xfffffffb)},
+	      "<3>Error: rtl8363nb_VlanSetPVID() returned 0xfffffffb", vlan_err("VLAN Init", 0xfffffffb)},
 	     10},
 
 	    // Unknown multicast: the typos of the lines are the module's own.
