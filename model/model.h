@@ -65,7 +65,12 @@ int model_fault_add(const char *fn, u32 nth, s32 code);
 int model_fault_any(u32 nth, s32 code);
 void model_fault_clear(void);
 
-/* Used by the chip API implementations. */
+/* Chip calls begun while another was in progress (the chip API is not
+ * reentrant: its caller must serialise), since the model started. */
+u32 model_overlap_count(void);
+
+/* Used by the chip API implementations: a call begins with the fault check
+ * and ends with model_call_end. */
 s32 model_fault_check(const char *fn);
 s32 model_call_end(struct model_call *call, s32 result);
 

@@ -87,6 +87,7 @@ int run(int argc, char **argv)
 	               "write the frames at the hooks and at the switch ports to FILE, as pcapng (--sim)")
 	    ->needs(sim_opt);
 #else
+	app.add_option("--pcap", pcap, "not in this build (static, for the device): the capture needs libpcap");
 	app.footer("This build (static, for the device) has no --pcap capture: it needs libpcap.");
 #endif
 	app.prefix_command();
@@ -99,6 +100,12 @@ int run(int argc, char **argv)
 		std::cerr << "swctl: " << e.what() << "\n";
 		return swctl::EXIT_USAGE;
 	}
+#ifdef SWCTL_NO_PCAP
+	if (!pcap.empty()) {
+		std::cerr << "swctl: --pcap is not in this build (static, for the device): the capture needs libpcap\n";
+		return swctl::EXIT_USAGE;
+	}
+#endif
 	std::vector<std::string> words = app.remaining();
 	take_trailing_flags(words, opts);
 
