@@ -106,7 +106,10 @@ int sw_access_ok(unsigned long uaddr, u32 len);
 u32 sw_copy_from_user(void *to, unsigned long from, u32 len);
 u32 sw_copy_to_user(unsigned long to, const void *from, u32 len);
 
-/* Serialises command dispatch. */
+/* Serialises the module's chip access: commands and unload. The killable
+ * form gives up when the waiting process is killed and returns a negative
+ * status (-4) without taking the lock; it returns 0 once the lock is held. */
+int sw_dispatch_lock_killable(void);
 void sw_dispatch_lock(void);
 void sw_dispatch_unlock(void);
 

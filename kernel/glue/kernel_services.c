@@ -5,9 +5,9 @@
 #include "glue/c_types.h"
 #include <linux/kernel.h>
 #include <linux/mutex.h>
+#include <linux/preempt.h>
 #include <linux/printk.h>
 #include <linux/skbuff.h>
-#include <linux/spinlock.h>
 #include <linux/uaccess.h>
 #include <linux/version.h>
 
@@ -26,19 +26,28 @@
 
 /* The level may come from an argument ("%s" with a leveled text): both
  * kernels read it from the formatted text, so the piece is formatted first
- * and then handed over whole. */
-static DEFINE_SPINLOCK(sw_log_lock);
+ * and then handed over whole. The module logs from process context only
+ * (load, unload, commands): a mutex keeps the buffer and the open-line state
+ * while printk runs, so interrupts and preemption stay on however long the
+ * console takes. Should a piece ever come from atomic context, it goes to
+ * printk as it is, without the buffer. */
+static DEFINE_MUTEX(sw_log_mutex);
 static char sw_log_buf[1024];
 static bool sw_log_line_open;
 
 int sw_printk(const char *fmt, ...)
 {
-	unsigned long flags;
 	va_list args;
 	size_t len;
 	int n;
 
-	spin_lock_irqsave(&sw_log_lock, flags);
+	if (in_atomic() || irqs_disabled()) {
+		va_start(args, fmt);
+		n = vprintk(fmt, args);
+		va_end(args);
+		return n;
+	}
+	mutex_lock(&sw_log_mutex);
 	va_start(args, fmt);
 	n = vsnprintf(sw_log_buf, sizeof(sw_log_buf), fmt, args);
 	va_end(args);
@@ -50,7 +59,7 @@ int sw_printk(const char *fmt, ...)
 			printk("%s", sw_log_buf);
 		sw_log_line_open = sw_log_buf[len - 1] != '\n';
 	}
-	spin_unlock_irqrestore(&sw_log_lock, flags);
+	mutex_unlock(&sw_log_mutex);
 	return n;
 }
 
@@ -120,9 +129,16 @@ u32 sw_copy_to_user(unsigned long to, const void *from, u32 len)
 }
 
 /* ---- command dispatch ------------------------------------------------- */
-/* Commands copy from and to the caller's memory and may sleep there: a
- * mutex, taken in the calling process's context. */
+/* A mutex, taken in the calling process's context. Commands wait for it
+ * killably: a killed waiter gets -EINTR (-4) and its command does not run.
+ * Unload waits unkillably, so that tagging is always turned off. The copies
+ * of the caller's record are made outside it. */
 static DEFINE_MUTEX(sw_dispatch_mutex);
+
+int sw_dispatch_lock_killable(void)
+{
+	return mutex_lock_killable(&sw_dispatch_mutex) ? -EINTR : 0;
+}
 
 void sw_dispatch_lock(void)
 {
