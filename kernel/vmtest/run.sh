@@ -159,7 +159,11 @@ setup_arm() {
 	# cross compilers search it last.)
 	CXX=(arm-linux-gnueabi-g++ -Wno-psabi)
 	SWCTL=$REPO/build-armel/tools/swctl/swctl
-	make --no-print-directory arm-swctl >/dev/null || die "the armel swctl does not build"
+	mkdir -p "$REPO/build-kernel"
+	make --no-print-directory arm-swctl >"$REPO/build-kernel/arm-swctl.log" 2>&1 || {
+		cat "$REPO/build-kernel/arm-swctl.log"
+		die "the armel swctl does not build"
+	}
 }
 
 boot_x86() {
