@@ -40,7 +40,7 @@ fi
 [ -f "$VMLINUZ" ] || die "no $VMLINUZ in the image package"
 
 OUT=$REPO/build-kernel/$KVER
-make --no-print-directory -C kernel KVER="$KVER" OUT="$OUT" modules >/dev/null || {
+make --no-print-directory -C kernel KVER="$KVER" OUT="$OUT" STANDINS=1 modules >/dev/null || {
 	cat "$OUT/build.log" 2>/dev/null
 	die "kernel build failed"
 }
