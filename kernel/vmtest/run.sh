@@ -8,6 +8,8 @@
 #   VMTEST_ACCEL=tcg|kvm            force the accelerator (default: KVM only
 #                                   when a short probe boots, else TCG)
 #   VMTEST_TIMEOUT=SECONDS          limit of one boot (default 300)
+#   VMTEST_MODULE=FILE              this switch module (a DKMS build, say) in
+#                                   place of the one built here
 set -euo pipefail
 REPO=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$REPO"
@@ -70,6 +72,10 @@ done
 cp kernel/vmtest/init.sh "$VM/root/init"
 chmod +x "$VM/root/init"
 cp "$OUT"/*.ko "$VM/root/lib/modules/$KVER/"
+if [ -n "${VMTEST_MODULE:-}" ]; then
+	cp "$VMTEST_MODULE" "$VM/root/lib/modules/$KVER/kelto_switch_specific_rtl8363nb.ko" || die "no $VMTEST_MODULE"
+	say "switch module: $VMTEST_MODULE"
+fi
 cp kernel/vmtest/cases/*.tsv "$VM/root/cases/" 2>/dev/null || true
 cp kernel/vmtest/frames.tsv "$VM/root/frames.tsv"
 cp kernel/vmtest/swctl.tsv "$VM/root/swctl.tsv"

@@ -1,0 +1,153 @@
+#!/usr/bin/env bash
+# The package test (make package-test, part of make test; as root):
+#  1. builds the three Debian packages (scripts/build-deb.sh) and runs lintian
+#     on them;
+#  2. installs them on this machine, sees DKMS build and install the switch
+#     module and the stand-ins for the installed kernel headers, checks
+#     modinfo on the built modules and swctl from its installed path;
+#  3. removes them and checks that dpkg, /usr/src, /var/lib/dkms and
+#     /lib/modules/RELEASE are as they were before;
+#  4. runs the virtual-machine test once with the DKMS-built switch module
+#     (PACKAGE_TEST_VM=0 leaves this out).
+# The packages are removed whatever happens once they are installed.
+set -euo pipefail
+export LC_ALL=C
+REPO=$(cd "$(dirname "$0")/.." && pwd)
+cd "$REPO"
+OUT=$REPO/build-deb
+PKGS=(swctl rtl8363nb-dkms rtl8363nb-standins-dkms)
+LOCK=/var/lock/rtl8363nb-install-deps.lock
+
+say() { echo "package-test: $*"; }
+die() {
+	say "FAILED: $*"
+	exit 1
+}
+passed=0
+ok() {
+	echo "ok - $1"
+	passed=$((passed + 1))
+}
+
+[ "$(id -u)" -eq 0 ] || die "installs packages: run as root"
+scripts/install-deps.sh build package kernel || die "could not install the packages of scripts/deps.d/package"
+VERSION=$(tr -d ' \n' <VERSION)
+KVER=$(dpkg-query -W -f='${Depends}' linux-headers-amd64 | tr ',' '\n' | sed -n 's/^ *linux-headers-\([^ ]*-amd64\).*/\1/p' | head -1)
+[ -n "$KVER" ] && [ -d "/lib/modules/$KVER/build" ] || die "no kernel headers for linux-headers-amd64 ($KVER)"
+
+start=$(date +%s)
+JOBS=${JOBS:-$(nproc)} scripts/build-deb.sh "$OUT" >/dev/null || die "the packages do not build"
+debs=()
+for p in "${PKGS[@]}"; do
+	f=$(ls "$OUT/${p}_${VERSION}_"*.deb 2>/dev/null) || die "no $p package of version $VERSION"
+	debs+=("$f")
+done
+[ "$(ls "$OUT"/*.deb | wc -l)" -eq 3 ] || die "more than the three packages: $(ls "$OUT"/*.deb)"
+ok "three packages built ($(($(date +%s) - start)) s)"
+lint=$(lintian --fail-on error "$OUT"/*.changes 2>&1) || die "lintian: $lint"
+lint=$(echo "$lint" | grep -v 'running with root privileges' || true)
+ok "lintian finds no errors${lint:+ ($(echo "$lint" | wc -l) other findings)}"
+
+# ---- what the machine is like before ---------------------------------------
+for p in "${PKGS[@]}"; do
+	if dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -qv 'not-installed'; then
+		die "$p is on this machine already; the test would replace it (apt-get purge ${PKGS[*]})"
+	fi
+done
+state() {
+	dpkg-query -W -f='${Package}:${Architecture} ${Version} ${Status}\n' | sort
+	find /usr/src -maxdepth 1 | sort
+	find /var/lib/dkms "/lib/modules/$KVER" -path "/lib/modules/$KVER/build" -prune -o \
+		-path "/lib/modules/$KVER/source" -prune -o -print 2>/dev/null | sort
+}
+# The project's own installs wait for ours (and apt for dpkg's lock) from
+# the first look at the machine to the last.
+APT=(apt-get -o DPkg::Lock::Timeout=600 -qq)
+exec 9>"$LOCK"
+flock 9
+mkdir -p "$OUT/state"
+state >"$OUT/state/before"
+removed=0
+remove() {
+	[ "$removed" = 1 ] && return 0
+	removed=1
+	say "removing ${PKGS[*]}"
+	DEBIAN_FRONTEND=noninteractive "${APT[@]}" purge -y "${PKGS[@]}" </dev/null >"$OUT/remove.log" 2>&1 ||
+		{ cat "$OUT/remove.log"; say "apt-get purge failed"; }
+	# What DKMS and depmod leave behind: depmod's indexes in a release
+	# folder that had none, empty folders, the signing key DKMS made for its
+	# first build. Only paths that were not there before go, and only there.
+	state >"$OUT/state/after"
+	comm -13 "$OUT/state/before" "$OUT/state/after" | grep -E "^(/var/lib/dkms|/lib/modules/$KVER|/usr/src/rtl8363nb)" |
+		sort -r | while IFS= read -r path; do echo "left behind, removed: $path"; rm -rf -- "$path"; done >>"$OUT/remove.log"
+	state >"$OUT/state/after"
+}
+trap 'remove' EXIT
+trap 'exit 130' INT TERM
+
+# ---- install: dpkg configures them, DKMS builds for every kernel's headers -
+plan=$("${APT[@]}" -s install --no-install-recommends "${debs[@]}" </dev/null | sed -n 's/^Inst \([^ ]*\) .*/\1/p' | sort | tr '\n' ' ')
+[ "$plan" = "$(printf '%s\n' "${PKGS[@]}" | sort | tr '\n' ' ')" ] ||
+	{ removed=1; die "installing would also change: $plan"; }
+t=$(date +%s)
+DEBIAN_FRONTEND=noninteractive "${APT[@]}" install -y --no-install-recommends "${debs[@]}" </dev/null >"$OUT/install.log" 2>&1 ||
+	{ cat "$OUT/install.log"; die "the packages do not install"; }
+ok "installed, DKMS built the modules ($(($(date +%s) - t)) s)"
+
+for m in rtl8363nb rtl8363nb-standins; do
+	s=$(dkms status "$m/$VERSION" -k "$KVER" 2>&1)
+	echo "$s" | grep -q ": installed" || die "dkms status $m/$VERSION -k $KVER: $s"
+done
+ok "dkms status: rtl8363nb and rtl8363nb-standins $VERSION installed for $KVER"
+
+mods=/lib/modules/$KVER/updates/dkms
+ko=$(ls "$mods"/kelto_switch_specific_rtl8363nb.ko* 2>/dev/null | head -1)
+[ -n "$ko" ] || die "no switch module in $mods"
+for want in "version:$VERSION" "name:kelto_switch_specific_rtl8363nb" "license:Proprietary"; do
+	got=$(modinfo -F "${want%%:*}" "$ko")
+	[ "$got" = "${want#*:}" ] || die "modinfo ${want%%:*} of $ko is '$got', not '${want#*:}'"
+done
+modinfo -F vermagic "$ko" | grep -q "^$KVER " || die "$ko is not built for $KVER: $(modinfo -F vermagic "$ko")"
+ok "modinfo $ko: version $VERSION, built for $KVER"
+deps=$(modprobe -S "$KVER" --show-depends kelto_switch_specific_rtl8363nb 2>&1) || die "modprobe --show-depends: $deps"
+for m in rtl8363nb_chip_model agn_eth_standin; do
+	echo "$deps" | grep -q "/$m.ko" || die "depmod does not resolve the switch module against $m: $deps"
+done
+ok "modules.dep: the switch module needs the two stand-ins"
+
+[ "$(command -v swctl)" = /usr/bin/swctl ] || die "swctl is not /usr/bin/swctl"
+if v=$(/usr/bin/swctl --version 2>&1); then
+	[ "$v" = "swctl $VERSION" ] || die "swctl --version prints '$v'"
+	ok "swctl --version: $v"
+else
+	say "note: this swctl has no --version ($v)"
+fi
+out=$(/usr/bin/swctl --sim link-mode pc 2>&1) || die "installed swctl --sim: $out"
+[ -f /usr/share/man/man1/swctl.1.gz ] || die "no manual page"
+ok "installed swctl runs on the simulated switch, manual page installed"
+
+# The module as DKMS built it, for the virtual machine.
+mkdir -p "$OUT/dkms-$KVER"
+cp "$ko" "$OUT/dkms-$KVER/"
+dkms_ko=$OUT/dkms-$KVER/$(basename "$ko")
+
+# ---- remove: the machine as it was -------------------------------------------
+remove
+flock -u 9
+for p in "${PKGS[@]}"; do
+	! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -qv 'not-installed' || die "$p is still known to dpkg"
+done
+if ! diff -u "$OUT/state/before" "$OUT/state/after" >"$OUT/state/diff"; then
+	cat "$OUT/state/diff"
+	die "the machine is not as it was (dpkg, /usr/src, /var/lib/dkms, /lib/modules/$KVER)"
+fi
+ok "removed: dpkg, /usr/src, /var/lib/dkms and /lib/modules/$KVER as before"
+
+# ---- the DKMS-built module in the virtual machine ---------------------------
+if [ "${PACKAGE_TEST_VM:-1}" != 0 ]; then
+	case "$dkms_ko" in *.ko) ;; *) die "the DKMS module is compressed ($dkms_ko): the VM packs plain modules" ;; esac
+	VMTEST_MODULE=$dkms_ko kernel/vmtest/run.sh >"$OUT/vmtest.log" 2>&1 ||
+		{ tail -30 "$OUT/vmtest.log"; die "the virtual-machine test fails with the DKMS-built module"; }
+	ok "virtual machine with the DKMS-built module: $(grep -E '^vmtest: [0-9]+ passed' "$OUT/vmtest.log")"
+fi
+echo "package-test: $passed passed, 0 failed ($(($(date +%s) - start)) s)"
