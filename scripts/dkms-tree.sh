@@ -12,7 +12,9 @@ dest=${2:?usage: dkms-tree.sh rtl8363nb|rtl8363nb-standins DEST}
 mkdir -p "$dest"
 dest=$(cd "$dest" && pwd)
 case "$name" in
-rtl8363nb) dirs="core commands port rules l2vlan traffic include platform kernel/glue" ;;
+# The module is built with the symbol versions of the stand-ins (kernel/Makefile):
+# its tree holds their sources too.
+rtl8363nb) dirs="core commands port rules l2vlan traffic model include platform kernel/glue kernel/standin" ;;
 rtl8363nb-standins) dirs="model include platform kernel/glue kernel/standin" ;;
 *)
 	echo "dkms-tree: no DKMS package '$name'" >&2
