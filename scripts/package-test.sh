@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # The package test (make package-test, part of make test; as root):
+#  0. builds the module out of tree and installs it into a root folder;
 #  1. builds the three Debian packages (scripts/build-deb.sh) and runs lintian
 #     on them;
 #  2. installs them on this machine, sees DKMS build and install the switch
@@ -36,6 +37,23 @@ KVER=$(dpkg-query -W -f='${Depends}' linux-headers-amd64 | tr ',' '\n' | sed -n 
 [ -n "$KVER" ] && [ -d "/lib/modules/$KVER/build" ] || die "no kernel headers for linux-headers-amd64 ($KVER)"
 
 start=$(date +%s)
+# ---- the out-of-tree build: the module alone, modules_install into a root --
+kout=$OUT/kmod
+rm -rf "$OUT/root" "$kout"
+make -s -C kernel KDIR="/lib/modules/$KVER/build" OUT="$kout" modules >"$OUT/kmod.log" 2>&1 ||
+	{ cat "$OUT/kmod.log"; die "make -C kernel modules fails"; }
+[ "$(cd "$kout" && ls ./*.ko)" = ./kelto_switch_specific_rtl8363nb.ko ] || die "make -C kernel modules built $(ls "$kout"/*.ko)"
+for dir in "" updates/switch; do
+	make -s -C kernel KDIR="/lib/modules/$KVER/build" OUT="$kout" INSTALL_MOD_PATH="$OUT/root" \
+		${dir:+INSTALL_MOD_DIR=$dir} modules_install >>"$OUT/kmod.log" 2>&1 ||
+		{ cat "$OUT/kmod.log"; die "modules_install${dir:+ INSTALL_MOD_DIR=$dir} fails"; }
+	rel=${dir:-extra}/kelto_switch_specific_rtl8363nb.ko
+	[ -f "$OUT/root/lib/modules/$KVER/$rel" ] || die "modules_install left no $rel"
+	grep -q "^$rel:" "$OUT/root/lib/modules/$KVER/modules.dep" || die "modules.dep in the root lacks $rel"
+done
+make -s -C kernel OUT="$kout" clean && [ ! -e "$kout" ] || die "make -C kernel clean leaves $kout"
+ok "make -C kernel modules, modules_install into a root (extra/, INSTALL_MOD_DIR), clean"
+
 JOBS=${JOBS:-$(nproc)} scripts/build-deb.sh "$OUT" >/dev/null || die "the packages do not build"
 debs=()
 for p in "${PKGS[@]}"; do
@@ -49,47 +67,72 @@ lint=$(echo "$lint" | grep -v 'running with root privileges' || true)
 ok "lintian finds no errors${lint:+ ($(echo "$lint" | wc -l) other findings)}"
 
 # ---- what the machine is like before ---------------------------------------
-for p in "${PKGS[@]}"; do
-	if dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -qv 'not-installed'; then
-		die "$p is on this machine already; the test would replace it (apt-get purge ${PKGS[*]})"
-	fi
-done
 state() {
 	dpkg-query -W -f='${Package}:${Architecture} ${Version} ${Status}\n' | sort
 	find /usr/src -maxdepth 1 | sort
 	find /var/lib/dkms "/lib/modules/$KVER" -path "/lib/modules/$KVER/build" -prune -o \
 		-path "/lib/modules/$KVER/source" -prune -o -print 2>/dev/null | sort
 }
+# The machine's state before the install is kept outside the work tree
+# until the packages are gone again, so that a run stopped in between (even
+# killed) is cleaned up by the next one, from any checkout.
+SAVED=/var/tmp/rtl8363nb-package-test
+removed=1
+# remove [QUIET]: purges the packages, then deletes what DKMS and depmod
+# leave behind that was not there before (depmod's indexes in a release
+# folder that had none, the signing key DKMS made for its first build) and
+# only there. Never stops half-way, whatever the output does.
+remove() {
+	[ "$removed" = 1 ] && return 0
+	removed=1
+	set +e
+	trap '' PIPE
+	say "removing ${PKGS[*]}" 2>/dev/null
+	DEBIAN_FRONTEND=noninteractive "${APT[@]}" purge -y "${PKGS[@]}" </dev/null >"$SAVED/remove.log" 2>&1 ||
+		{ cat "$SAVED/remove.log"; say "apt-get purge failed"; } 2>/dev/null
+	state >"$SAVED/after"
+	comm -13 "$SAVED/before" "$SAVED/after" | grep -E "^(/var/lib/dkms/|/lib/modules/$KVER/|/usr/src/rtl8363nb)" |
+		sort -r | while IFS= read -r path; do echo "left behind, removed: $path"; rm -rf -- "$path"; done >>"$SAVED/remove.log"
+	state >"$SAVED/after"
+	mkdir -p "$OUT/state"
+	cp "$SAVED"/* "$OUT/state/"
+	dpkg-query -W -f='${Status}' "${PKGS[@]}" 2>/dev/null | grep -qv 'not-installed' || rm -rf "$SAVED"
+	set -e
+}
+trap 'remove' EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
+trap '' PIPE
+
 # The project's own installs wait for ours (and apt for dpkg's lock) from
 # the first look at the machine to the last.
 APT=(apt-get -o DPkg::Lock::Timeout=600 -qq)
 exec 9>"$LOCK"
 flock 9
-mkdir -p "$OUT/state"
-state >"$OUT/state/before"
-removed=0
-remove() {
-	[ "$removed" = 1 ] && return 0
-	removed=1
-	say "removing ${PKGS[*]}"
-	DEBIAN_FRONTEND=noninteractive "${APT[@]}" purge -y "${PKGS[@]}" </dev/null >"$OUT/remove.log" 2>&1 ||
-		{ cat "$OUT/remove.log"; say "apt-get purge failed"; }
-	# What DKMS and depmod leave behind: depmod's indexes in a release
-	# folder that had none, empty folders, the signing key DKMS made for its
-	# first build. Only paths that were not there before go, and only there.
-	state >"$OUT/state/after"
-	comm -13 "$OUT/state/before" "$OUT/state/after" | grep -E "^(/var/lib/dkms|/lib/modules/$KVER|/usr/src/rtl8363nb)" |
-		sort -r | while IFS= read -r path; do echo "left behind, removed: $path"; rm -rf -- "$path"; done >>"$OUT/remove.log"
-	state >"$OUT/state/after"
-}
-trap 'remove' EXIT
-trap 'exit 130' INT TERM
+if [ -f "$SAVED/before" ]; then
+	say "an earlier run stopped before it removed its packages: removing them"
+	removed=0
+	remove
+	[ ! -e "$SAVED" ] || die "could not remove what an earlier run installed (see $OUT/state)"
+fi
+for p in "${PKGS[@]}"; do
+	if dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -qv 'not-installed'; then
+		die "$p is on this machine already; the test would replace it (apt-get purge ${PKGS[*]})"
+	fi
+done
+mkdir -p "$SAVED"
+state >"$SAVED/before.new"
+mv "$SAVED/before.new" "$SAVED/before"
 
 # ---- install: dpkg configures them, DKMS builds for every kernel's headers -
 plan=$("${APT[@]}" -s install --no-install-recommends "${debs[@]}" </dev/null | sed -n 's/^Inst \([^ ]*\) .*/\1/p' | sort | tr '\n' ' ')
-[ "$plan" = "$(printf '%s\n' "${PKGS[@]}" | sort | tr '\n' ' ')" ] ||
-	{ removed=1; die "installing would also change: $plan"; }
+[ "$plan" = "$(printf '%s\n' "${PKGS[@]}" | sort | tr '\n' ' ')" ] || {
+	rm -rf "$SAVED"
+	die "installing would also change: $plan"
+}
 t=$(date +%s)
+removed=0
 DEBIAN_FRONTEND=noninteractive "${APT[@]}" install -y --no-install-recommends "${debs[@]}" </dev/null >"$OUT/install.log" 2>&1 ||
 	{ cat "$OUT/install.log"; die "the packages do not install"; }
 ok "installed, DKMS built the modules ($(($(date +%s) - t)) s)"
@@ -137,6 +180,7 @@ flock -u 9
 for p in "${PKGS[@]}"; do
 	! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -qv 'not-installed' || die "$p is still known to dpkg"
 done
+[ ! -e "$SAVED" ] || die "the packages are not all removed (see $OUT/state/remove.log)"
 if ! diff -u "$OUT/state/before" "$OUT/state/after" >"$OUT/state/diff"; then
 	cat "$OUT/state/diff"
 	die "the machine is not as it was (dpkg, /usr/src, /var/lib/dkms, /lib/modules/$KVER)"
