@@ -17,6 +17,12 @@ model_trace_sink_t g_sink;
 void *g_sink_ctx;
 fault g_faults[FAULT_MAX];
 u32 g_calls;
+/* The chip API is not reentrant: calls in progress, and calls begun while
+ * another was in progress. Plain counters (ARMv5 kernels have no atomic
+ * helpers for modules): under a caller that serialises they are exact, and
+ * a caller that does not is seen at the latest when two calls meet. */
+u32 g_inside;
+u32 g_overlaps;
 
 /* The name is copied: callers may pass a temporary. */
 int fault_put(const char *fn, u32 nth, s32 code)
@@ -76,9 +82,16 @@ extern "C" void model_fault_clear(void)
 		g_faults[i].countdown = 0;
 }
 
+extern "C" u32 model_overlap_count(void)
+{
+	return *(volatile u32 *)&g_overlaps;
+}
+
 extern "C" s32 model_fault_check(const char *fn)
 {
 	s32 fired = 0;
+	if (g_inside++ != 0)
+		g_overlaps++;
 	g_calls++;
 	for (u32 i = 0; i < FAULT_MAX; i++) {
 		fault &f = g_faults[i];
@@ -95,5 +108,6 @@ extern "C" s32 model_call_end(struct model_call *call, s32 result)
 	call->result = result;
 	if (g_sink)
 		g_sink(call, g_sink_ctx);
+	g_inside--;
 	return result;
 }
