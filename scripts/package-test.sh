@@ -6,7 +6,7 @@
 #  2. installs them on this machine, sees DKMS build and install the switch
 #     module and the stand-ins for the installed kernel headers, checks
 #     modinfo on the built modules and swctl from its installed path;
-#  3. removes them and checks that dpkg, /usr/src, /var/lib/dkms and
+#  3. removes them (as dpkg -r does) and checks that dpkg, /usr/src, /var/lib/dkms and
 #     /lib/modules/RELEASE are as they were before;
 #  4. runs the virtual-machine test once with the DKMS-built switch module
 #     (PACKAGE_TEST_VM=0 leaves this out).
@@ -88,15 +88,21 @@ remove() {
 	set +e
 	trap '' PIPE
 	say "removing ${PKGS[*]}" 2>/dev/null
-	DEBIAN_FRONTEND=noninteractive "${APT[@]}" purge -y "${PKGS[@]}" </dev/null >"$SAVED/remove.log" 2>&1 ||
-		{ cat "$SAVED/remove.log"; say "apt-get purge failed"; } 2>/dev/null
+	# As dpkg -r does; a purge only where that leaves something known to dpkg.
+	DEBIAN_FRONTEND=noninteractive "${APT[@]}" remove -y "${PKGS[@]}" </dev/null >"$SAVED/remove.log" 2>&1 ||
+		{ cat "$SAVED/remove.log"; say "apt-get remove failed"; } 2>/dev/null
+	if dpkg-query -W -f='${Status}\n' "${PKGS[@]}" 2>/dev/null | grep -qv 'not-installed'; then
+		echo "still known to dpkg after the removal: purging" >>"$SAVED/remove.log"
+		DEBIAN_FRONTEND=noninteractive "${APT[@]}" purge -y "${PKGS[@]}" </dev/null >>"$SAVED/remove.log" 2>&1 ||
+			{ cat "$SAVED/remove.log"; say "apt-get purge failed"; } 2>/dev/null
+	fi
 	state >"$SAVED/after"
 	comm -13 "$SAVED/before" "$SAVED/after" | grep -E "^(/var/lib/dkms/|/lib/modules/$KVER/|/usr/src/rtl8363nb)" |
 		sort -r | while IFS= read -r path; do echo "left behind, removed: $path"; rm -rf -- "$path"; done >>"$SAVED/remove.log"
 	state >"$SAVED/after"
 	mkdir -p "$OUT/state"
 	cp "$SAVED"/* "$OUT/state/"
-	dpkg-query -W -f='${Status}' "${PKGS[@]}" 2>/dev/null | grep -qv 'not-installed' || rm -rf "$SAVED"
+	dpkg-query -W -f='${Status}\n' "${PKGS[@]}" 2>/dev/null | grep -qv 'not-installed' || rm -rf "$SAVED"
 	set -e
 }
 trap 'remove' EXIT
@@ -181,6 +187,7 @@ for p in "${PKGS[@]}"; do
 	! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -qv 'not-installed' || die "$p is still known to dpkg"
 done
 [ ! -e "$SAVED" ] || die "the packages are not all removed (see $OUT/state/remove.log)"
+! grep -q "^still known to dpkg" "$OUT/state/remove.log" || die "removing the packages leaves them known to dpkg (see $OUT/state/remove.log)"
 if ! diff -u "$OUT/state/before" "$OUT/state/after" >"$OUT/state/diff"; then
 	cat "$OUT/state/diff"
 	die "the machine is not as it was (dpkg, /usr/src, /var/lib/dkms, /lib/modules/$KVER)"
