@@ -49,6 +49,28 @@ template <typename T> T last(const std::vector<T> &v)
 	return v.back();
 }
 
+// The code the tests give a chip call they make fail.
+constexpr s32 FAULT = 0x00060001;
+
+// The calls of one chip API function in a trace, in order.
+inline std::vector<nlohmann::json> calls_of(const std::vector<nlohmann::json> &calls, const std::string &fn)
+{
+	std::vector<nlohmann::json> out;
+	for (const auto &c : calls)
+		if (c["call"] == fn)
+			out.push_back(c);
+	return out;
+}
+
+// Name and arguments of each traced call: "rtk_x[1,2]".
+inline std::vector<std::string> calls_with_args(const std::vector<nlohmann::json> &calls)
+{
+	std::vector<std::string> out;
+	for (const auto &c : calls)
+		out.push_back(c["call"].get<std::string>() + c["args"].dump());
+	return out;
+}
+
 struct IoctlResult {
 	int status;
 	Bytes rec; // the caller's buffer after the call

@@ -12,6 +12,14 @@ namespace sw_test
 
 using Mac = std::array<uint8_t, 6>;
 
+// The VLAN commands' failure line: "<3>error: <what> failed with error 0x%08x".
+inline std::string vlan_err(const char *what, uint32_t status)
+{
+	char b[128];
+	snprintf(b, sizeof(b), "<3>error: %s failed with error 0x%08x", what, status);
+	return b;
+}
+
 // MAC record: mac_addr, port_mask, vlan_id, entry_type, learning_mode.
 inline Bytes mac_rec(const Mac &mac, uint32_t port_mask, uint16_t vlan_id, uint32_t entry_type,
                      uint32_t learning_mode = 0)

@@ -15,8 +15,6 @@ namespace
 
 constexpr const char *kEarlyInitCalling =
     "<7>rtl8363nb_ioctl_hook(): Calling rtl8363nb_EarlyInit ( info.mdixStatus ) ...";
-constexpr const char *kEarlyInitFailed = "<3>ERROR: rtl8363nb_ioctl_hook() called rtl8363nb_EarlyInit ( "
-                                         "info.mdixStatus ) which returned: 0xfffffffb (-5)";
 
 // Chip calls other than the port setters' own reads and writes.
 std::vector<std::string> non_setter_calls(const std::vector<nlohmann::json> &calls)

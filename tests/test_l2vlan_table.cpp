@@ -9,22 +9,6 @@ namespace
 
 using ::testing::ElementsAre;
 
-std::string vlan_err(const char *what, uint32_t status)
-{
-	char b[128];
-	snprintf(b, sizeof(b), "<3>error: %s failed with error 0x%08x", what, status);
-	return b;
-}
-
-// Name and (port, value) arguments of each traced call.
-std::vector<std::string> calls_with_args(const std::vector<nlohmann::json> &calls)
-{
-	std::vector<std::string> out;
-	for (const auto &c : calls)
-		out.push_back(c["call"].get<std::string>() + c["args"].dump());
-	return out;
-}
-
 TEST_F(Sim, VlanSetModeSetsFiltersThenTagModesInPortOrder)
 {
 	for (int swap : {0, 1}) {
