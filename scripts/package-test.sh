@@ -165,15 +165,20 @@ done
 ok "modules.dep: the switch module needs the two stand-ins"
 
 [ "$(command -v swctl)" = /usr/bin/swctl ] || die "swctl is not /usr/bin/swctl"
-if v=$(/usr/bin/swctl --version 2>&1); then
-	[ "$v" = "swctl $VERSION" ] || die "swctl --version prints '$v'"
+# swctl shows the release once its build is given it (tools/swctl/CMakeLists.txt).
+if grep -q 'VERSION' tools/swctl/CMakeLists.txt; then
+	v=$(/usr/bin/swctl --version 2>&1) || die "swctl --version: $v"
+	[ "$v" = "swctl $VERSION" ] || die "swctl --version prints '$v', not 'swctl $VERSION'"
 	ok "swctl --version: $v"
-else
-	say "note: this swctl has no --version ($v)"
 fi
 out=$(/usr/bin/swctl --sim link-mode pc 2>&1) || die "installed swctl --sim: $out"
 [ -f /usr/share/man/man1/swctl.1.gz ] || die "no manual page"
-ok "installed swctl runs on the simulated switch, manual page installed"
+if grep -q 'bash-completion' tools/swctl/CMakeLists.txt; then
+	[ -f /usr/share/bash-completion/completions/swctl ] || die "no bash completion"
+	bash -c '. /usr/share/bash-completion/completions/swctl && complete -p swctl' >/dev/null 2>&1 ||
+		die "the bash completion does not register for swctl"
+fi
+ok "installed swctl runs on the simulated switch; manual page$(grep -q 'bash-completion' tools/swctl/CMakeLists.txt && echo ', bash completion') installed"
 
 # The module as DKMS built it, for the virtual machine.
 mkdir -p "$OUT/dkms-$KVER"
