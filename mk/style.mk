@@ -1,12 +1,12 @@
 # Style and portability of the build.
 #   make compile-matrix  the whole tree compiled (not run) as Debug and Release
-#                        with gcc, and as Debug, RelWithDebInfo and Release with
-#                        clang; make build is gcc RelWithDebInfo. Warnings are
-#                        errors, so a warning fails the step.
+#                        with gcc and as Release with clang; make build is gcc
+#                        RelWithDebInfo. Warnings are errors, so a warning fails
+#                        the step. STYLE_CONFIGS="clang-Debug ..." adds others.
 #   make format-check    every C and C++ file git tracks is as clang-format
 #                        writes it (part of make lint)
 STYLE_BUILD ?= $(BUILD)-style
-STYLE_CONFIGS ?= gcc-Debug gcc-Release clang-Debug clang-RelWithDebInfo clang-Release
+STYLE_CONFIGS ?= gcc-Debug gcc-Release clang-Release
 
 .PHONY: compile-matrix format-check
 

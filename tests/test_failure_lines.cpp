@@ -4,7 +4,6 @@
 // call that fails and on which of its calls, and the lines the command logs
 // last.
 #include "l2vlan_helpers.h"
-#include "include/record.h"
 
 namespace sw_test
 {
@@ -73,13 +72,8 @@ FailureCase no_sep(uint32_t phy2Tags, uint32_t nth, const char *call)
 
 FailureCase range(uint32_t learning, uint32_t nth, const char *call)
 {
-	Bytes rec(REC_SIZE(rtl8363nb_vlan_range_rec), 0);
-	REC_PUT(rec.data(), rtl8363nb_vlan_range_rec, vlanIDStart, 20);
-	REC_PUT(rec.data(), rtl8363nb_vlan_range_rec, vlanIDEnd, 22);
-	REC_PUT(rec.data(), rtl8363nb_vlan_range_rec, learningMode, learning);
-	REC_PUT(rec.data(), rtl8363nb_vlan_range_rec, portMember, 0x403);
 	return {"",
-	        {RTL8363NB_IOC_CREATE_VLAN_RANGE, rec},
+	        {RTL8363NB_IOC_CREATE_VLAN_RANGE, range_rec(20, 22, learning, 0x403, 0)},
 	        "rtl8367c_setAsicReg",
 	        nth,
 	        range_failed(call),

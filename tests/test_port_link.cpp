@@ -137,7 +137,7 @@ TEST_F(Link, GetLinkStatusOfTheCpuLinkByInterfaceMode)
 		rtk_port_macForceLinkExt_set(16, c.mode, &rec);
 		auto r = ioctl(RTL8363NB_IOC_GET_LINK_STATUS, words({0x400, 0x77}));
 		EXPECT_EQ(r.status, 0);
-		EXPECT_EQ(get32(r.rec, 4), c.want) << c.rgmii << "/" << c.mode;
+		EXPECT_EQ(FIELD_GET(r.rec, rtl8363nb_link_status_rec, linkstatus), c.want) << c.rgmii << "/" << c.mode;
 	}
 }
 

@@ -16,6 +16,8 @@
 #   VMTEST_TIMEOUT=SECONDS          limit of one boot (default 300)
 #   VMTEST_MODULE=FILE              this switch module (a DKMS build, say) in
 #                                   place of the one built here
+#   VMTEST_PHASES="load frames ..." the phases to run (default: all; arm adds
+#                                   armv5 after board)
 #
 # What runs inside is a list of phases (init.sh, PHASES in the /vmtest.conf
 # written here): a new check is a phase_NAME function there and its name in
@@ -26,7 +28,7 @@ cd "$REPO"
 MACHINE=${1:-x86}
 TIMEOUT=${VMTEST_TIMEOUT:-300}
 CACHE=$REPO/kernel/.cache
-PHASES="modinfo load cases frames bench swctl stress parallel failing board reload log"
+PHASES=${VMTEST_PHASES:-"modinfo load cases frames bench swctl stress parallel failing board reload log"}
 
 case $MACHINE in
 x86) TAG=vmtest ;;
@@ -161,7 +163,11 @@ setup_arm() {
 	# cross compilers search it last.)
 	CXX=(arm-linux-gnueabi-g++ -Wno-psabi)
 	SWCTL=$REPO/build-armel/tools/swctl/swctl
-	make --no-print-directory arm-swctl >/dev/null || die "the armel swctl does not build"
+	mkdir -p "$REPO/build-kernel"
+	make --no-print-directory arm-swctl >"$REPO/build-kernel/arm-swctl.log" 2>&1 || {
+		cat "$REPO/build-kernel/arm-swctl.log"
+		die "the armel swctl does not build"
+	}
 }
 
 boot_x86() {
