@@ -1,8 +1,8 @@
 // Failure lines: a command meets a failing chip call and stops there with its
 // status, its own lines and the dispatcher's line, and no error line before
-// them; the caller's record goes back as sent. One row a case: the command, its record, the set-up before it, the
-// call that fails and on which of its calls, and the lines the command logs
-// last.
+// them; the caller's record goes back as sent. One row a case: the command,
+// its record, the set-up before it, the call that fails and on which of its
+// calls, and the lines the command logs last.
 #include "l2vlan_helpers.h"
 
 namespace sw_test
