@@ -48,6 +48,10 @@ public:
 	// Lines only the simulation serves (frames, faults, globals, load,
 	// unload, model): fills `out` with the line's result fields.
 	virtual void run_sim_line(const ScriptLine &line, json &out) = 0;
+	// Where frames at the hooks go from now on (the simulation only).
+	virtual void set_frames(FrameSink)
+	{
+	}
 };
 
 struct Board {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "backend.h"
+#include "runner.h"
 
 namespace swctl
 {
@@ -74,7 +75,7 @@ private:
 		if (fd_ < 0) {
 			fd_ = open(path_.c_str(), O_RDWR | O_CLOEXEC);
 			if (fd_ < 0)
-				throw std::runtime_error("cannot open " + path_ + ": " + strerror(errno));
+				throw DeviceUnavailable("cannot open " + path_ + ": " + strerror(errno));
 		}
 		return fd_;
 	}

@@ -44,7 +44,7 @@ const Choice *find_choice(const std::vector<Choice> &c, const std::string &w)
 [[noreturn]] void bad(const Param &p, const std::string &word, const std::string &allowed)
 {
 	const std::string what = std::string(p.meta).find('|') == std::string::npos ? p.meta : p.name;
-	throw UsageError("bad " + what + " '" + word + "': expected " + allowed);
+	throw UsageError("bad " + what + " " + quote_word(word) + ": expected " + allowed);
 }
 
 std::string port_names(uint32_t mask)
@@ -393,7 +393,7 @@ Parsed parse_command(const std::vector<std::string> &words)
 		std::string objects;
 		for (const Topic &t : command_topics())
 			objects += (objects.empty() ? "" : ", ") + std::string(t.object);
-		throw UsageError("unknown command '" + words[0] + "': expected one of " + objects +
+		throw UsageError("unknown command " + quote_word(words[0]) + ": expected one of " + objects +
 		                 " (swctl help for all)");
 	}
 	const std::vector<std::string> rest(words.begin() + static_cast<long>(best), words.end());
@@ -423,12 +423,12 @@ Parsed parse_command(const std::vector<std::string> &words)
 		if (k >= 0) {
 			const Param &kp = def->params[static_cast<size_t>(k)];
 			if (given[static_cast<size_t>(k)])
-				throw UsageError("'" + w + "' given twice");
+				throw UsageError(quote_word(w) + " given twice");
 			if (kp.kind == Kind::Flag) {
 				p.values[static_cast<size_t>(k)] = parse_value(kp, w);
 			} else {
 				if (i + 1 >= rest.size())
-					throw UsageError("'" + w + "' needs a value: " + std::string(kp.meta));
+					throw UsageError(quote_word(w) + " needs a value: " + std::string(kp.meta));
 				p.values[static_cast<size_t>(k)] = parse_value(kp, rest[++i]);
 			}
 			given[static_cast<size_t>(k)] = true;
@@ -437,7 +437,7 @@ Parsed parse_command(const std::vector<std::string> &words)
 		while (next_positional < def->params.size() && def->params[next_positional].key)
 			next_positional++;
 		if (next_positional >= def->params.size())
-			throw UsageError("unexpected word '" + w + "': usage: " + synopsis(*def));
+			throw UsageError("unexpected word " + quote_word(w) + ": usage: " + synopsis(*def));
 		p.values[next_positional] = parse_value(def->params[next_positional], w);
 		given[next_positional] = true;
 		next_positional++;

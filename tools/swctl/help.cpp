@@ -57,7 +57,7 @@ std::string help_text(const std::string &object)
 	if (!object.empty()) {
 		const auto cmds = commands_of(object);
 		if (cmds.empty())
-			throw UsageError("no help for '" + object + "': swctl help lists every command");
+			throw UsageError("no help for " + quote_word(object) + ": swctl help lists every command");
 		for (const CommandDef *c : cmds) {
 			s += "  " + synopsis(*c) + "\n      " + c->summary + "\n" + param_help(*c);
 			if (c->details && *c->details)

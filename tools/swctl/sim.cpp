@@ -66,6 +66,11 @@ public:
 		return true;
 	}
 
+	void set_frames(FrameSink frames) override
+	{
+		frames_ = std::move(frames);
+	}
+
 	int ioctl(uint32_t code, Bytes &rec) override
 	{
 		// The caller's buffer, mapped exactly: a byte before or after it is

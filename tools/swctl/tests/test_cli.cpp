@@ -93,8 +93,10 @@ TEST(Cli, DeviceTransportWithoutADevice)
 	EXPECT_EQ(e.rc, 0) << e.out;
 	EXPECT_EQ(e.out, "not sent: code 0xC0086705, record 01000000 05000000\n");
 	e = swctl("--device /nonexistent/ctl link-mode pc");
-	EXPECT_EQ(e.rc, 1);
+	EXPECT_EQ(e.rc, 3) << "device unavailable, not a refusal";
 	EXPECT_THAT(e.out, HasSubstr("cannot open /nonexistent/ctl"));
+	EXPECT_THAT(e.out, HasSubstr("module loaded"));
+	EXPECT_THAT(e.out, HasSubstr("--sim"));
 	const std::string env = "SWCTL_DEVICE=/nonexistent/env-ctl " + std::string(SWCTL_BINARY) + " link-mode pc 2>&1";
 	FILE *p = popen(env.c_str(), "r");
 	ASSERT_NE(p, nullptr);
@@ -103,6 +105,62 @@ TEST(Cli, DeviceTransportWithoutADevice)
 	pclose(p);
 	EXPECT_THAT(std::string(buf, n), HasSubstr("cannot open /nonexistent/env-ctl"))
 	    << "the default comes from SWCTL_DEVICE";
+}
+
+std::string temp_file(const std::string &name, const std::string &bytes)
+{
+	const std::string path = ::testing::TempDir() + "swctl-cli-" + name;
+	std::ofstream(path, std::ios::binary) << bytes;
+	return path;
+}
+
+TEST(Cli, UnreadableOrEndlessScriptsAndBadWordsExitWithTwo)
+{
+	const std::string big = temp_file("big", "vlan create " + std::string(60000, '7') + "\n");
+	const std::string nul = temp_file("nul", std::string("link-mode p\0c 100full\n", 22));
+	struct Case {
+		std::string args;
+		const char *says;
+	};
+	const Case cases[] = {
+	    {"--sim -f " + ::testing::TempDir(), "is a directory"},
+	    {"--sim -f /proc/self/mem", "cannot read /proc/self/mem"},
+	    {"--sim -f /dev/zero", "line 1: longer than 65536 bytes"},
+	    {"--sim -f " + big, "'7777777777777777777777777777777777777777...' (60000 bytes)"},
+	    {"--sim -f " + nul, "a NUL byte inside the word 'p\\0c'"},
+	    {"--sim --frob", "unknown option '--frob'"},
+	    {"--sim link-mode pc --frob", "unknown option '--frob'"},
+	    {"--sim -x aging", "unknown option '-x'"},
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.args);
+		const Exec e = swctl(c.args);
+		EXPECT_EQ(e.rc, 2) << e.out;
+		EXPECT_THAT(e.out, HasSubstr(c.says));
+		EXPECT_LT(e.out.size(), 2000u) << "a bad word is not echoed whole";
+	}
+}
+
+TEST(Cli, FaultsThatArmNothingFailTheScript)
+{
+	// A misspelt chip call: refused before anything runs.
+	Exec e = swctl("--sim -f " + temp_file("typo", "fault rtk_vlan_sett 1 -1\nvlan create 10\n"));
+	EXPECT_EQ(e.rc, 2) << e.out;
+	EXPECT_THAT(e.out, HasSubstr("did you mean 'rtk_vlan_set'?"));
+	EXPECT_THAT(e.out, ::testing::Not(HasSubstr("> vlan create")));
+	e = swctl("--sim fault rtk_vlan_set 1 0");
+	EXPECT_EQ(e.rc, 2) << e.out;
+
+	// The seventeenth pending fault does not fit the table.
+	std::string script;
+	for (int i = 1; i <= 17; i++)
+		script += "fault rtk_vlan_set " + std::to_string(100 + i) + " -1\n";
+	const SimRun r = run_json(script + "aging\n");
+	EXPECT_EQ(r.rc, swctl::EXIT_REFUSED);
+	ASSERT_EQ(r.lines.size(), 18u) << "the batch stops at the fault that did not fit";
+	EXPECT_EQ(r.lines[16].at("status"), 0);
+	EXPECT_EQ(r.lines[17].at("status"), -1);
+	EXPECT_THAT(r.err, HasSubstr("line 17: the fault table is full (16 pending faults)"));
 }
 
 TEST(Cli, ScriptFromStandardInput)

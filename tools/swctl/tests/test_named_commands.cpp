@@ -31,7 +31,8 @@ TEST(NamedCommands, GettersReadByName)
 	EXPECT_EQ(set.at("status"), 0);
 	EXPECT_EQ(set.at("record"), "0100000005000000");
 	EXPECT_EQ(set.at("args"), json::parse(R"({"port":1,"linkmode":5})"));
-	EXPECT_FALSE(set.at("log").empty()) << "the setter's trace";
+	EXPECT_FALSE(set.contains("log")) << "a named command's trace only with --trace";
+	EXPECT_FALSE(set.contains("chip"));
 
 	const json &get = r.lines[2];
 	EXPECT_EQ(get.at("code"), "0xC00C6706");
