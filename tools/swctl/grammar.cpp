@@ -63,6 +63,38 @@ std::string port_names(uint32_t mask)
 	return s;
 }
 
+std::string choice_name(const std::vector<Choice> &c, uint32_t v)
+{
+	for (const Choice &x : c)
+		if (x.value == v)
+			return x.name;
+	return std::to_string(v);
+}
+
+json class_list(const std::vector<Choice> &c, uint32_t flags)
+{
+	json a = json::array();
+	for (const Choice &x : c)
+		if (flags & x.value)
+			a.push_back(x.name);
+	return a;
+}
+
+// A port selection mask as names, for JSON.
+json port_list(uint32_t mask)
+{
+	json a = json::array();
+	if (mask & SEL_PC)
+		a.push_back("pc");
+	if (mask & SEL_LAN)
+		a.push_back("lan");
+	if (mask & SEL_CPU)
+		a.push_back("cpu");
+	if (mask & ~SEL_ALL)
+		a.push_back(hex32(mask & ~SEL_ALL));
+	return a;
+}
+
 uint32_t parse_port_list(const Param &p, const std::string &w)
 {
 	const bool front_only = p.kind == Kind::FrontSet || p.kind == Kind::Front;
@@ -116,10 +148,42 @@ uint32_t parse_number(const Param &p, const std::string &w)
 	return v;
 }
 
+// "10mbit" -> 10000 (kbit/s); a bare number is in kbit/s.
+uint32_t parse_rate(const Param &p, const std::string &w)
+{
+	if (w == "off")
+		return 0;
+	const std::string allowed = "off, or a rate from 1kbit to " + std::to_string(kMeterKbitMax) +
+	                            "kbit (units kbit, mbit, gbit; a bare number is kbit/s)";
+	size_t digits = 0;
+	while (digits < w.size() && isdigit(static_cast<unsigned char>(w[digits])))
+		digits++;
+	const std::string unit = w.substr(digits);
+	if (unit == "pps")
+		bad(p, w, "a bit rate: the storm meters count bits, not packets (" + allowed + ")");
+	const uint64_t scale = unit.empty() || unit == "kbit" ? 1
+	                       : unit == "mbit"               ? 1000
+	                       : unit == "gbit"               ? 1000000
+	                                                      : 0;
+	if (digits == 0 || digits > 10 || scale == 0)
+		bad(p, w, allowed);
+	const uint64_t kbit = std::stoull(w.substr(0, digits)) * scale;
+	if (kbit == 0 || kbit > kMeterKbitMax)
+		bad(p, w, allowed);
+	return static_cast<uint32_t>(kbit);
+}
+
 Value parse_value(const Param &p, const std::string &w)
 {
 	Value v;
 	v.text = w;
+	if (p.refused) {
+		const std::string r = p.refused;
+		const size_t colon = r.find(':');
+		if (w == r.substr(0, colon))
+			throw UsageError("cannot set " + std::string(p.name) + " " + quote_word(w) + ":" +
+			                 r.substr(colon + 1));
+	}
 	switch (p.kind) {
 	case Kind::Ports:
 	case Kind::FrontSet:
@@ -196,6 +260,9 @@ Value parse_value(const Param &p, const std::string &w)
 	}
 	case Kind::Flag:
 		v.n = 1;
+		break;
+	case Kind::Rate:
+		v.n = parse_rate(p, w);
 		break;
 	}
 	return v;
@@ -318,31 +385,102 @@ const Counter kCounters[] = {
 #undef CNTR
 static_assert(sizeof(kCounters) / sizeof(kCounters[0]) * 8 == STAT_PORT_CNTR_SIZE, "every counter is named");
 
-json decode_field(const Out &o, const Bytes &rec)
+// The resolved link: 0 down, 1 up (speed not known), 2 to 6 up at
+// 10half ... 1000full.
+void link_state(uint32_t v, json &values)
 {
-	if (o.show == Show::Mac)
-		return mac_text(rec, o.off);
+	static const int speeds[] = {0, 0, 10, 10, 100, 100, 1000};
+	values["link_up"] = v != 0;
+	values["speed"] = v >= 2 && v <= 6 ? json(speeds[v]) : json(nullptr);
+	values["duplex"] = v >= 2 && v <= 6 ? json(v == 2 || v == 4 ? "half" : "full") : json(nullptr);
+}
+
+// A field of the returned record by name into `values`: numbers as
+// numbers, on/off and supported as booleans, ports by name.
+void decode_field(const Out &o, const Bytes &rec, json &values)
+{
+	if (o.show == Show::Mac) {
+		values[o.name] = mac_text(rec, o.off);
+		return;
+	}
 	if (o.show == Show::Counters) {
 		json c = json::object();
 		for (const Counter &k : kCounters)
 			c[k.name] = get_le(rec, o.off + k.off, 8);
-		return c;
+		values[o.name] = c;
+		return;
 	}
 	const uint32_t v = static_cast<uint32_t>(get_le(rec, o.off, o.width));
+	json &out = values[o.name];
 	switch (o.show) {
 	case Show::OnOff:
-		return v == 0 ? json("off") : v == 1 ? json("on") : json(v);
+	case Show::Supported:
+		out = v == 0 ? json(false) : v == 1 ? json(true) : json(v);
+		break;
+	case Show::Choice:
+		out = v;
+		for (const Choice &c : o.choices)
+			if (c.value == v)
+				out = c.name;
+		break;
+	case Show::Ports:
+		out = port_list(v);
+		break;
+	case Show::Bits:
+		out = json::array();
+		for (uint32_t bit = 0; bit < 32; bit++) {
+			if (!(v & (1u << bit)))
+				continue;
+			json name = bit;
+			for (const Choice &c : o.choices)
+				if (c.value == bit)
+					name = c.name;
+			out.push_back(name);
+		}
+		break;
+	case Show::LinkState:
+		values.erase(o.name);
+		link_state(v, values);
+		break;
+	default:
+		out = v;
+		break;
+	}
+}
+
+// The same field as people read it.
+std::string field_text(const Out &o, const Bytes &rec)
+{
+	const uint32_t v = static_cast<uint32_t>(get_le(rec, o.off, o.width));
+	switch (o.show) {
+	case Show::Mac:
+		return mac_text(rec, o.off);
+	case Show::OnOff:
+		return v == 0 ? "off" : v == 1 ? "on" : std::to_string(v);
+	case Show::Supported:
+		return v == 0 ? "not supported" : v == 1 ? "supported" : std::to_string(v);
 	case Show::Choice:
 		for (const Choice &c : o.choices)
 			if (c.value == v)
 				return c.name;
-		return v;
+		return std::to_string(v);
 	case Show::Ports:
 		return port_names(v);
-	case Show::Hex:
-		return hex32(v);
+	case Show::Bits: {
+		json names = json::object();
+		decode_field(o, rec, names);
+		std::string t;
+		for (const json &n : names.at(o.name))
+			t += (t.empty() ? "" : ", ") + (n.is_string() ? n.get<std::string>() : n.dump());
+		return t.empty() ? "none" : t;
+	}
+	case Show::LinkState: {
+		static const char *const modes[] = {"down",       "up (auto)",  "up 10half",  "up 10full",
+		                                    "up 100half", "up 100full", "up 1000full"};
+		return v <= 6 ? modes[v] : std::to_string(v);
+	}
 	default:
-		return v;
+		return std::to_string(v);
 	}
 }
 
@@ -357,7 +495,7 @@ namespace
 {
 
 // {name} placeholders: a returned field, else an argument as given.
-std::string fill(const std::string &format, const Parsed &p, const json &values)
+std::string fill(const std::string &format, const Parsed &p, const json &texts)
 {
 	std::string s;
 	for (size_t i = 0; i < format.size(); i++) {
@@ -367,8 +505,8 @@ std::string fill(const std::string &format, const Parsed &p, const json &values)
 			continue;
 		}
 		const std::string name = format.substr(i + 1, close - i - 1);
-		if (values.contains(name)) {
-			s += value_text(values.at(name));
+		if (texts.contains(name)) {
+			s += value_text(texts.at(name));
 		} else {
 			for (size_t k = 0; k < p.def->params.size(); k++)
 				if (name == p.def->params[k].name)
@@ -381,21 +519,72 @@ std::string fill(const std::string &format, const Parsed &p, const json &values)
 
 } // namespace
 
-Parsed parse_command(const std::vector<std::string> &words)
+namespace
 {
-	if (words.empty())
+
+std::string names_list(const std::vector<std::string> &names)
+{
+	std::string s;
+	for (size_t i = 0; i < names.size(); i++)
+		s += (i ? (i + 1 == names.size() ? " or " : ", ") : "") + names[i];
+	return s;
+}
+
+// The object and verb words as the table spells them: an unambiguous
+// prefix stands for the whole word ("vl sh" is "vlan show"). Where the words
+// so far already make a command, the next word may be its argument and is
+// left alone.
+std::vector<std::string> resolve_words(std::vector<std::string> w)
+{
+	for (size_t level = 0; level < w.size(); level++) {
+		std::vector<std::string> next; // the words that may follow here
+		bool complete = false;         // the words so far make a command
+		for (const CommandDef &c : command_table()) {
+			const std::vector<std::string> p = split_words(c.path);
+			if (p.size() < level || !std::equal(p.begin(), p.begin() + static_cast<long>(level), w.begin()))
+				continue;
+			if (p.size() == level)
+				complete = true;
+			else if (std::find(next.begin(), next.end(), p[level]) == next.end())
+				next.push_back(p[level]);
+		}
+		if (next.empty() || std::find(next.begin(), next.end(), w[level]) != next.end())
+			continue;
+		if (complete)
+			break;
+		std::vector<std::string> fits;
+		for (const std::string &n : next)
+			if (n.rfind(w[level], 0) == 0)
+				fits.push_back(n);
+		std::string what = level == 0 ? "object" : "verb";
+		std::string of;
+		for (size_t i = 0; i < level; i++)
+			of += " " + w[i];
+		if (fits.size() == 1) {
+			w[level] = fits[0];
+			continue;
+		}
+		if (fits.size() > 1)
+			throw UsageError("ambiguous " + what + " " + quote_word(w[level]) + (level ? " for" + of : "") +
+			                 ": " + names_list(fits));
+		throw UsageError("unknown " + what + " " + quote_word(w[level]) + (level ? " for" + of : "") +
+		                 did_you_mean(w[level], next) + ": expected " + names_list(next) +
+		                 (level == 0 ? " (swctl help lists them all)" : ""));
+	}
+	return w;
+}
+
+} // namespace
+
+Parsed parse_command(const std::vector<std::string> &typed)
+{
+	if (typed.empty())
 		throw UsageError("no command");
+	const std::vector<std::string> words = resolve_words(typed);
 	size_t best = 0;
 	for (const CommandDef &c : command_table())
 		if (path_matches(c.path, words))
 			best = std::max(best, path_length(c.path));
-	if (best == 0) {
-		std::string objects;
-		for (const Topic &t : command_topics())
-			objects += (objects.empty() ? "" : ", ") + std::string(t.object);
-		throw UsageError("unknown command " + quote_word(words[0]) + ": expected one of " + objects +
-		                 " (swctl help for all)");
-	}
 	const std::vector<std::string> rest(words.begin() + static_cast<long>(best), words.end());
 	const CommandDef *def = nullptr;
 	std::string usages;
@@ -476,15 +665,24 @@ json decode(const CommandDef &def, const Bytes &rec)
 {
 	json values = json::object();
 	for (const Out &o : def.outs)
-		values[o.name] = decode_field(o, rec);
+		decode_field(o, rec, values);
 	return values;
 }
 
-std::vector<std::string> format_output(const Parsed &p, const json &values)
+json decode_texts(const CommandDef &def, const Bytes &rec)
+{
+	json texts = json::object();
+	for (const Out &o : def.outs)
+		if (o.show != Show::Counters)
+			texts[o.name] = field_text(o, rec);
+	return texts;
+}
+
+std::vector<std::string> format_output(const Parsed &p, const json &values, const json &texts)
 {
 	std::vector<std::string> lines;
 	if (p.def->format)
-		lines.push_back(fill(p.def->format, p, values));
+		lines.push_back(fill(p.def->format, p, texts));
 	for (const Out &o : p.def->outs)
 		if (o.show == Show::Counters)
 			for (auto it = values.at(o.name).begin(); it != values.at(o.name).end(); ++it)
@@ -499,7 +697,8 @@ Sent send(const Parsed &p, Backend &backend)
 	r.status = backend.ioctl(p.def->code, r.rec);
 	if (r.status == 0) {
 		r.values = decode(*p.def, r.rec);
-		r.lines = format_output(p, r.values);
+		r.texts = decode_texts(*p.def, r.rec);
+		r.lines = format_output(p, r.values, r.texts);
 	}
 	return r;
 }
@@ -529,6 +728,16 @@ int run_command(const std::vector<std::string> &words, Backend &backend, const O
 			args[q.name] = mac_text(v.bytes, 0);
 		else if (q.kind == Kind::VidRange)
 			args[q.name] = json::array({v.n, v.n2});
+		else if (q.kind == Kind::Port || q.kind == Kind::Front)
+			args[q.name] = port_names(v.n);
+		else if (q.kind == Kind::Ports || q.kind == Kind::FrontSet)
+			args[q.name] = port_list(v.n);
+		else if (q.kind == Kind::OnOff || q.kind == Kind::Flag)
+			args[q.name] = v.n != 0;
+		else if (q.kind == Kind::Choice)
+			args[q.name] = choice_name(q.choices, v.n);
+		else if (q.kind == Kind::Classes)
+			args[q.name] = class_list(q.choices, v.n);
 		else
 			args[q.name] = v.n;
 	}

@@ -34,7 +34,9 @@ Parsed parse_command(const std::vector<std::string> &words);
 Bytes encode(const Parsed &p);
 // The named fields of a returned record, and the output line.
 json decode(const CommandDef &def, const Bytes &rec);
-std::vector<std::string> format_output(const Parsed &p, const json &values);
+// The same fields as people read them (name -> text).
+json decode_texts(const CommandDef &def, const Bytes &rec);
+std::vector<std::string> format_output(const Parsed &p, const json &values, const json &texts);
 
 // One parsed command through the backend: its status, the record as it
 // came back, and on success its fields and output lines.
@@ -42,6 +44,7 @@ struct Sent {
 	int status = 0;
 	Bytes rec;
 	json values;
+	json texts;
 	std::vector<std::string> lines;
 };
 Sent send(const Parsed &p, Backend &backend);

@@ -17,10 +17,12 @@ namespace
 // ---- value names -------------------------------------------------------
 const std::vector<Choice> kLinkModes = {{"auto", 1},    {"10half", 2},  {"10full", 3},
                                         {"100half", 4}, {"100full", 5}, {"1000full", 6}};
-const std::vector<Choice> kActualModes = {{"down", 0},       {"up (auto)", 1},  {"up 10half", 2},  {"up 10full", 3},
-                                          {"up 100half", 4}, {"up 100full", 5}, {"up 1000full", 6}};
 const std::vector<Choice> kLinkStatusSet = {{"up", 1}, {"down", 2}, {"stp-forwarding", 3}, {"stp-disabled", 4}};
 const std::vector<Choice> kLinkStatusGet = {{"up", 1}, {"down", 2}};
+// ethtool's words: auto is automatic crossover, on forces MDI-X (the
+// module's mode 0); off (MDI forced) the module cannot set.
+const std::vector<Choice> kMdixSet = {{"auto", 1}, {"on", 0}};
+const std::vector<Choice> kMdixGet = {{"on", 0}, {"auto", 1}};
 const std::vector<Choice> kStpStates = {{"disabled", 0}, {"blocking", 1}, {"learning", 2}, {"forwarding", 3}};
 const std::vector<Choice> kVlanModes = {{"port-based", 0}, {"dot1q", 1}};
 const std::vector<Choice> kLearning = {{"independent", 0}, {"shared", 1}};
@@ -28,11 +30,9 @@ const std::vector<Choice> kEntryAdd = {{"static", 0}, {"dynamic", 1}};
 const std::vector<Choice> kEntryDel = {{"static", 0}, {"dynamic", 1}, {"both", 2}};
 const std::vector<Choice> kMcastDest = {{"flood", 0}, {"router", 1}};
 const std::vector<Choice> kRateClass = {{"broadcast", PKT_BROADCAST}, {"multicast", PKT_MULTICAST}};
-const std::vector<Choice> kSupported = {{"not supported", 0}, {"supported", 1}};
 const std::vector<Choice> kAnyVlan = {{"any", 0xFFFF}};
 const std::vector<Choice> kAllVlans = {{"all", 0xFFFF}};
 const std::vector<Choice> kNoPort = {{"none", 0}};
-const std::vector<Choice> kRateOff = {{"off", 0}};
 const std::vector<Choice> kClassNames = {{"lldp", PKT_LLDP},
                                          {"stp", PKT_STP},
                                          {"eapol", PKT_EAPOL},
@@ -108,6 +108,11 @@ Param only_masks(Param p, std::vector<uint32_t> masks)
 	p.help = "pc, lan, pc,lan, cpu or all (the module takes no other combination)";
 	return p;
 }
+Param refusing(Param p, const char *why)
+{
+	p.refused = why;
+	return p;
+}
 Param optional(Param p, uint32_t dflt)
 {
 	p.optional = true;
@@ -145,7 +150,7 @@ void bringup_commands(std::vector<CommandDef> &t)
 	     "early initialisation: PC port MDI/MDIX, aging, CPU egress limit, front-port abilities",
 	     RTL8363NB_IOC_EARLY_INIT,
 	     REC(early_init),
-	     {keyed(onoff("mdixStatus"), "auto-mdix", 1)},
+	     {keyed(onoff("auto_mdix"), "auto-mdix", 1)},
 	     {arg(0, OFF(early_init, mdixStatus), 4)},
 	     {},
 	     nullptr,
@@ -162,7 +167,7 @@ void ports_commands(std::vector<CommandDef> &t)
 	     "take ports up or down, or set their spanning-tree forwarding",
 	     RTL8363NB_IOC_SET_LINK_STATUS,
 	     REC(link_status),
-	     {ports("port"), choice("linkstatus", "up|down|stp-forwarding|stp-disabled", kLinkStatusSet)},
+	     {ports("port"), choice("link_status", "up|down|stp-forwarding|stp-disabled", kLinkStatusSet)},
 	     {arg(0, OFF(link_status, port), 4), arg(1, OFF(link_status, linkstatus), 4)}});
 	add({"link-status",
 	     "link state of a port",
@@ -170,13 +175,13 @@ void ports_commands(std::vector<CommandDef> &t)
 	     REC(link_status),
 	     {port("port")},
 	     {arg(0, OFF(link_status, port), 4)},
-	     {named("linkstatus", OFF(link_status, linkstatus), 4, kLinkStatusGet)},
-	     "{port}: link {linkstatus}"});
+	     {named("link_status", OFF(link_status, linkstatus), 4, kLinkStatusGet)},
+	     "{port}: link {link_status}"});
 	add({"link-mode",
 	     "speed and duplex of ports",
 	     RTL8363NB_IOC_SET_LINK_MODE,
 	     REC(link_mode_set),
-	     {ports("port"), choice("linkmode", "auto|10half|10full|100half|100full|1000full", kLinkModes)},
+	     {ports("port"), choice("link_mode", "auto|10half|10full|100half|100full|1000full", kLinkModes)},
 	     {arg(0, OFF(link_mode_set, port), 4), arg(1, OFF(link_mode_set, linkmode), 4)}});
 	add({"link-mode",
 	     "configured and resolved link mode of a port",
@@ -184,9 +189,9 @@ void ports_commands(std::vector<CommandDef> &t)
 	     REC(link_mode),
 	     {port("port")},
 	     {arg(0, OFF(link_mode, port), 4)},
-	     {named("linkmode", OFF(link_mode, linkmode), 4, kLinkModes),
-	      named("actualmode", OFF(link_mode, actualmode), 4, kActualModes)},
-	     "{port}: link {actualmode}, configured {linkmode}"});
+	     {named("link_mode", OFF(link_mode, linkmode), 4, kLinkModes),
+	      Out{"link", OFF(link_mode, actualmode), 4, Show::LinkState}},
+	     "{port}: link {link}, configured {link_mode}"});
 	add({"flow-control",
 	     "flow control (pause) of front ports",
 	     RTL8363NB_IOC_SET_FLOW_CONTROL,
@@ -202,19 +207,25 @@ void ports_commands(std::vector<CommandDef> &t)
 	     {Out{"flow_control", OFF(flow_control, flow_control), 4, Show::OnOff}},
 	     "{port}: flow-control {flow_control}"});
 	add({"mdix",
-	     "automatic MDI/MDIX crossover of front ports",
+	     "MDI/MDI-X of front ports: auto (automatic crossover) or on (MDI-X forced)",
 	     RTL8363NB_IOC_SET_AUTO_MDIX,
 	     REC(mdix),
-	     {front_ports("port"), onoff("mdixMode")},
-	     {arg(0, OFF(mdix, port), 4), arg(1, OFF(mdix, mdixMode), 4)}});
+	     {front_ports("port"), refusing(choice("mdix", "auto|on", kMdixSet),
+	                                    "off: the module can set automatic crossover (auto) or force MDI-X (on), "
+	                                    "not force MDI")},
+	     {arg(0, OFF(mdix, port), 4), arg(1, OFF(mdix, mdixMode), 4)},
+	     {},
+	     nullptr,
+	     nullptr,
+	     "auto: automatic MDI/MDI-X crossover; on: MDI-X forced (as ethtool's mdix words)."});
 	add({"mdix",
-	     "automatic MDI/MDIX crossover status of a front port",
+	     "MDI/MDI-X of a front port: auto, or on (MDI-X forced)",
 	     RTL8363NB_IOC_GET_AUTO_MDIX,
 	     REC(mdix),
 	     {front("port")},
 	     {arg(0, OFF(mdix, port), 4)},
-	     {Out{"mdixMode", OFF(mdix, mdixMode), 4, Show::OnOff}},
-	     "{port}: auto-mdix {mdixMode}"});
+	     {named("mdix", OFF(mdix, mdixMode), 4, kMdixGet)},
+	     "{port}: mdix {mdix}"});
 	add({"stp",
 	     "spanning-tree state of front ports (instance 0)",
 	     RTL8363NB_IOC_SET_STP_STATE,
@@ -481,16 +492,15 @@ void vlans_commands(std::vector<CommandDef> &t)
 	     RTL8363NB_IOC_VLAN_NO_SEPARATION,
 	     REC(vlan_no_separation),
 	     {number("loop_count", "COUNT", 0, 4095),
-	      flag("phy2Tags", "all-tagged", "every port sends these VLANs tagged")},
+	      flag("all_tagged", "all-tagged", "every port sends these VLANs tagged")},
 	     {arg(1, OFF(vlan_no_separation, phy2Tags), 4), arg(0, OFF(vlan_no_separation, loop_count), 4)}});
 	add({"vlan range",
 	     "one VLAN entry over a range of VLAN ids",
 	     RTL8363NB_IOC_CREATE_VLAN_RANGE,
 	     REC(vlan_range),
-	     {Param{
-	          "vlanID", nullptr, "VID[-VID]", Kind::VidRange, 0, 4095, {}, false, 0, "a VLAN id or a range 10-20"},
-	      ports("portMember"), keyed(with_choices(ports("portUntagMember"), kNoPort), "untagged", 0),
-	      keyed(choice("learningMode", "shared|independent", kLearning), "learning", 1)},
+	     {Param{"vid", nullptr, "VID[-VID]", Kind::VidRange, 0, 4095, {}, false, 0, "a VLAN id or a range 10-20"},
+	      ports("member_mask"), keyed(with_choices(ports("untag_mask"), kNoPort), "untagged", 0),
+	      keyed(choice("learning_mode", "shared|independent", kLearning), "learning", 1)},
 	     {arg(0, OFF(vlan_range, vlanIDStart), 2), arg_end(0, OFF(vlan_range, vlanIDEnd), 2),
 	      arg(3, OFF(vlan_range, learningMode), 4), arg(1, OFF(vlan_range, portMember), 4),
 	      arg(2, OFF(vlan_range, portUntagMember), 4)}});
@@ -575,8 +585,17 @@ void traffic_commands(std::vector<CommandDef> &t)
 	     RTL8363NB_IOC_RATE_LIMIT,
 	     REC(rate_limit),
 	     {choice("packet_mask", "broadcast|multicast", kRateClass), front_ports("port_mask"),
-	      Param{"rate", nullptr, "RATE|off", Kind::Number, 0, UINT32_MAX, kRateOff, false, 0,
-	            "the limit in the meter's unit; off (0) switches it off"}},
+	      Param{"rate",
+	            nullptr,
+	            "RATE|off",
+	            Kind::Rate,
+	            0,
+	            kMeterKbitMax,
+	            {},
+	            false,
+	            0,
+	            "the limit: 500kbit, 10mbit, 1gbit (a bare number is kbit/s, the meter's unit), up to 4194296kbit; "
+	            "off switches it off"}},
 	     {arg(0, OFF(rate_limit, packet_mask), 4), arg(1, OFF(rate_limit, port_mask), 4),
 	      arg(2, OFF(rate_limit, rate), 4)}});
 	add({"mirror set",
@@ -650,7 +669,7 @@ void capabilities_commands(std::vector<CommandDef> &t)
 	     REC(port_1g),
 	     {port("port_mask")},
 	     {arg(0, OFF(port_1g, port_mask), 4)},
-	     {named("supported", OFF(port_1g, supported), 4, kSupported)},
+	     {Out{"supported", OFF(port_1g, supported), 4, Show::Supported}},
 	     "{port_mask}: 1000 Mbit/s {supported}"});
 	auto count_cap = [&](const char *path, const char *what, uint32_t code) {
 		add({path,
@@ -660,14 +679,15 @@ void capabilities_commands(std::vector<CommandDef> &t)
 		     {},
 		     {},
 		     {num("count", OFF(capability_count, count), 2),
-		      named("supported", OFF(capability_count, supported), 4, kSupported)},
+		      Out{"supported", OFF(capability_count, supported), 4, Show::Supported}},
 		     nullptr});
 	};
 	count_cap("caps priority-queues", "priority queues", RTL8363NB_IOC_IS_SUPPORT_PRIORITY_Q);
 	count_cap("caps rules", "packet rules", RTL8363NB_IOC_IS_SUPPORT_L2_RULES);
 	t[t.size() - 2].format = "priority queues: {count}, {supported}";
 	t[t.size() - 1].format = "packet rules: {count}, {supported}";
-	auto cap = [&](const char *path, const char *what, uint32_t code, Show show, const char *format) {
+	auto cap = [&](const char *path, const char *what, uint32_t code, Show show, const char *format,
+	               const std::vector<Choice> &bits = {}) {
 		add({path,
 		     what,
 		     code,
@@ -675,24 +695,25 @@ void capabilities_commands(std::vector<CommandDef> &t)
 		     {},
 		     {},
 		     {Out{"capability_value", OFF(capability, capability_value), 4, show,
-		          show == Show::Choice ? kSupported : std::vector<Choice>{}}},
+		          show == Show::Bits ? bits : std::vector<Choice>{}}},
 		     format});
 	};
-	cap("caps bpdu-redirect", "BPDU redirect rules", RTL8363NB_IOC_IS_SUPPORT_BPDU_REDIRECT, Show::Choice,
+	cap("caps bpdu-redirect", "BPDU redirect rules", RTL8363NB_IOC_IS_SUPPORT_BPDU_REDIRECT, Show::Supported,
 	    "BPDU redirect rules: {capability_value}");
-	cap("caps vlan-learning", "VLAN learning modes", RTL8363NB_IOC_VLAN_LEARNING_MODE, Show::Hex,
-	    "VLAN learning modes: {capability_value}");
-	cap("caps vlan-port-based", "port-based VLAN mode", RTL8363NB_IOC_SUPPORT_VLAN_PORT_BASED, Show::Choice,
+	// A flag word: bit n stands for learning mode n (independent 0, shared 1).
+	cap("caps vlan-learning", "VLAN learning modes", RTL8363NB_IOC_VLAN_LEARNING_MODE, Show::Bits,
+	    "VLAN learning modes: {capability_value}", kLearning);
+	cap("caps vlan-port-based", "port-based VLAN mode", RTL8363NB_IOC_SUPPORT_VLAN_PORT_BASED, Show::Supported,
 	    "port-based VLAN mode: {capability_value}");
-	cap("caps vlan-dot1q", "802.1Q VLAN mode", RTL8363NB_IOC_SUPPORT_VLAN_DOT1Q, Show::Choice,
+	cap("caps vlan-dot1q", "802.1Q VLAN mode", RTL8363NB_IOC_SUPPORT_VLAN_DOT1Q, Show::Supported,
 	    "802.1Q VLAN mode: {capability_value}");
-	cap("caps eee", "Energy Efficient Ethernet", RTL8363NB_IOC_SUPPORT_EEE, Show::Choice,
+	cap("caps eee", "Energy Efficient Ethernet", RTL8363NB_IOC_SUPPORT_EEE, Show::Supported,
 	    "Energy Efficient Ethernet: {capability_value}");
-	cap("caps green", "green Ethernet", RTL8363NB_IOC_SUPPORT_GREEN_ETHERNET, Show::Choice,
+	cap("caps green", "green Ethernet", RTL8363NB_IOC_SUPPORT_GREEN_ETHERNET, Show::Supported,
 	    "green Ethernet: {capability_value}");
-	cap("caps vlan-separation", "VLAN separation modes", RTL8363NB_IOC_SUPPORTED_VLAN_SEPARATION, Show::Hex,
+	cap("caps vlan-separation", "VLAN separation modes", RTL8363NB_IOC_SUPPORTED_VLAN_SEPARATION, Show::Bits,
 	    "VLAN separation modes: {capability_value}");
-	cap("caps rule-fields", "rule fields", RTL8363NB_IOC_SUPPORTED_ACL_FIELDS, Show::Hex,
+	cap("caps rule-fields", "rule fields", RTL8363NB_IOC_SUPPORTED_ACL_FIELDS, Show::Bits,
 	    "rule fields: {capability_value}");
 }
 

@@ -41,6 +41,8 @@ std::string example_word(const Param &p)
 		return "?";
 	case Kind::Flag:
 		return p.key;
+	case Kind::Rate:
+		return "1000kbit";
 	}
 	return "?";
 }
@@ -101,7 +103,11 @@ TEST(Grammar, RecordsAreEncodedAtTheModulesOffsets)
 	    {"qos queue-map 7 2", 0xC0046711, "07000200"},
 	    {"qos port-priority lan 4", 0xC008670C, "0200000004000000"},
 	    {"rate-limit multicast all off", 0xC00C6715, "002000000300000000000000"},
-	    {"rate-limit broadcast pc 0x100", 0xC00C6715, "001000000100000000010000"},
+	    {"rate-limit broadcast pc 256", 0xC00C6715, "001000000100000000010000"},
+	    {"rate-limit broadcast pc 256kbit", 0xC00C6715, "001000000100000000010000"},
+	    {"rate-limit broadcast lan 10mbit", 0xC00C6715, "001000000200000010270000"},
+	    {"mdix pc auto", 0xC0086703, "0100000001000000"},
+	    {"mdix pc on", 0xC0086703, "0100000000000000"},
 	    {"mirror set lan cpu", 0xC00C6716, "020000000004000001000000"},
 	    {"mirror off", 0xC00C6716, "000000000004000000000000"},
 	    {"rules on", 0xC004671D, "01000000"},
@@ -145,19 +151,29 @@ TEST(Grammar, BadArgumentsNameTheWordAndWhatIsAllowed)
 		std::vector<const char *> says;
 	};
 	const Case cases[] = {
-	    {"frobnicate", {"unknown command 'frobnicate'", "link-mode"}},
+	    {"frobnicate", {"unknown object 'frobnicate'", "link-mode"}},
 	    {"link-mode pc fast", {"'fast'", "auto, 10half, 10full, 100half, 100full or 1000full"}},
 	    {"link-mode pcc", {"'pcc'", "pc, lan or cpu"}},
 	    {"link-mode pc 100full extra", {"usage: link-mode PORTS"}},
 	    {"link-mode pc,cpu", {"'pc,cpu'", "one port"}},
 	    {"flow-control cpu on", {"'cpu'", "pc, lan, pc,lan or all"}},
 	    {"stp pc,lan", {"'pc,lan'", "one port: pc or lan"}},
-	    {"mdix pc maybe", {"'maybe'", "on or off"}},
+	    {"mdix pc maybe", {"'maybe'", "auto or on"}},
+	    {"mdix pc off", {"cannot set mdix 'off'", "not force MDI"}},
 	    {"qos port-priority pc 8", {"'8'", "from 0 to 7"}},
 	    {"qos init 0", {"'0'", "from 1 to 8"}},
 	    {"aging 65536", {"'65536'"}},
 	    {"rate-limit unicast pc 10", {"'unicast'", "broadcast or multicast"}},
-	    {"rate-limit broadcast pc slow", {"'slow'", "or off"}},
+	    {"rate-limit broadcast pc slow", {"'slow'", "off, or a rate from 1kbit to 4194296kbit"}},
+	    {"rate-limit broadcast pc 4194297", {"'4194297'", "to 4194296kbit"}},
+	    {"rate-limit broadcast pc 5gbit", {"'5gbit'"}},
+	    {"rate-limit broadcast pc 100pps", {"'100pps'", "count bits, not packets"}},
+	    {"rate-limit broadcast pc 0", {"'0'", "off, or"}},
+	    // Object and verb words: prefixes, ambiguity, did-you-mean.
+	    {"vlna create 10", {"unknown object 'vlna' (did you mean 'vlan'?)"}},
+	    {"lin pc", {"ambiguous object 'lin': link-status or link-mode"}},
+	    {"vlan craete 10", {"unknown verb 'craete' for vlan (did you mean 'create'?)", "init, mode, create"}},
+	    {"rules d", {"ambiguous verb 'd' for rules: default, dot1x, delete-all or drop"}},
 	    {"vlan create 4096", {"'4096'", "0 to 4095"}},
 	    {"vlan delete every", {"'every'", "or all"}},
 	    {"vlan range 10-5 pc", {"'10-5'", "not below its start"}},
@@ -185,6 +201,21 @@ TEST(Grammar, BadArgumentsNameTheWordAndWhatIsAllowed)
 			for (const char *s : c.says)
 				EXPECT_THAT(e.what(), HasSubstr(s));
 		}
+	}
+}
+
+TEST(Grammar, UnambiguousPrefixesStandForTheirWords)
+{
+	for (const auto &[typed, full] : std::vector<std::pair<std::string, std::string>>{
+	         {"vl cr 10", "vlan create"},
+	         {"link-m pc", "link-mode"},
+	         {"ru def", "rules default"},
+	         {"mir sh", "mirror show"},
+	         {"q remap 3", "qos remap"},
+	         {"caps", "caps"},
+	     }) {
+		SCOPED_TRACE(typed);
+		EXPECT_EQ(parse_command(split_words(typed)).def->path, full);
 	}
 }
 

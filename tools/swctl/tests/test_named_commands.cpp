@@ -30,13 +30,14 @@ TEST(NamedCommands, GettersReadByName)
 	EXPECT_EQ(set.at("code"), "0xC0086705");
 	EXPECT_EQ(set.at("status"), 0);
 	EXPECT_EQ(set.at("record"), "0100000005000000");
-	EXPECT_EQ(set.at("args"), json::parse(R"({"port":1,"linkmode":5})"));
+	EXPECT_EQ(set.at("args"), json::parse(R"({"port":["pc"],"link_mode":"100full"})"));
 	EXPECT_FALSE(set.contains("log")) << "a named command's trace only with --trace";
 	EXPECT_FALSE(set.contains("chip"));
 
 	const json &get = r.lines[2];
 	EXPECT_EQ(get.at("code"), "0xC00C6706");
-	EXPECT_EQ(get.at("values"), json::parse(R"({"linkmode":"100full","actualmode":"up 100full"})"));
+	EXPECT_EQ(get.at("values"),
+	          json::parse(R"({"link_mode":"100full","link_up":true,"speed":100,"duplex":"full"})"));
 	EXPECT_THAT(get.at("output"), ElementsAre("pc: link up 100full, configured 100full"));
 	EXPECT_THAT(r.lines[4].at("output"), ElementsAre("lan: link down"));
 	EXPECT_THAT(r.lines[5].at("output"), ElementsAre("pc: stp forwarding"));
@@ -64,7 +65,7 @@ TEST(NamedCommands, RefusalsByNameExitOne)
 	EXPECT_EQ(r.rc, swctl::EXIT_USAGE);
 	EXPECT_THAT(r.text, HasSubstr("refused: EINVAL (-22)"));
 	EXPECT_THAT(r.text, HasSubstr("> aging\n"));
-	EXPECT_THAT(r.err, HasSubstr("line 2: bad linkmode '10'"));
+	EXPECT_THAT(r.err, HasSubstr("line 2: bad link_mode '10'"));
 }
 
 TEST(NamedCommands, BadArgumentsSendNothing)
@@ -96,9 +97,16 @@ TEST(NamedCommands, ShowAndStatsSummariseByName)
 	ASSERT_EQ(r.rc, 0) << r.err;
 	ASSERT_EQ(r.lines.size(), 5u);
 	const json &show = r.lines[1];
-	for (const char *p : {"pc", "lan", "cpu"})
-		EXPECT_TRUE(show.at("ports").contains(p)) << p;
-	EXPECT_EQ(show.at("ports").at("pc").at("actualmode"), "up 1000full");
+	ASSERT_EQ(show.at("ports").size(), 3u);
+	const json &pc_port = show.at("ports")[0];
+	EXPECT_EQ(pc_port.at("port"), "pc");
+	EXPECT_EQ(pc_port.at("link_up"), true);
+	EXPECT_EQ(pc_port.at("speed"), 1000);
+	EXPECT_EQ(pc_port.at("flow_control"), false);
+	EXPECT_EQ(pc_port.at("errors"), json::array());
+	const json &cpu_port = show.at("ports")[2];
+	EXPECT_EQ(cpu_port.at("flow_control"), nullptr) << "the same keys for every port";
+	EXPECT_EQ(cpu_port.size(), pc_port.size());
 	ASSERT_EQ(show.at("output").size(), 3u);
 	EXPECT_THAT(show.at("output")[0].get<std::string>(), HasSubstr("pc: link up 1000full, configured auto"));
 
