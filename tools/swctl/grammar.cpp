@@ -106,7 +106,7 @@ uint32_t parse_port_list(const Param &p, const std::string &w)
 	if (const Choice *c = find_choice(p.choices, w))
 		return c->value;
 	if (!single && w == "all")
-		return front_only ? SEL_FRONT : SEL_ALL;
+		return front_only || p.all_front ? SEL_FRONT : SEL_ALL;
 	const std::vector<std::string> names = split_on(w, ',');
 	if (single && names.size() != 1)
 		bad(p, w, "one port: " + allowed + extra);
@@ -576,11 +576,81 @@ std::vector<std::string> resolve_words(std::vector<std::string> w)
 
 } // namespace
 
+// link-mode PORTS speed S [duplex D] [autoneg off] | autoneg on: ethtool's
+// words for the mode word.
+std::vector<std::string> link_mode_words(std::vector<std::string> w)
+{
+	if (w.size() < 3 || w[0] != "link-mode")
+		return w;
+	std::string speed, duplex, autoneg;
+	size_t i = 2;
+	while (i < w.size()) {
+		std::string *slot = w[i] == "speed"     ? &speed
+		                    : w[i] == "duplex"  ? &duplex
+		                    : w[i] == "autoneg" ? &autoneg
+		                                        : nullptr;
+		if (!slot)
+			break;
+		if (i + 1 >= w.size())
+			throw UsageError(quote_word(w[i]) + " needs a value");
+		if (!slot->empty())
+			throw UsageError(quote_word(w[i]) + " given twice");
+		*slot = w[i + 1];
+		i += 2;
+	}
+	if (i == 2)
+		return w;
+	if (i != w.size())
+		throw UsageError("unexpected word " + quote_word(w[i]) +
+		                 ": usage: link-mode PORTS speed 10|100|1000 "
+		                 "[duplex half|full] [autoneg off] | link-mode PORTS autoneg on");
+	if (!autoneg.empty() && autoneg != "on" && autoneg != "off")
+		throw UsageError("bad autoneg " + quote_word(autoneg) + ": expected on or off");
+	std::string mode;
+	if (autoneg == "on") {
+		if (!speed.empty() || !duplex.empty())
+			throw UsageError(
+			    "autoneg on advertises every speed and duplex: the module cannot also take speed or "
+			    "duplex (give speed S duplex D autoneg off to force one)");
+		mode = "auto";
+	} else {
+		if (speed.empty())
+			throw UsageError("a forced link needs its speed: speed 10|100|1000 [duplex half|full]");
+		if (speed != "10" && speed != "100" && speed != "1000")
+			throw UsageError("bad speed " + quote_word(speed) + ": expected 10, 100 or 1000");
+		if (duplex.empty())
+			duplex = "full";
+		if (duplex != "half" && duplex != "full")
+			throw UsageError("bad duplex " + quote_word(duplex) + ": expected half or full");
+		if (speed == "1000" && duplex == "half")
+			throw UsageError("speed 1000 duplex half: the module forces 1000 Mbit/s at full duplex only");
+		mode = speed + duplex;
+	}
+	w.resize(2);
+	w.push_back(mode);
+	return w;
+}
+
+// What a single argument cannot show: the words together.
+void check_together(const Parsed &p)
+{
+	const std::string &path = p.def->path;
+	if (path == "mirror set" && p.values[0].n == p.values[1].n)
+		throw UsageError("mirror set " + p.values[0].text + " " + p.values[1].text +
+		                 ": the mirrored port and the monitor port must differ");
+	if ((path == "fdb add" || path == "fdb del") && !p.values[0].bytes.empty() && (p.values[0].bytes[0] & 1))
+		throw UsageError("bad MAC " + quote_word(p.values[0].text) +
+		                 ": a multicast address (the first byte is odd); the table holds unicast addresses");
+	if (path == "fdb add" && !p.values[0].bytes.empty() &&
+	    std::all_of(p.values[0].bytes.begin(), p.values[0].bytes.end(), [](uint8_t b) { return b == 0; }))
+		throw UsageError("bad MAC '00:00:00:00:00:00': no station has the zero address");
+}
+
 Parsed parse_command(const std::vector<std::string> &typed)
 {
 	if (typed.empty())
 		throw UsageError("no command");
-	const std::vector<std::string> words = resolve_words(typed);
+	const std::vector<std::string> words = link_mode_words(resolve_words(typed));
 	size_t best = 0;
 	for (const CommandDef &c : command_table())
 		if (path_matches(c.path, words))
@@ -639,6 +709,7 @@ Parsed parse_command(const std::vector<std::string> &typed)
 			throw UsageError("missing " + std::string(q.meta) + ": usage: " + synopsis(*def));
 		p.values[j].n = q.dflt;
 	}
+	check_together(p);
 	return p;
 }
 

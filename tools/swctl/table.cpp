@@ -108,6 +108,14 @@ Param only_masks(Param p, std::vector<uint32_t> masks)
 	p.help = "pc, lan, pc,lan, cpu or all (the module takes no other combination)";
 	return p;
 }
+// Ports where changing the CPU port could cut the host off: all is the
+// front ports, and cpu must be named.
+Param uplink_safe(Param p)
+{
+	p.all_front = true;
+	p.help = "ports: pc, lan, cpu, a list (pc,lan), or all (pc and lan: the CPU uplink only by name)";
+	return p;
+}
 Param refusing(Param p, const char *why)
 {
 	p.refused = why;
@@ -167,7 +175,7 @@ void ports_commands(std::vector<CommandDef> &t)
 	     "take ports up or down, or set their spanning-tree forwarding",
 	     RTL8363NB_IOC_SET_LINK_STATUS,
 	     REC(link_status),
-	     {ports("port"), choice("link_status", "up|down|stp-forwarding|stp-disabled", kLinkStatusSet)},
+	     {uplink_safe(ports("port")), choice("link_status", "up|down|stp-forwarding|stp-disabled", kLinkStatusSet)},
 	     {arg(0, OFF(link_status, port), 4), arg(1, OFF(link_status, linkstatus), 4)}});
 	add({"link-status",
 	     "link state of a port",
@@ -181,8 +189,13 @@ void ports_commands(std::vector<CommandDef> &t)
 	     "speed and duplex of ports",
 	     RTL8363NB_IOC_SET_LINK_MODE,
 	     REC(link_mode_set),
-	     {ports("port"), choice("link_mode", "auto|10half|10full|100half|100full|1000full", kLinkModes)},
-	     {arg(0, OFF(link_mode_set, port), 4), arg(1, OFF(link_mode_set, linkmode), 4)}});
+	     {uplink_safe(ports("port")),
+	      choice("link_mode", "auto|10half|10full|100half|100full|1000full", kLinkModes)},
+	     {arg(0, OFF(link_mode_set, port), 4), arg(1, OFF(link_mode_set, linkmode), 4)},
+	     {},
+	     nullptr,
+	     nullptr,
+	     "As ethtool: speed 10|100|1000 [duplex half|full] [autoneg off], or autoneg on, in place of MODE."});
 	add({"link-mode",
 	     "configured and resolved link mode of a port",
 	     RTL8363NB_IOC_GET_LINK_MODE,

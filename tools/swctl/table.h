@@ -47,6 +47,7 @@ struct Param {
 	const char *help = "";
 	std::vector<uint32_t> masks = {}; // Ports: the only masks allowed (empty: any)
 	const char *refused = nullptr;    // "word: why": a word the module cannot express
+	bool all_front = false;           // Ports: all is pc,lan (the CPU uplink only by name)
 };
 
 // One field of the record: from an argument (part 1: a range's end) or a

@@ -21,7 +21,7 @@ std::string example_word(const Param &p)
 	case Kind::FrontSet:
 	case Kind::Port:
 	case Kind::Front:
-		return "pc";
+		return p.name == std::string("monitor_port") ? "cpu" : "pc";
 	case Kind::OnOff:
 		return "on";
 	case Kind::Number:
@@ -85,7 +85,14 @@ TEST(Grammar, RecordsAreEncodedAtTheModulesOffsets)
 	    {"early-init auto-mdix off", 0xC0046700, "00000000"},
 	    {"link-mode pc,lan 100full", 0xC0086705, "0300000005000000"},
 	    {"link-mode cpu", 0xC00C6706, "000400000000000000000000"},
-	    {"link-status all stp-disabled", 0xC0086702, "0304000004000000"},
+	    // all leaves the CPU uplink out where a change could cut the host off.
+	    {"link-status all stp-disabled", 0xC0086702, "0300000004000000"},
+	    {"link-status pc,lan,cpu stp-disabled", 0xC0086702, "0304000004000000"},
+	    {"link-mode all 100full", 0xC0086705, "0300000005000000"},
+	    {"link-mode pc speed 100 duplex half", 0xC0086705, "0100000004000000"},
+	    {"link-mode lan speed 1000", 0xC0086705, "0200000006000000"},
+	    {"link-mode pc speed 10 duplex full autoneg off", 0xC0086705, "0100000003000000"},
+	    {"link-mode pc autoneg on", 0xC0086705, "0100000001000000"},
 	    {"stp lan blocking", 0xC0086736, "0200000001000000"},
 	    {"fdb add 00:11:22:33:44:55 lan vlan 10 type dynamic learning independent", 0xC0186707,
 	     "001122334455000002000000"
@@ -169,6 +176,13 @@ TEST(Grammar, BadArgumentsNameTheWordAndWhatIsAllowed)
 	    {"rate-limit broadcast pc 5gbit", {"'5gbit'"}},
 	    {"rate-limit broadcast pc 100pps", {"'100pps'", "count bits, not packets"}},
 	    {"rate-limit broadcast pc 0", {"'0'", "off, or"}},
+	    {"link-mode pc speed 1000 duplex half", {"full duplex only"}},
+	    {"link-mode pc autoneg on speed 100", {"autoneg on advertises every speed"}},
+	    {"link-mode pc speed 2500", {"'2500'", "10, 100 or 1000"}},
+	    {"link-mode pc duplex full", {"needs its speed"}},
+	    {"mirror set pc pc", {"must differ"}},
+	    {"fdb add 01:00:5e:00:00:01 pc", {"'01:00:5e:00:00:01'", "multicast"}},
+	    {"fdb add 00:00:00:00:00:00 pc", {"zero address"}},
 	    // Object and verb words: prefixes, ambiguity, did-you-mean.
 	    {"vlna create 10", {"unknown object 'vlna' (did you mean 'vlan'?)"}},
 	    {"lin pc", {"ambiguous object 'lin': link-status or link-mode"}},

@@ -1,0 +1,110 @@
+// The simulated switch kept in a state file between runs: what one run sets
+// the next reads, reset powers it off and on, and runs on one file at once
+// take turns.
+#include <gmock/gmock.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "swctl_test.h"
+
+namespace swctl_test
+{
+namespace
+{
+
+using ::testing::HasSubstr;
+
+struct Exec {
+	int rc;
+	std::string out;
+};
+
+class SimState : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		path_ = ::testing::TempDir() + "swctl-state-" + std::to_string(getpid()) + "-" +
+		        ::testing::UnitTest::GetInstance()->current_test_info()->name();
+		std::remove(path_.c_str());
+	}
+	void TearDown() override
+	{
+		std::remove(path_.c_str());
+	}
+
+	// swctl with SWCTL_SIM_STATE set to this test's file.
+	Exec swctl(const std::string &args) const
+	{
+		const std::string cmd =
+		    "SWCTL_SIM_STATE=" + path_ + " " + std::string(SWCTL_BINARY) + " " + args + " 2>&1 </dev/null";
+		FILE *p = popen(cmd.c_str(), "r");
+		Exec e{-1, {}};
+		if (!p)
+			return e;
+		char buf[4096];
+		size_t n;
+		while ((n = fread(buf, 1, sizeof(buf), p)) > 0)
+			e.out.append(buf, n);
+		const int st = pclose(p);
+		e.rc = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+		return e;
+	}
+
+	std::string path_;
+};
+
+TEST_F(SimState, WhatOneRunSetsTheNextReadsUntilReset)
+{
+	EXPECT_EQ(swctl("--sim link-mode pc 100full").out, "") << "a setter says nothing";
+	EXPECT_EQ(swctl("--sim link-mode pc").out, "pc: link up 100full, configured 100full\n");
+	EXPECT_EQ(swctl("--sim -f - <<EOF\nunload\nEOF\n").rc, 0);
+	EXPECT_EQ(swctl("--sim aging").rc, 1) << "unloaded stays unloaded: " << swctl("--sim aging").out;
+
+	Exec e = swctl("--sim reset");
+	EXPECT_EQ(e.rc, 0) << e.out;
+	EXPECT_EQ(swctl("--sim link-mode pc").out, "pc: link up 1000full, configured auto\n");
+
+	// The board is chosen at power-on, and kept.
+	e = swctl("--sim --swap-port 1 aging");
+	EXPECT_EQ(e.rc, 2);
+	EXPECT_THAT(e.out, HasSubstr("--sim reset"));
+	EXPECT_EQ(swctl("--sim --swap-port 1 reset").rc, 0);
+	EXPECT_THAT(swctl("--sim --json ioctl 0x6736").out, HasSubstr("\"status\":-95")) << "swap_port 1 kept";
+
+	// A dry run changes nothing; a file that is not a state file is left alone.
+	EXPECT_EQ(swctl("--sim --dry-run link-mode pc 10full").rc, 0);
+	std::ofstream(path_) << "precious\n";
+	e = swctl("--sim aging");
+	EXPECT_EQ(e.rc, 2);
+	EXPECT_THAT(e.out, HasSubstr("not a swctl state file"));
+	std::ifstream in(path_);
+	std::string first;
+	std::getline(in, first);
+	EXPECT_EQ(first, "precious");
+}
+
+TEST_F(SimState, ConcurrentRunsTakeTurns)
+{
+	// Eight runs at once each send one broadcast into the LAN port; the
+	// port's counter sees all eight only if no run's work was lost.
+	constexpr int kRuns = 8;
+	ASSERT_EQ(swctl("--sim reset").rc, 0);
+	std::string cmd;
+	for (int i = 0; i < kRuns; i++)
+		cmd += "SWCTL_SIM_STATE=" + path_ + " " + SWCTL_BINARY +
+		       " --sim model frame 3 ffffffffffff 020000000099 0806 0001080006040001 >/dev/null 2>&1 & ";
+	cmd += "wait";
+	ASSERT_EQ(system(cmd.c_str()), 0);
+	const Exec e = swctl("--sim --json stats lan");
+	ASSERT_EQ(e.rc, 0) << e.out;
+	EXPECT_EQ(json::parse(e.out).at("values").at("counters").at("etherStatsBcastPkts"), kRuns);
+}
+
+} // namespace
+} // namespace swctl_test
