@@ -71,6 +71,13 @@ const char *model_chip_call_name(u32 i);
 int model_fault_any(u32 nth, s32 code);
 void model_fault_clear(void);
 
+/* While on, chip calls are neither traced, counted nor failed: a tool reads
+ * the switch through the chip API's getters without disturbing a test. */
+void model_quiet(int on);
+/* Entry i of the address table (0 .. L2_TABLE_SIZE-1): 1 and the entry when
+ * it is in use, else 0. */
+int model_l2_entry(u32 i, rtk_mac_t *mac, rtk_l2_ucastAddr_t *entry);
+
 /* Used by the chip API implementations. */
 s32 model_fault_check(const char *fn);
 s32 model_call_end(struct model_call *call, s32 result);

@@ -94,6 +94,7 @@ const char *const k_chip_calls[] = {
 constexpr u32 k_chip_call_count = sizeof(k_chip_calls) / sizeof(k_chip_calls[0]);
 
 model_trace_sink_t g_sink;
+u32 g_quiet; /* reads for tools: no trace, no fault, not counted */
 void *g_sink_ctx;
 fault g_faults[FAULT_MAX];
 u32 g_calls;
@@ -171,9 +172,16 @@ extern "C" void model_fault_clear(void)
 		g_faults[i].countdown = 0;
 }
 
+extern "C" void model_quiet(int on)
+{
+	g_quiet = on ? 1 : 0;
+}
+
 extern "C" s32 model_fault_check(const char *fn)
 {
 	s32 fired = 0;
+	if (g_quiet)
+		return 0;
 	g_calls++;
 	for (u32 i = 0; i < FAULT_MAX; i++) {
 		fault &f = g_faults[i];
@@ -188,7 +196,7 @@ extern "C" s32 model_fault_check(const char *fn)
 extern "C" s32 model_call_end(struct model_call *call, s32 result)
 {
 	call->result = result;
-	if (g_sink)
+	if (g_sink && !g_quiet)
 		g_sink(call, g_sink_ctx);
 	return result;
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "include/rtl8363nb.h"
+#include "include/uapi/rtl8363nb_ioctl.h"
 #include "platform/chip_api.h"
 
 namespace swctl
@@ -785,9 +786,12 @@ int run_command(const std::vector<std::string> &words, Backend &backend, const O
 {
 	const Parsed p = parse_command(words);
 	if (p.def->special) {
-		if (std::string(p.def->special) == "show")
+		const std::string special = p.def->special;
+		if (special == "show")
 			return run_show(backend, opts, out);
-		return run_caps(backend, opts, out);
+		if (special == "caps")
+			return run_caps(backend, opts, out);
+		return run_read_back(special, backend, opts, out);
 	}
 	out["command"] = p.def->path;
 	out["code"] = hex32(p.def->code);
@@ -827,6 +831,12 @@ int run_command(const std::vector<std::string> &words, Backend &backend, const O
 	}
 	out["values"] = r.values;
 	out["output"] = r.lines;
+	if (p.def->code == RTL8363NB_IOC_SHOW_ALL_RULES) {
+		// The listing goes to the kernel log: its lines are the output.
+		const json log = backend.log_since_mark();
+		out["output"] = log_texts(log);
+		out["source"] = log.is_null() ? json(nullptr) : json("kernel log");
+	}
 	return EXIT_OK;
 }
 

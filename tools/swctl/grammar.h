@@ -53,6 +53,12 @@ Parsed parse_words(const std::string &path, const std::vector<std::string> &args
 // A field's value as text ("on", "up 100full", "8").
 std::string value_text(const json &v);
 
+// The show forms of tables (vlan show, fdb show, rate-limit show, dos show,
+// qos show, stats for every port).
+int run_read_back(const std::string &which, Backend &backend, const Options &opts, json &out);
+// The lines of a log (not its KERN_DEBUG lines), as text.
+std::vector<std::string> log_texts(const json &log);
+
 // show and caps.
 int run_show(Backend &backend, const Options &opts, json &out);
 int run_caps(Backend &backend, const Options &opts, json &out);

@@ -303,8 +303,12 @@ int Runner::run_line(const std::string &text)
 			ran_.push_back(l.text);
 		// A named command's JSON carries its log and chip calls only when
 		// asked (--trace, -v); script lines always do.
-		if (!out.contains("dry_run") && (l.kind != LineKind::Command || !opts_.json || opts_.trace)) {
-			out["log"] = backend_.log_since_mark();
+		// A refusal carries the module's reason. On the device, script lines
+		// keep the objects they always had (no log).
+		const bool failed = out.value("status", 0) != 0;
+		if (!out.contains("dry_run") && (l.kind != LineKind::Command || !opts_.json || opts_.trace || failed)) {
+			out["log"] =
+			    l.kind == LineKind::Command || backend_.simulated() ? backend_.log_since_mark() : json();
 			out["chip"] = backend_.chip_since_mark();
 		}
 		print(out);

@@ -334,7 +334,8 @@ void rules_commands(std::vector<CommandDef> &t)
 	     REC(dot1x_rules),
 	     {number("dot1x", "DOT1X", 0, 2), number("dot1xstat", "DOT1XSTAT", 0, 2)},
 	     {arg(0, OFF(dot1x_rules, dot1x), 4), arg(1, OFF(dot1x_rules, dot1xstat), 4)}});
-	add({"rules show", "print the rules in use to the kernel log", RTL8363NB_IOC_SHOW_ALL_RULES, 0});
+	add({"rules show", "list the rules in use (the module prints the listing to the kernel log)",
+	     RTL8363NB_IOC_SHOW_ALL_RULES, 0});
 	add({"rules delete-all", "delete all rules (rule counter 0)", RTL8363NB_IOC_DEL_ALL_RULES, 0});
 	add({"rules on",
 	     "rule lookup on the given ports",
@@ -736,6 +737,44 @@ void summaries_commands(std::vector<CommandDef> &t)
 	auto add = [&t](CommandDef c) { t.push_back(std::move(c)); };
 	add({"caps", "every capability query", 0, 0, {}, {}, {}, nullptr, "caps"});
 	add({"show", "summary of all ports from the getters", 0, 0, {}, {}, {}, nullptr, "show"});
+	add({"vlan show",
+	     "the VLAN mode, every port's VLAN id, and the VLAN table (--sim: from the switch model)",
+	     0,
+	     0,
+	     {},
+	     {},
+	     {},
+	     nullptr,
+	     "vlan show"});
+	add({"fdb show",
+	     "the address table (--sim: from the switch model; the device cannot read it)",
+	     0,
+	     0,
+	     {},
+	     {},
+	     {},
+	     nullptr,
+	     "fdb show"});
+	add({"rate-limit show",
+	     "the broadcast and multicast limits (--sim: from the switch model)",
+	     0,
+	     0,
+	     {},
+	     {},
+	     {},
+	     nullptr,
+	     "rate-limit show"});
+	add({"dos show", "every DoS check", 0, 0, {}, {}, {}, nullptr, "dos show"});
+	add({"qos show",
+	     "port priorities, the 802.1p remap and the queue of each priority",
+	     0,
+	     0,
+	     {},
+	     {},
+	     {},
+	     nullptr,
+	     "qos show"});
+	add({"stats", "every counter of every port, as one table", 0, 0, {}, {}, {}, nullptr, "stats"});
 }
 
 std::vector<CommandDef> build()

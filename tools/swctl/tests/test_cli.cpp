@@ -190,3 +190,53 @@ TEST(Cli, ExamplesRunCleanly)
 
 } // namespace
 } // namespace swctl_test
+
+namespace swctl_test
+{
+namespace
+{
+
+// The VM's swctl cases, run here on the simulated switch first, in order on
+// one loaded module as the VM runs them: the same statuses, output and log.
+TEST(Cli, TheVmSwctlCasesHoldOnTheSimulatedSwitch)
+{
+	std::istringstream in(read_file(std::string(SWCTL_SOURCE_DIR) + "/kernel/vmtest/swctl.tsv"));
+	std::string line, script;
+	std::vector<std::vector<std::string>> cases;
+	while (std::getline(in, line)) {
+		if (line.empty() || line[0] == '#')
+			continue;
+		std::vector<std::string> c;
+		std::stringstream cols(line);
+		for (std::string col; std::getline(cols, col, '\t');)
+			c.push_back(col);
+		ASSERT_EQ(c.size(), 4u) << line;
+		cases.push_back(c);
+		script += c[1] + "\n";
+	}
+	swctl::Options o;
+	o.json = o.force = true;
+	const SimRun r = run_sim(script, o);
+	ASSERT_EQ(r.lines.size(), cases.size() + 1) << r.err;
+	for (size_t i = 0; i < cases.size(); i++) {
+		const std::vector<std::string> &c = cases[i];
+		SCOPED_TRACE(c[0]);
+		const json &j = r.lines[i + 1];
+		EXPECT_EQ(j.at("status"), std::stol(c[2])) << j.dump();
+		const std::string want = c[3];
+		const bool in_log = want.rfind("log~", 0) == 0;
+		if (in_log || want.rfind("output~", 0) == 0) {
+			bool found = false;
+			for (const json &o : j.at(in_log ? "log" : "output"))
+				found = found || (in_log ? o.at("text") : o)
+				                         .get<std::string>()
+				                         .find(want.substr(want.find('~') + 1)) != std::string::npos;
+			EXPECT_TRUE(found) << j.dump();
+		} else if (want != "-") {
+			EXPECT_EQ(j.at("record").is_null() ? "null" : j.at("record").get<std::string>(), want);
+		}
+	}
+}
+
+} // namespace
+} // namespace swctl_test

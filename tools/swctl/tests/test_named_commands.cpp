@@ -173,3 +173,73 @@ TEST(NamedCommands, PcapHoldsEveryFrameBeforeAndAfter)
 
 } // namespace
 } // namespace swctl_test
+
+namespace swctl_test
+{
+namespace
+{
+
+using ::testing::HasSubstr;
+
+TEST(ReadBack, EveryShowReadsBackWhatWasSet)
+{
+	const SimRun r = run_json("vlan mode dot1q\n"
+	                          "vlan create 100\n"
+	                          "vlan add 100 pc,lan untagged pc\n"
+	                          "vlan pvid pc 100\n"
+	                          "fdb add 00:11:22:33:44:55 lan vlan 100 type static\n"
+	                          "rate-limit broadcast lan 10mbit\n"
+	                          "qos port-priority lan 5\n"
+	                          "rules default\n"
+	                          "vlan show\nfdb show\nrate-limit show\nqos show\ndos show\nstats\nrules show\n");
+	ASSERT_EQ(r.rc, 0) << r.err;
+	ASSERT_EQ(r.lines.size(), 16u);
+	const json &vlan = r.lines[9];
+	EXPECT_EQ(vlan.at("vlan_mode"), "dot1q");
+	EXPECT_EQ(vlan.at("pvids")[0], json::parse(R"({"port":"pc","pvid":100})"));
+	EXPECT_EQ(vlan.at("source"), "module and switch model") << "says where it read";
+	const json v100 = vlan.at("vlans").back();
+	EXPECT_EQ(v100.at("vid"), 100);
+	EXPECT_EQ(v100.at("members"), json::parse(R"(["pc","lan"])"));
+	EXPECT_EQ(v100.at("untagged"), json::parse(R"(["pc"])"));
+
+	const json &fdb = r.lines[10].at("entries");
+	ASSERT_EQ(fdb.size(), 1u);
+	EXPECT_EQ(fdb[0].at("mac"), "00:11:22:33:44:55");
+	EXPECT_EQ(fdb[0].at("port"), "lan");
+	EXPECT_EQ(fdb[0].at("static"), true);
+
+	const json &rate = r.lines[11];
+	EXPECT_THAT(rate.at("output"), ::testing::Contains("lan broadcast: 10mbit")) << "shown back in its unit";
+	EXPECT_THAT(rate.at("output"), ::testing::Contains("pc broadcast: off"));
+
+	EXPECT_EQ(r.lines[12].at("port_priority")[1], json::parse(R"({"port":"lan","priority":5})"));
+	EXPECT_EQ(r.lines[13].at("checks").size(), 6u);
+
+	// One table: a header and a row per counter, columns aligned.
+	const json &stats = r.lines[14].at("output");
+	ASSERT_EQ(stats.size(), 34u);
+	EXPECT_THAT(stats[0].get<std::string>(), ::testing::MatchesRegex("counter +pc +lan +cpu"));
+	for (const json &row : stats)
+		EXPECT_EQ(row.get<std::string>().size(), stats[0].get<std::string>().size());
+
+	EXPECT_THAT(r.lines[15].at("output"), ::testing::Contains("ACL Rule Index: 0")) << "the listing returned";
+}
+
+TEST(ReadBack, TheDeviceSaysWhatItCannotRead)
+{
+	auto dev = swctl::make_device_backend("/dev/null");
+	for (const char *line : {"fdb show", "rate-limit show", "vlan show"}) {
+		SCOPED_TRACE(line);
+		std::ostringstream out, err;
+		swctl::Options o;
+		o.echo = false;
+		swctl::Runner runner(*dev, o, out, err);
+		EXPECT_EQ(runner.run_line(line), swctl::EXIT_REFUSED);
+		EXPECT_THAT(out.str(), HasSubstr("cannot be read on the device"));
+		EXPECT_THAT(out.str(), HasSubstr("--sim"));
+	}
+}
+
+} // namespace
+} // namespace swctl_test
