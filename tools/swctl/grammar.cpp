@@ -1,6 +1,7 @@
 #include "grammar.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include "include/rtl8363nb.h"
@@ -386,6 +387,35 @@ const Counter kCounters[] = {
 #undef CNTR
 static_assert(sizeof(kCounters) / sizeof(kCounters[0]) * 8 == STAT_PORT_CNTR_SIZE, "every counter is named");
 
+} // namespace
+
+// "dot3StatsFCSErrors" -> "dot3_stats_fcs_errors": the counter's key in JSON.
+std::string counter_key(const std::string &mib)
+{
+	std::string k;
+	for (size_t i = 0; i < mib.size(); i++) {
+		const char c = mib[i];
+		const bool upper = isupper(static_cast<unsigned char>(c));
+		const bool next_lower = i + 1 < mib.size() && islower(static_cast<unsigned char>(mib[i + 1]));
+		const bool prev_upper = i > 0 && isupper(static_cast<unsigned char>(mib[i - 1]));
+		if (upper && i > 0 && (!prev_upper || next_lower))
+			k += '_';
+		k += static_cast<char>(tolower(static_cast<unsigned char>(c)));
+	}
+	return k;
+}
+
+std::vector<std::string> counter_names()
+{
+	std::vector<std::string> n;
+	for (const Counter &k : kCounters)
+		n.push_back(k.name);
+	return n;
+}
+
+namespace
+{
+
 // The resolved link: 0 down, 1 up (speed not known), 2 to 6 up at
 // 10half ... 1000full.
 void link_state(uint32_t v, json &values)
@@ -407,7 +437,7 @@ void decode_field(const Out &o, const Bytes &rec, json &values)
 	if (o.show == Show::Counters) {
 		json c = json::object();
 		for (const Counter &k : kCounters)
-			c[k.name] = get_le(rec, o.off + k.off, 8);
+			c[counter_key(k.name)] = get_le(rec, o.off + k.off, 8);
 		values[o.name] = c;
 		return;
 	}
@@ -738,6 +768,9 @@ json decode(const CommandDef &def, const Bytes &rec)
 	json values = json::object();
 	for (const Out &o : def.outs)
 		decode_field(o, rec, values);
+	// The configured mode tells whether the port negotiates.
+	if (values.contains("link_mode") && values.contains("link_up"))
+		values["autoneg"] = values.at("link_mode") == "auto";
 	return values;
 }
 
@@ -757,8 +790,9 @@ std::vector<std::string> format_output(const Parsed &p, const json &values, cons
 		lines.push_back(fill(p.def->format, p, texts));
 	for (const Out &o : p.def->outs)
 		if (o.show == Show::Counters)
-			for (auto it = values.at(o.name).begin(); it != values.at(o.name).end(); ++it)
-				lines.push_back("  " + it.key() + " " + it.value().dump());
+			for (const Counter &k : kCounters)
+				lines.push_back("  " + std::string(k.name) + " " +
+				                values.at(o.name).at(counter_key(k.name)).dump());
 	return lines;
 }
 

@@ -59,6 +59,10 @@ int run_read_back(const std::string &which, Backend &backend, const Options &opt
 // The lines of a log (not its KERN_DEBUG lines), as text.
 std::vector<std::string> log_texts(const json &log);
 
+// The port counters by their MIB names, and each one's key in JSON.
+std::vector<std::string> counter_names();
+std::string counter_key(const std::string &mib);
+
 // show and caps.
 int run_show(Backend &backend, const Options &opts, json &out);
 int run_caps(Backend &backend, const Options &opts, json &out);

@@ -221,32 +221,26 @@ int stats_all(Backend &backend, json &out)
 		ports.push_back(json{{"port", port}, {"counters", counters.back()}});
 	}
 	out["ports"] = ports;
-	// One row a counter, one column a port.
+	// One row a counter (by its MIB name), one column a port.
 	std::vector<std::string> lines;
-	const json *names = nullptr;
-	for (const json &c : counters)
-		if (c.is_object())
-			names = &c;
-	size_t w = 0, cw = 5;
-	if (names)
-		for (auto it = names->begin(); it != names->end(); ++it) {
-			w = std::max(w, it.key().size());
-			for (const json &c : counters)
-				if (c.is_object())
-					cw = std::max(cw, c.at(it.key()).dump().size());
-		}
+	size_t w = 7, cw = 5;
+	for (const std::string &n : counter_names()) {
+		w = std::max(w, n.size());
+		for (const json &c : counters)
+			if (c.is_object())
+				cw = std::max(cw, c.at(counter_key(n)).dump().size());
+	}
 	auto right = [&](const std::string &s) { return std::string(cw + 2 - std::min(cw + 2, s.size()), ' ') + s; };
 	std::string head = pad("counter", w);
 	for (const char *port : kPorts)
 		head += right(port);
 	lines.push_back(head);
-	if (names)
-		for (auto it = names->begin(); it != names->end(); ++it) {
-			std::string row = pad(it.key(), w);
-			for (const json &c : counters)
-				row += right(c.is_object() ? c.at(it.key()).dump() : "?");
-			lines.push_back(row);
-		}
+	for (const std::string &n : counter_names()) {
+		std::string row = pad(n, w);
+		for (const json &c : counters)
+			row += right(c.is_object() ? c.at(counter_key(n)).dump() : "?");
+		lines.push_back(row);
+	}
 	return finish(out, "stats", errors, failed, lines);
 }
 

@@ -14,7 +14,7 @@ std::vector<std::string> out_keys(const CommandDef &def)
 	std::vector<std::string> keys;
 	for (const Out &o : def.outs) {
 		if (o.show == Show::LinkState)
-			keys.insert(keys.end(), {"link_up", "speed", "duplex"});
+			keys.insert(keys.end(), {"link_up", "speed", "duplex", "autoneg"});
 		else
 			keys.push_back(o.name);
 	}
@@ -114,7 +114,7 @@ int run_caps(Backend &backend, const Options &opts, json &out)
 		if (opts.dry_run)
 			continue;
 		const Sent r = send(p, backend);
-		std::string key = p.def->path.substr(5) + (p.values.empty() ? "" : "_" + p.values[0].text);
+		std::string key = p.values.empty() ? p.def->path.substr(5) : "gigabit_" + p.values[0].text;
 		for (char &c : key)
 			if (c == '-')
 				c = '_';

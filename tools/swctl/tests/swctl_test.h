@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "backend.h"
+#include "table.h"
 #include "pcap_sink.h"
 #include "runner.h"
 
@@ -46,6 +47,40 @@ inline SimRun run_sim(const std::string &script, swctl::Options opts = {}, swctl
 			r.lines.push_back(json::parse(l));
 	}
 	return r;
+}
+
+// A word every parameter of its kind accepts.
+inline std::string example_word(const swctl::Param &p)
+{
+	switch (p.kind) {
+	case swctl::Kind::Ports:
+	case swctl::Kind::FrontSet:
+	case swctl::Kind::Port:
+	case swctl::Kind::Front:
+		return p.name == std::string("monitor_port") ? "cpu" : "pc";
+	case swctl::Kind::OnOff:
+		return "on";
+	case swctl::Kind::Number:
+		return std::to_string(p.lo);
+	case swctl::Kind::Choice:
+		return p.choices.at(0).name;
+	case swctl::Kind::Mac:
+		return "00:11:22:33:44:55";
+	case swctl::Kind::Vid:
+		return "1";
+	case swctl::Kind::VidRange:
+		return "1-2";
+	case swctl::Kind::Classes:
+		for (const swctl::Choice &c : p.choices)
+			if (c.value & p.hi)
+				return c.name;
+		return "?";
+	case swctl::Kind::Flag:
+		return p.key;
+	case swctl::Kind::Rate:
+		return "1000kbit";
+	}
+	return "?";
 }
 
 inline SimRun run_json(const std::string &script, swctl::Board board = {})

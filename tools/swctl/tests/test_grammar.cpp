@@ -13,39 +13,7 @@ namespace
 
 using ::testing::HasSubstr;
 
-// A word every parameter of its kind accepts.
-std::string example_word(const Param &p)
-{
-	switch (p.kind) {
-	case Kind::Ports:
-	case Kind::FrontSet:
-	case Kind::Port:
-	case Kind::Front:
-		return p.name == std::string("monitor_port") ? "cpu" : "pc";
-	case Kind::OnOff:
-		return "on";
-	case Kind::Number:
-		return std::to_string(p.lo);
-	case Kind::Choice:
-		return p.choices.at(0).name;
-	case Kind::Mac:
-		return "00:11:22:33:44:55";
-	case Kind::Vid:
-		return "1";
-	case Kind::VidRange:
-		return "1-2";
-	case Kind::Classes:
-		for (const Choice &c : p.choices)
-			if (c.value & p.hi)
-				return c.name;
-		return "?";
-	case Kind::Flag:
-		return p.key;
-	case Kind::Rate:
-		return "1000kbit";
-	}
-	return "?";
-}
+using swctl_test::example_word;
 
 TEST(Grammar, EveryIndexCodeIsReachableByName)
 {

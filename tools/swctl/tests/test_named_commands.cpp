@@ -37,7 +37,7 @@ TEST(NamedCommands, GettersReadByName)
 	const json &get = r.lines[2];
 	EXPECT_EQ(get.at("code"), "0xC00C6706");
 	EXPECT_EQ(get.at("values"),
-	          json::parse(R"({"link_mode":"100full","link_up":true,"speed":100,"duplex":"full"})"));
+	          json::parse(R"({"link_mode":"100full","link_up":true,"speed":100,"duplex":"full","autoneg":false})"));
 	EXPECT_THAT(get.at("output"), ElementsAre("pc: link up 100full, configured 100full"));
 	EXPECT_THAT(r.lines[4].at("output"), ElementsAre("lan: link down"));
 	EXPECT_THAT(r.lines[5].at("output"), ElementsAre("pc: stp forwarding"));
@@ -114,13 +114,13 @@ TEST(NamedCommands, ShowAndStatsSummariseByName)
 	// counter read at its own offset of the port counter record.
 	const json &lan = r.lines[3].at("values").at("counters");
 	EXPECT_EQ(lan.size(), 33u);
-	EXPECT_EQ(lan.at("ifInOctets"), 26);
-	EXPECT_EQ(lan.at("etherStatsBcastPkts"), 1);
-	EXPECT_EQ(lan.at("ifOutOctets"), 0);
+	EXPECT_EQ(lan.at("if_in_octets"), 26);
+	EXPECT_EQ(lan.at("ether_stats_bcast_pkts"), 1);
+	EXPECT_EQ(lan.at("if_out_octets"), 0);
 	const json &pc = r.lines[4].at("values").at("counters");
-	EXPECT_EQ(pc.at("ifOutOctets"), 26);
-	EXPECT_EQ(pc.at("ifOutBrocastPkts"), 1);
-	EXPECT_EQ(pc.at("outOampduPkts"), 0);
+	EXPECT_EQ(pc.at("if_out_octets"), 26);
+	EXPECT_EQ(pc.at("if_out_brocast_pkts"), 1);
+	EXPECT_EQ(pc.at("out_oampdu_pkts"), 0);
 	EXPECT_THAT(r.lines[3].at("output"), ::testing::Contains("  etherStatsBcastPkts 1"));
 }
 

@@ -103,7 +103,7 @@ TEST_F(SimState, ConcurrentRunsTakeTurns)
 	ASSERT_EQ(system(cmd.c_str()), 0);
 	const Exec e = swctl("--sim --json stats lan");
 	ASSERT_EQ(e.rc, 0) << e.out;
-	EXPECT_EQ(json::parse(e.out).at("values").at("counters").at("etherStatsBcastPkts"), kRuns);
+	EXPECT_EQ(json::parse(e.out).at("values").at("counters").at("ether_stats_bcast_pkts"), kRuns);
 }
 
 } // namespace
