@@ -12,4 +12,21 @@ swctl-schema-test: build
 	@/usr/bin/python3 tools/swctl/tests/schema_check.py tools/swctl/swctl.schema.json \
 		$(BUILD)/tools/swctl/tests/schema-corpus.jsonl
 
-TEST_TARGETS += swctl-pcap-test swctl-schema-test
+# make install [PREFIX=/usr/local] [DESTDIR=...]: swctl, its manual page,
+# its bash completion and its JSON schema.
+PREFIX ?= /usr/local
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+swctl-install-test: build
+	@root=$$(mktemp -d) && trap 'rm -rf "$$root"' EXIT && \
+	$(MAKE) --no-print-directory -s install DESTDIR="$$root" PREFIX=/usr >/dev/null && \
+	for f in bin/swctl share/man/man1/swctl.1 share/bash-completion/completions/swctl \
+		share/swctl/swctl.schema.json; do \
+		[ -s "$$root/usr/$$f" ] || { echo "swctl-install-test: /usr/$$f not installed"; exit 1; }; \
+	done && \
+	"$$root/usr/bin/swctl" --version | grep -qx "swctl $$(cat VERSION)" && \
+	bash --norc -c "source $$root/usr/share/bash-completion/completions/swctl; complete -p swctl" >/dev/null && \
+	echo "swctl-install-test: swctl, manual page, completion and schema installed under DESTDIR"
+
+TEST_TARGETS += swctl-pcap-test swctl-schema-test swctl-install-test

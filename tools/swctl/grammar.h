@@ -76,5 +76,7 @@ int run_command(const std::vector<std::string> &words, Backend &backend, const O
 std::string help_text(const std::string &object);
 // The manual page, in roff.
 std::string man_page();
+// The bash completion script.
+std::string bash_completion();
 
 } // namespace swctl

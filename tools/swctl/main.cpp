@@ -153,7 +153,7 @@ int run(int argc, char **argv)
 	std::vector<std::string> words = app.remaining();
 	take_trailing_flags(words, opts);
 	for (const std::string &w : words)
-		if (looks_like_option(w) && !(words[0] == "help" && w == "--man")) {
+		if (looks_like_option(w) && !(words[0] == "help" && (w == "--man" || w == "--completion"))) {
 			std::cerr << "swctl: unknown option " << swctl::quote_word(w)
 			          << " (swctl --help lists the options)\n";
 			return swctl::EXIT_USAGE;
@@ -164,10 +164,12 @@ int run(int argc, char **argv)
 	if (!words.empty() && words[0] == "help") {
 		if (words.size() == 2 && words[1] == "--man")
 			std::cout << swctl::man_page();
+		else if (words.size() == 2 && words[1] == "--completion")
+			std::cout << swctl::bash_completion();
 		else if (words.size() <= 2)
 			std::cout << swctl::help_text(words.size() == 2 ? words[1] : "");
 		else
-			throw swctl::UsageError("usage: swctl help [OBJECT | --man]");
+			throw swctl::UsageError("usage: swctl help [OBJECT | --man | --completion]");
 		return swctl::EXIT_OK;
 	}
 	if (!words.empty() && words[0] == "commands") {
