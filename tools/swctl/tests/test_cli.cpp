@@ -240,3 +240,50 @@ TEST(Cli, TheVmSwctlCasesHoldOnTheSimulatedSwitch)
 
 } // namespace
 } // namespace swctl_test
+
+namespace swctl_test
+{
+namespace
+{
+
+// The README's swctl example, run as shown: each "$ " line through a
+// shell (swctl on the PATH, the state file in a scratch place), the other
+// lines the output expected.
+TEST(Cli, TheReadmeExampleRunsAsShown)
+{
+	const std::string readme = read_file(std::string(SWCTL_SOURCE_DIR) + "/README.md");
+	const std::string marker = "<!-- the README test runs this block and compares the output -->\n```\n";
+	const size_t at = readme.find(marker);
+	ASSERT_NE(at, std::string::npos);
+	const size_t start = at + marker.size();
+	std::string block = readme.substr(start, readme.find("```", start) - start);
+	const std::string state = ::testing::TempDir() + "swctl-readme.state";
+	for (size_t i; (i = block.find("/tmp/switch.state")) != std::string::npos;)
+		block.replace(i, 17, state);
+	std::remove(state.c_str());
+	std::string script, want;
+	std::istringstream lines(block);
+	for (std::string l; std::getline(lines, l);) {
+		if (l.rfind("$ ", 0) == 0)
+			script += l.substr(2) + " 2>&1\n";
+		else
+			want += l + "\n";
+	}
+	std::string dir = SWCTL_BINARY;
+	dir = dir.substr(0, dir.rfind('/'));
+	const std::string path = ::testing::TempDir() + "swctl-readme.sh";
+	std::ofstream(path) << "export PATH=" << dir << ":$PATH\n" << script;
+	FILE *p = popen(("bash --norc " + path + " </dev/null").c_str(), "r");
+	ASSERT_NE(p, nullptr);
+	std::string got;
+	char buf[4096];
+	for (size_t n; (n = fread(buf, 1, sizeof(buf), p)) > 0;)
+		got.append(buf, n);
+	pclose(p);
+	EXPECT_EQ(got, want);
+	std::remove(path.c_str());
+	std::remove(state.c_str());
+}
+
+} // namespace
+} // namespace swctl_test
