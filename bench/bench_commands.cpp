@@ -1,7 +1,6 @@
 // Commands, timed: the dispatcher's own cost beside calling the serving
 // function and the operation directly, the rule listing of a full table, and
-// the no-separation VLAN mode over 4095 VLANs. A benchmark whose command
-// is not served skips with a message.
+// the no-separation VLAN mode over 4095 VLANs.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -34,8 +33,8 @@ void load()
 const cmd_row *served_row(benchmark::State &state, uint32_t code)
 {
 	const cmd_row *row = rtl8363nb_command_lookup(code);
-	if (!row || !row->serve) {
-		state.SkipWithError("the command is not served yet");
+	if (!row) {
+		state.SkipWithError("the code is not in the command index");
 		return nullptr;
 	}
 	return row;

@@ -214,10 +214,6 @@ int main()
 		const cmd_row &row = rows[i];
 		const auto it = reqs.find(row.code);
 		const Request req = it != reqs.end() ? it->second : Request{Bytes(row.in ? row.in : row.out, 0), ""};
-		if (!row.serve) {
-			std::printf("| 0x%X | `%s` | | not served yet | | | | |\n", row.code, row.op);
-			continue;
-		}
 		served++;
 		load();
 		if (req.prepare)

@@ -1,285 +1,242 @@
-/* The command index: the 75 command codes, their record sizes, their
- * operations and how each is logged. Row n serves command number n. A row
- * whose serving function is null is answered like an unknown code. */
+/* The command index: the command codes, their record sizes, their
+ * operations and how each is logged. Row n serves command number n.
+ *
+ * A row: CMD_ROW(code, direction, record, operation, log form, text,
+ * fields...). The direction says which way the record is copied: IN
+ * before the operation, OUT back after it succeeded (zeroed before it runs),
+ * IO both, NONE no record. The record is the ABI struct
+ * rtl8363nb_<record>_rec; the fields are its members handed to the
+ * operation, in the operation's parameter order (see serve_fields.h). */
 #include "../include/rtl8363nb.h"
+#include "../include/rtl8363nb_ops.h"
 #include "../include/uapi/rtl8363nb_ioctl.h"
 #include "index.h"
-#include "serve.h"
+#include "serve_fields.h"
+
+#define CMD_IN_NONE(S)  0
+#define CMD_IN_IN(S)    sizeof(struct S)
+#define CMD_IN_OUT(S)   0
+#define CMD_IN_IO(S)    sizeof(struct S)
+#define CMD_OUT_NONE(S) 0
+#define CMD_OUT_IN(S)   0
+#define CMD_OUT_OUT(S)  sizeof(struct S)
+#define CMD_OUT_IO(S)   sizeof(struct S)
+
+#define CMD_F1(S, a)                            REC_FIELD(S, a)
+#define CMD_F2(S, a, b)                         CMD_F1(S, a), REC_FIELD(S, b)
+#define CMD_F3(S, a, b, c)                      CMD_F2(S, a, b), REC_FIELD(S, c)
+#define CMD_F4(S, a, b, c, d)                   CMD_F3(S, a, b, c), REC_FIELD(S, d)
+#define CMD_F5(S, a, b, c, d, e)                CMD_F4(S, a, b, c, d), REC_FIELD(S, e)
+#define CMD_PICK(_1, _2, _3, _4, _5, name, ...) name
+#define CMD_FIELDS(S, ...)                      CMD_PICK(__VA_ARGS__, CMD_F5, CMD_F4, CMD_F3, CMD_F2, CMD_F1, )(S, __VA_ARGS__)
+
+#define CMD_ROW(CODE, DIR, REC, OP, LOG, TEXT, ...)                                                                    \
+	{                                                                                                              \
+		.code = CODE, .in = CMD_IN_##DIR(rtl8363nb_##REC##_rec), .out = CMD_OUT_##DIR(rtl8363nb_##REC##_rec),  \
+		.log = CMD_LOG_##LOG, .op = #OP, .text = TEXT,                                                         \
+		.serve = cmd_serve::serve<OP __VA_OPT__(, CMD_FIELDS(rtl8363nb_##REC##_rec, __VA_ARGS__))>,            \
+	}
 
 namespace
 {
 
-const struct cmd_row g_index[] = {
-    /* 0x00 */ {RTL8363NB_IOC_EARLY_INIT, sizeof(struct rtl8363nb_early_init_rec), 0, CMD_LOG_TRACED_CALLING,
-                "rtl8363nb_EarlyInit", "rtl8363nb_EarlyInit ( info.mdixStatus )", serve_EarlyInit},
-    /* 0x01 */
-    {RTL8363NB_IOC_GET_LINK_STATUS, sizeof(struct rtl8363nb_link_status_rec), sizeof(struct rtl8363nb_link_status_rec),
-     CMD_LOG_TRACED, "rtl8363nb_GetLinkStatus", "rtl8363nb_GetLinkStatus (info.port, &info.linkstatus )",
-     serve_GetLinkStatus},
-    /* 0x02 */
-    {RTL8363NB_IOC_SET_LINK_STATUS, sizeof(struct rtl8363nb_link_status_rec), 0, CMD_LOG_TRACED_CALLING,
-     "rtl8363nb_SetLinkStatus", "rtl8363nb_SetLinkStatus (info.port, info.linkstatus )", serve_SetLinkStatus},
-    /* 0x03 */
-    {RTL8363NB_IOC_SET_AUTO_MDIX, sizeof(struct rtl8363nb_mdix_rec), 0, CMD_LOG_TRACED_CALLING,
-     "rtl8363nb_SetAutoMDIXPort", "rtl8363nb_SetAutoMDIXPort (info.port, info.mdixMode )", serve_SetAutoMDIXPort},
-    /* 0x04 */
-    {RTL8363NB_IOC_GET_AUTO_MDIX, sizeof(struct rtl8363nb_mdix_rec), sizeof(struct rtl8363nb_mdix_rec), CMD_LOG_TRACED,
-     "rtl8363nb_GetAutoMDIXPort", "rtl8363nb_GetAutoMDIXPort (info.port, &info.mdixMode )", serve_GetAutoMDIXPort},
-    /* 0x05 */
-    {RTL8363NB_IOC_SET_LINK_MODE, sizeof(struct rtl8363nb_link_mode_set_rec), 0, CMD_LOG_TRACED_CALLING,
-     "rtl8363nb_SetLinkMode", "rtl8363nb_SetLinkMode (info.port, info.linkmode )", serve_SetLinkMode},
-    /* 0x06 */
-    {RTL8363NB_IOC_GET_LINK_MODE, sizeof(struct rtl8363nb_link_mode_rec), sizeof(struct rtl8363nb_link_mode_rec),
-     CMD_LOG_TRACED, "rtl8363nb_GetLinkMode", "rtl8363nb_GetLinkMode (info.port, &info.linkmode, &info.actualmode )",
-     serve_GetLinkMode},
-    /* 0x07 */
-    {RTL8363NB_IOC_ADD_MAC, sizeof(struct rtl8363nb_mac_rec), 0, CMD_LOG_PLAIN, "rtl8363nb_AddMacAddr",
-     KERN_ERR "error: AddMacAddr Failed\n", serve_AddMacAddr},
-    /* 0x08 */
-    {RTL8363NB_IOC_DEL_MAC, sizeof(struct rtl8363nb_mac_rec), 0, CMD_LOG_PLAIN, "rtl8363nb_DelMacAddr",
-     KERN_ERR "error: DelMacAddr Failed\n", serve_DelMacAddr},
-    /* 0x09 */
-    {RTL8363NB_IOC_SET_AGE_TIMER, sizeof(struct rtl8363nb_age_time_rec), 0, CMD_LOG_PLAIN, "rtl8363nb_SetAgeTimer",
-     KERN_ERR "error: Set Aging Timer Failed\n", serve_SetAgeTimer},
-    /* 0x0A */
-    {RTL8363NB_IOC_GET_AGE_TIMER, 0, sizeof(struct rtl8363nb_age_time_rec), CMD_LOG_PLAIN, "rtl8363nb_GetAgeTimer",
-     KERN_ERR "error: Get Aging Timer Failed\n", serve_GetAgeTimer},
-    /* 0x0B */
-    {RTL8363NB_IOC_QOS_INIT, sizeof(struct rtl8363nb_qos_init_rec), 0, CMD_LOG_PLAIN, "rtl8363nb_QoSInit",
-     KERN_ERR "error: QOS Init Failed\n", serve_QoSInit},
-    /* 0x0C */
-    {RTL8363NB_IOC_SET_PORT_PRIORITY, sizeof(struct rtl8363nb_port_priority_rec), 0, CMD_LOG_PLAIN,
-     "rtl8363nb_SetPortPriority", KERN_ERR "error: Set Port Priority Failed\n", serve_SetPortPriority},
-    /* 0x0D */
-    {RTL8363NB_IOC_GET_PORT_PRIORITY, sizeof(struct rtl8363nb_port_priority_rec),
-     sizeof(struct rtl8363nb_port_priority_rec), CMD_LOG_PLAIN, "rtl8363nb_GetPortPriority",
-     KERN_ERR "error: Get Port Priority Failed\n", serve_GetPortPriority},
-    /* 0x0E */
-    {RTL8363NB_IOC_GET_PRIORITY_REMAP, sizeof(struct rtl8363nb_priority_remap_rec),
-     sizeof(struct rtl8363nb_priority_remap_rec), CMD_LOG_PLAIN, "rtl8363nb_GetPriorityRemapping",
-     KERN_ERR "error: Get Priority Remapping Failed\n", serve_GetPriorityRemapping},
-    /* 0x0F */
-    {RTL8363NB_IOC_SET_PRIORITY_REMAP, sizeof(struct rtl8363nb_priority_remap_rec), 0, CMD_LOG_PLAIN,
-     "rtl8363nb_SetPriorityRemapping", KERN_ERR "error: Set Priority Remapping Failed\n", serve_SetPriorityRemapping},
-    /* 0x10 */
-    {RTL8363NB_IOC_SET_REMAP_TO_DEFAULTS, 0, 0, CMD_LOG_PLAIN, "rtl8363nb_SetRemapToDefaults",
-     KERN_ERR "error: Set Remap to Defaults Failed\n", serve_SetRemapToDefaults},
-    /* 0x11 */
-    {RTL8363NB_IOC_SET_PRI_TO_QUEUE, sizeof(struct rtl8363nb_pri_to_queue_rec), 0, CMD_LOG_PLAIN,
-     "rtl8363nb_SetMappingPriorityToQueue", KERN_ERR "error: Set Mapping proority to Queue Failed\n",
-     serve_SetMappingPriorityToQueue},
-    /* 0x12 */
-    {RTL8363NB_IOC_GET_PRI_TO_QUEUE, sizeof(struct rtl8363nb_pri_to_queue_rec),
-     sizeof(struct rtl8363nb_pri_to_queue_rec), CMD_LOG_PLAIN, "rtl8363nb_GetMappingPriorityToQueue",
-     KERN_ERR "error: Get Mapping Priority to Queue Failed\n", serve_GetMappingPriorityToQueue},
-    /* 0x13 */
-    {RTL8363NB_IOC_SET_FLOW_CONTROL, sizeof(struct rtl8363nb_flow_control_rec), 0, CMD_LOG_PLAIN,
-     "rtl8363nb_SetFlowControlMode", KERN_ERR "error: Set FlowControl Failed\n", serve_SetFlowControlMode},
-    /* 0x14 */
-    {RTL8363NB_IOC_GET_FLOW_CONTROL, sizeof(struct rtl8363nb_flow_control_rec),
-     sizeof(struct rtl8363nb_flow_control_rec), CMD_LOG_PLAIN, "rtl8363nb_GetFlowControlMode",
-     KERN_ERR "error: Get FlowControl Failed\n", serve_GetFlowControlMode},
-    /* 0x15 */
-    {RTL8363NB_IOC_RATE_LIMIT, sizeof(struct rtl8363nb_rate_limit_rec), 0, CMD_LOG_PLAIN, "rtl8363nb_RateLimit",
-     KERN_ERR "error: RateLimit Failed\n", serve_RateLimit},
-    /* 0x16 */
-    {RTL8363NB_IOC_SET_PORT_MIRROR, sizeof(struct rtl8363nb_mirror_rec), 0, CMD_LOG_PLAIN, "rtl8363nb_SetPortMirror",
-     KERN_ERR "error: SetPortMirror Failed\n", serve_SetPortMirror},
-    /* 0x17 */
-    {RTL8363NB_IOC_GET_PORT_MIRROR, 0, sizeof(struct rtl8363nb_mirror_rec), CMD_LOG_PLAIN, "rtl8363nb_GetPortMirror",
-     KERN_ERR "error: GetPortMirror Failed\n", serve_GetPortMirror},
-    /* 0x18 */
-    {RTL8363NB_IOC_RULES_INIT, 0, 0, CMD_LOG_PLAIN, "rtl8363nb_RulesInit", KERN_ERR "error: Rules Init Failed\n",
-     serve_RulesInit},
-    /* 0x19 */
-    {RTL8363NB_IOC_ADD_DEFAULT_RULES, 0, 0, CMD_LOG_PLAIN, "rtl8363nb_AddDefaultRules",
-     KERN_ERR "error: AddDefault Rules Failed\n", serve_AddDefaultRules},
-    /* 0x1A */
-    {RTL8363NB_IOC_ADD_DOT1X_RULES, sizeof(struct rtl8363nb_dot1x_rules_rec), 0, CMD_LOG_PLAIN,
-     "rtl8363nb_AddDot1xRules", KERN_ERR "error: AddDot1xRules Failed\n", serve_AddDot1xRules},
-    /* 0x1B */
-    {RTL8363NB_IOC_SHOW_ALL_RULES, 0, 0, CMD_LOG_PLAIN, "rtl8363nb_ShowAllRules",
-     KERN_ERR "error: Show All Rules Failed\n", serve_ShowAllRules},
-    /* 0x1C */
-    {RTL8363NB_IOC_DEL_ALL_RULES, 0, 0, CMD_LOG_PLAIN, "rtl8363nb_DelAllRules",
-     KERN_ERR "error: Delete All Rules Failed\n", serve_DelAllRules},
-    /* 0x1D */
-    {RTL8363NB_IOC_SET_RULES, sizeof(struct rtl8363nb_rule_state_rec), 0, CMD_LOG_PLAIN, "rtl8363nb_SetRules",
-     KERN_ERR "error: Set Rules Failed\n", serve_SetRules},
-    /* 0x1E */
-    {RTL8363NB_IOC_SET_RULES_ON_PORT, sizeof(struct rtl8363nb_rules_on_port_rec), 0, CMD_LOG_PLAIN,
-     "rtl8363nb_SetRulesOnPort", KERN_ERR "error: Set Rules on Port Failed\n", serve_SetRulesOnPort},
-    /* 0x1F */
-    {RTL8363NB_IOC_FORWARD_BPDUS, sizeof(struct rtl8363nb_forward_bpdus_rec), 0, CMD_LOG_PLAIN,
-     "rtl8363nb_ForwardBPDUs", KERN_ERR "error: Forward BPDUs Failed\n", serve_ForwardBPDUs},
-    /* 0x20 */
-    {RTL8363NB_IOC_FORWARD_ALL_PACKETS, sizeof(struct rtl8363nb_forward_all_rec), 0, CMD_LOG_PLAIN,
-     "rtl8363nb_ForwardAllPackets", KERN_ERR "error: Forward AllPackets Failed\n", serve_ForwardAllPackets},
-    /* 0x21 */
-    {RTL8363NB_IOC_FORWARD_ALL_NO_REDIRECT, sizeof(struct rtl8363nb_forward_no_redirect_rec), 0, CMD_LOG_PLAIN,
-     "rtl8363nb_ForwardAllPacketsNoRedirect", KERN_ERR "error: Forward AllPackets NoRedirect Failed\n",
-     serve_ForwardAllPacketsNoRedirect},
-    /* 0x22 */
-    {RTL8363NB_IOC_DROP_PACKETS, sizeof(struct rtl8363nb_drop_packets_rec), 0, CMD_LOG_PLAIN, "rtl8363nb_DropPackets",
-     KERN_ERR "error: Drop Packets Failed\n", serve_DropPackets},
-    /* 0x23 */
-    {RTL8363NB_IOC_IS_PORT_SUPPORT_1G, sizeof(struct rtl8363nb_port_1g_rec), sizeof(struct rtl8363nb_port_1g_rec),
-     CMD_LOG_PLAIN, "rtl8363nb_IsSwitchPortSupport1G", KERN_ERR "error: Is switch suppot 1G Failed",
-     serve_IsSwitchPortSupport1G},
-    /* 0x24 */
-    {RTL8363NB_IOC_ETHERNET_LED_TEST, sizeof(struct rtl8363nb_led_test_rec), 0, CMD_LOG_PLAIN,
-     "rtl8363nb_EthernetLedTest", KERN_ERR "error: Ethernet Led Test Failed", serve_EthernetLedTest},
-    /* 0x25 */
-    {RTL8363NB_IOC_SET_TEST_MODE, sizeof(struct rtl8363nb_test_mode_rec), 0, CMD_LOG_PLAIN, "rtl8363nb_SetTestMode",
-     KERN_ERR "error: Set Test Mode Failed", serve_SetTestMode},
-    /* 0x26 */
-    {RTL8363NB_IOC_GET_TEST_MODE, sizeof(struct rtl8363nb_test_mode_rec), sizeof(struct rtl8363nb_test_mode_rec),
-     CMD_LOG_PLAIN, "rtl8363nb_GetTestMode", KERN_ERR "error: Get Test Mode Failed", serve_GetTestMode},
-    /* 0x27 */
-    {RTL8363NB_IOC_VLAN_INIT, 0, 0, CMD_LOG_HEX_UL, "rtl8363nb_VlanInit",
-     KERN_ERR "error: VLAN Init failed with error 0x%08lx\n", serve_VlanInit},
-    /* 0x28 */
-    {RTL8363NB_IOC_VLAN_SET_MODE, sizeof(struct rtl8363nb_vlan_mode_rec), 0, CMD_LOG_HEX_UL, "rtl8363nb_VlanSetMode",
-     KERN_ERR "error: Set VLAN Mode failed with error 0x%08lx\n", serve_VlanSetMode},
-    /* 0x29 */
-    {RTL8363NB_IOC_VLAN_GET_MODE, sizeof(struct rtl8363nb_vlan_mode_rec), sizeof(struct rtl8363nb_vlan_mode_rec),
-     CMD_LOG_HEX_UL, "rtl8363nb_VlanGetMode", KERN_ERR "error: Get VLAN Mode failed with error 0x%08lx\n",
-     serve_VlanGetMode},
-    /* 0x2A */
-    {RTL8363NB_IOC_VLAN_CREATE, sizeof(struct rtl8363nb_vlan_create_rec), 0, CMD_LOG_HEX_UL, "rtl8363nb_VlanCreate",
-     KERN_ERR "error: Create VLAN failed with error 0x%08lx\n", serve_VlanCreate},
-    /* 0x2B */
-    {RTL8363NB_IOC_VLAN_DELETE, sizeof(struct rtl8363nb_vlan_delete_rec), 0, CMD_LOG_HEX_UL, "rtl8363nb_VlanDelete",
-     KERN_ERR "error: Delete VLAN failed with error 0x%08lx\n", serve_VlanDelete},
-    /* 0x2C */
-    {RTL8363NB_IOC_VLAN_ADD_PORT, sizeof(struct rtl8363nb_vlan_add_port_rec), 0, CMD_LOG_HEX_UL,
-     "rtl8363nb_VlanAddPort", KERN_ERR "error: Add VLAN Port failed with error 0x%08lx\n", serve_VlanAddPort},
-    /* 0x2D */
-    {RTL8363NB_IOC_VLAN_SET_PVID, sizeof(struct rtl8363nb_vlan_pvid_rec), 0, CMD_LOG_HEX_UL, "rtl8363nb_VlanSetPVID",
-     KERN_ERR "error: Set VLAN PVID failed with error 0x%08lx\n", serve_VlanSetPVID},
-    /* 0x2E */
-    {RTL8363NB_IOC_VLAN_GET_PVID, sizeof(struct rtl8363nb_vlan_pvid_rec), sizeof(struct rtl8363nb_vlan_pvid_rec),
-     CMD_LOG_HEX_UL, "rtl8363nb_VlanGetPVID", KERN_ERR "error: Get VLAN PVID failed with error 0x%08lx\n",
-     serve_VlanGetPVID},
-    /* 0x2F */
-    {RTL8363NB_IOC_VLAN_NO_SEPARATION, sizeof(struct rtl8363nb_vlan_no_separation_rec), 0, CMD_LOG_TRACED_CALLING,
-     "rtl8363nb_VLAN_no_separation", "rtl8363nb_VLAN_no_separation(info.phy2Tags, info.loop_count)",
-     serve_VLAN_no_separation},
-    /* 0x30 */
-    {RTL8363NB_IOC_CREATE_VLAN_RANGE, sizeof(struct rtl8363nb_vlan_range_rec), 0, CMD_LOG_TRACED_CALLING,
-     "rtl8363nb_CreateVlanAndAddItToPort",
-     "rtl8363nb_CreateVlanAndAddItToPort(info.vlanIDStart, info.vlanIDEnd, info.learningMode, info.portMember, "
-     "info.portUntagMember)",
-     serve_CreateVlanAndAddItToPort},
-    /* 0x31 */
-    {RTL8363NB_IOC_SET_UNKNOWN_MCAST_DEST, sizeof(struct rtl8363nb_mcast_dest_rec), 0, CMD_LOG_HEX_UL,
-     "rtl8363nb_SetUnknownMcastFwdDest", KERN_ERR "error: Get Unknown Mcast Fwd Dest failed with error 0x%08lx\n",
-     serve_SetUnknownMcastFwdDest},
-    /* 0x32 */
-    {RTL8363NB_IOC_GET_UNKNOWN_MCAST_DEST, sizeof(struct rtl8363nb_mcast_dest_rec),
-     sizeof(struct rtl8363nb_mcast_dest_rec), CMD_LOG_HEX, "rtl8363nb_GetUnknownMcastFwdDest",
-     KERN_ERR "error: Get Unknown Mcast Fwd Dest failed with error 0x%08x\n", serve_GetUnknownMcastFwdDest},
-    /* 0x33 */
-    {RTL8363NB_IOC_RESET_LINK_ON_PORT, sizeof(struct rtl8363nb_port_mask_rec), 0, CMD_LOG_PLAIN,
-     "rtl8363nb_ResetLinkOnPort", KERN_ERR "error: Reset Link on Port Failed", serve_ResetLinkOnPort},
-    /* 0x34 */
-    {RTL8363NB_IOC_RESTART_AUTONEG, sizeof(struct rtl8363nb_port_mask_rec), 0, CMD_LOG_PLAIN,
-     "rtl8363nb_RestartAutoNeg", KERN_ERR "error: Restart Auto Negotiation Failed", serve_RestartAutoNeg},
-    /* 0x35 */
-    {RTL8363NB_IOC_RESET_SETTINGS, 0, 0, CMD_LOG_PLAIN, "rtl8363nb_ResetSettings",
-     KERN_ERR "error: Reset settings Failed", serve_ResetSettings},
-    /* 0x36 */
-    {RTL8363NB_IOC_SET_STP_STATE, sizeof(struct rtl8363nb_stp_state_rec), 0, CMD_LOG_PLAIN, "rtl8363nb_setStpState",
-     KERN_ERR "error: STP set state Failed", serve_setStpState},
-    /* 0x37 */
-    {RTL8363NB_IOC_GET_STP_STATE, sizeof(struct rtl8363nb_stp_state_rec), sizeof(struct rtl8363nb_stp_state_rec),
-     CMD_LOG_PLAIN, "rtl8363nb_getStpState", KERN_ERR "error: STP get state Failed", serve_getStpState},
-    /* 0x38 */
-    {RTL8363NB_IOC_IS_SUPPORT_PRIORITY_Q, 0, sizeof(struct rtl8363nb_capability_count_rec), CMD_LOG_PLAIN,
-     "rtl8363nb_IsSwitchSupportPriorityQ", KERN_ERR "error: Is switch support Priority Queue Failed",
-     serve_IsSwitchSupportPriorityQ},
-    /* 0x39 */
-    {RTL8363NB_IOC_IS_SUPPORT_L2_RULES, 0, sizeof(struct rtl8363nb_capability_count_rec), CMD_LOG_PLAIN,
-     "rtl8363nb_IsSwitchSupportL2TrafficRules", KERN_ERR "error: Is switch support L2 traffic Rules Failed",
-     serve_IsSwitchSupportL2TrafficRules},
-    /* 0x3A */
-    {RTL8363NB_IOC_IS_SUPPORT_BPDU_REDIRECT, 0, sizeof(struct rtl8363nb_capability_rec), CMD_LOG_PLAIN,
-     "rtl8363nb_IsSwitchSupportBPDUsRedirectRules", KERN_ERR "error: Is switch support BPDUs Redirect Rules Failed",
-     serve_IsSwitchSupportBPDUsRedirectRules},
-    /* 0x3B */
-    {RTL8363NB_IOC_VLAN_LEARNING_MODE, 0, sizeof(struct rtl8363nb_capability_rec), CMD_LOG_PLAIN,
-     "rtl8363nb_VLANLearningMode", KERN_ERR "error: Vlan Learning mode Failed", serve_VLANLearningMode},
-    /* 0x3C */
-    {RTL8363NB_IOC_SUPPORT_VLAN_PORT_BASED, 0, sizeof(struct rtl8363nb_capability_rec), CMD_LOG_PLAIN,
-     "rtl8363nb_SwitchSupportVlanPortBasedMode", KERN_ERR "error: Switch support Vlan port based mode Failed",
-     serve_SwitchSupportVlanPortBasedMode},
-    /* 0x3D */
-    {RTL8363NB_IOC_SUPPORT_VLAN_DOT1Q, 0, sizeof(struct rtl8363nb_capability_rec), CMD_LOG_PLAIN,
-     "rtl8363nb_SwitchSupportVlanDot1qMode", KERN_ERR "error: Switch support Vlan Dot1Q mode Failed",
-     serve_SwitchSupportVlanDot1qMode},
-    /* 0x3E */
-    {RTL8363NB_IOC_SET_DOS, sizeof(struct rtl8363nb_dos_rec), 0, CMD_LOG_PLAIN, "rtl8363nb_SetDoSProtection",
-     KERN_ERR "error: Set Dos Protection Failed", serve_SetDoSProtection},
-    /* 0x3F */
-    {RTL8363NB_IOC_GET_DOS, sizeof(struct rtl8363nb_dos_rec), sizeof(struct rtl8363nb_dos_rec), CMD_LOG_PLAIN,
-     "rtl8363nb_GetDoSProtection", KERN_ERR "error: Get Dos Protection Failed", serve_GetDoSProtection},
-    /* 0x40 */
-    {RTL8363NB_IOC_SUPPORT_EEE, 0, sizeof(struct rtl8363nb_capability_rec), CMD_LOG_PLAIN, "rtl8363nb_SwitchSupportEEE",
-     KERN_ERR "error: Is switch support EEE Failed", serve_SwitchSupportEEE},
-    /* 0x41 */
-    {RTL8363NB_IOC_SET_EEE, sizeof(struct rtl8363nb_eee_rec), 0, CMD_LOG_PLAIN, "rtl8363nb_SetEEEPort",
-     KERN_ERR "error: EEE Mode Set On Port Failed", serve_SetEEEPort},
-    /* 0x42 */
-    {RTL8363NB_IOC_GET_EEE, sizeof(struct rtl8363nb_eee_rec), sizeof(struct rtl8363nb_eee_rec), CMD_LOG_PLAIN,
-     "rtl8363nb_GetEEEPort", KERN_ERR "error: EEE mode get on port Failed", serve_GetEEEPort},
-    /* 0x43 */
-    {RTL8363NB_IOC_SUPPORT_GREEN_ETHERNET, 0, sizeof(struct rtl8363nb_capability_rec), CMD_LOG_PLAIN,
-     "rtl8363nb_SwitchSupportGreenEthernet", KERN_ERR "error: Is switch support GreenEthernet Failed",
-     serve_SwitchSupportGreenEthernet},
-    /* 0x44 */
-    {RTL8363NB_IOC_SET_GREEN_ETHERNET, sizeof(struct rtl8363nb_green_rec), 0, CMD_LOG_PLAIN,
-     "rtl8363nb_SetGreenEthernet_Mode", KERN_ERR "error: GreenEthernet Mode Failed", serve_SetGreenEthernet_Mode},
-    /* 0x45 */
-    {RTL8363NB_IOC_GET_GREEN_ETHERNET, sizeof(struct rtl8363nb_green_rec), sizeof(struct rtl8363nb_green_rec),
-     CMD_LOG_PLAIN, "rtl8363nb_GetGreenEthernet_Mode", KERN_ERR "error: GreenEthernet Mode Get Failed",
-     serve_GetGreenEthernet_Mode},
-    /* 0x46 */
-    {RTL8363NB_IOC_SUPPORTED_VLAN_SEPARATION, 0, sizeof(struct rtl8363nb_capability_rec), CMD_LOG_PLAIN,
-     "rtl8363nb_SwitchSupportedVlanSeparationModes", KERN_ERR "error: switch supported VlanSeparationMode Failed",
-     serve_SwitchSupportedVlanSeparationModes},
-    /* 0x47 */
-    {RTL8363NB_IOC_SUPPORTED_ACL_FIELDS, 0, sizeof(struct rtl8363nb_capability_rec), CMD_LOG_PLAIN,
-     "rtl8363nb_SwitchSupportedACLFields", KERN_ERR "error: switch supported AclFieldMode Failed",
-     serve_SwitchSupportedACLFields},
-    /* 0x48 */
-    {RTL8363NB_IOC_GET_STAT_COUNTERS, sizeof(struct rtl8363nb_stat_counters_rec),
-     sizeof(struct rtl8363nb_stat_counters_rec), CMD_LOG_TRACED, "rtl8363nb_GetStatCounters",
-     "rtl8363nb_GetStatCounters (info.port, info.size, &info.counters )", serve_GetStatCounters},
-    /* 0x49 */
-    {RTL8363NB_IOC_GET_MIRROR_ISOLATION, 0, sizeof(struct rtl8363nb_mirror_isolation_rec), CMD_LOG_PLAIN,
-     "rtl8363nb_GetPortMirrorIsolation", KERN_ERR "error: GetPortMirrorIsolation Failed\n",
-     serve_GetPortMirrorIsolation},
-    /* 0x4A */
-    {RTL8363NB_IOC_SET_MIRROR_ISOLATION, sizeof(struct rtl8363nb_mirror_isolation_rec), 0, CMD_LOG_PLAIN,
-     "rtl8363nb_SetPortMirrorIsolation", KERN_ERR "error: SetPortMirrorIsolation Failed\n",
-     serve_SetPortMirrorIsolation},
+// clang-format off
+constexpr struct cmd_row g_index[] = {
+	CMD_ROW(RTL8363NB_IOC_EARLY_INIT, IN, early_init, rtl8363nb_EarlyInit, TRACED_CALLING,
+	        "rtl8363nb_EarlyInit ( info.mdixStatus )", mdixStatus),
+	CMD_ROW(RTL8363NB_IOC_GET_LINK_STATUS, IO, link_status, rtl8363nb_GetLinkStatus, TRACED,
+	        "rtl8363nb_GetLinkStatus (info.port, &info.linkstatus )", port, linkstatus),
+	CMD_ROW(RTL8363NB_IOC_SET_LINK_STATUS, IN, link_status, rtl8363nb_SetLinkStatus, TRACED_CALLING,
+	        "rtl8363nb_SetLinkStatus (info.port, info.linkstatus )", port, linkstatus),
+	CMD_ROW(RTL8363NB_IOC_SET_AUTO_MDIX, IN, mdix, rtl8363nb_SetAutoMDIXPort, TRACED_CALLING,
+	        "rtl8363nb_SetAutoMDIXPort (info.port, info.mdixMode )", port, mdixMode),
+	CMD_ROW(RTL8363NB_IOC_GET_AUTO_MDIX, IO, mdix, rtl8363nb_GetAutoMDIXPort, TRACED,
+	        "rtl8363nb_GetAutoMDIXPort (info.port, &info.mdixMode )", port, mdixMode),
+	CMD_ROW(RTL8363NB_IOC_SET_LINK_MODE, IN, link_mode_set, rtl8363nb_SetLinkMode, TRACED_CALLING,
+	        "rtl8363nb_SetLinkMode (info.port, info.linkmode )", port, linkmode),
+	CMD_ROW(RTL8363NB_IOC_GET_LINK_MODE, IO, link_mode, rtl8363nb_GetLinkMode, TRACED,
+	        "rtl8363nb_GetLinkMode (info.port, &info.linkmode, &info.actualmode )", port, linkmode, actualmode),
+	CMD_ROW(RTL8363NB_IOC_ADD_MAC, IN, mac, rtl8363nb_AddMacAddr, PLAIN,
+	        KERN_ERR "error: AddMacAddr Failed\n", mac_addr, port_mask, vlan_id, entry_type, learning_mode),
+	CMD_ROW(RTL8363NB_IOC_DEL_MAC, IN, mac, rtl8363nb_DelMacAddr, PLAIN,
+	        KERN_ERR "error: DelMacAddr Failed\n", mac_addr, vlan_id, port_mask, entry_type),
+	CMD_ROW(RTL8363NB_IOC_SET_AGE_TIMER, IN, age_time, rtl8363nb_SetAgeTimer, PLAIN,
+	        KERN_ERR "error: Set Aging Timer Failed\n", age_time),
+	CMD_ROW(RTL8363NB_IOC_GET_AGE_TIMER, OUT, age_time, rtl8363nb_GetAgeTimer, PLAIN,
+	        KERN_ERR "error: Get Aging Timer Failed\n", age_time),
+	CMD_ROW(RTL8363NB_IOC_QOS_INIT, IN, qos_init, rtl8363nb_QoSInit, PLAIN,
+	        KERN_ERR "error: QOS Init Failed\n", queue_num),
+	CMD_ROW(RTL8363NB_IOC_SET_PORT_PRIORITY, IN, port_priority, rtl8363nb_SetPortPriority, PLAIN,
+	        KERN_ERR "error: Set Port Priority Failed\n", port_mask, priority),
+	CMD_ROW(RTL8363NB_IOC_GET_PORT_PRIORITY, IO, port_priority, rtl8363nb_GetPortPriority, PLAIN,
+	        KERN_ERR "error: Get Port Priority Failed\n", port_mask, priority),
+	CMD_ROW(RTL8363NB_IOC_GET_PRIORITY_REMAP, IO, priority_remap, rtl8363nb_GetPriorityRemapping, PLAIN,
+	        KERN_ERR "error: Get Priority Remapping Failed\n", dot1p_priority, internal_priority),
+	CMD_ROW(RTL8363NB_IOC_SET_PRIORITY_REMAP, IN, priority_remap, rtl8363nb_SetPriorityRemapping, PLAIN,
+	        KERN_ERR "error: Set Priority Remapping Failed\n", dot1p_priority, internal_priority),
+	CMD_ROW(RTL8363NB_IOC_SET_REMAP_TO_DEFAULTS, NONE, none, rtl8363nb_SetRemapToDefaults, PLAIN,
+	        KERN_ERR "error: Set Remap to Defaults Failed\n"),
+	CMD_ROW(RTL8363NB_IOC_SET_PRI_TO_QUEUE, IN, pri_to_queue, rtl8363nb_SetMappingPriorityToQueue, PLAIN,
+	        KERN_ERR "error: Set Mapping proority to Queue Failed\n", priority, queue_id),
+	CMD_ROW(RTL8363NB_IOC_GET_PRI_TO_QUEUE, IO, pri_to_queue, rtl8363nb_GetMappingPriorityToQueue, PLAIN,
+	        KERN_ERR "error: Get Mapping Priority to Queue Failed\n", priority, queue_id),
+	CMD_ROW(RTL8363NB_IOC_SET_FLOW_CONTROL, IN, flow_control, rtl8363nb_SetFlowControlMode, PLAIN,
+	        KERN_ERR "error: Set FlowControl Failed\n", port, flow_control),
+	CMD_ROW(RTL8363NB_IOC_GET_FLOW_CONTROL, IO, flow_control, rtl8363nb_GetFlowControlMode, PLAIN,
+	        KERN_ERR "error: Get FlowControl Failed\n", port, flow_control),
+	CMD_ROW(RTL8363NB_IOC_RATE_LIMIT, IN, rate_limit, rtl8363nb_RateLimit, PLAIN,
+	        KERN_ERR "error: RateLimit Failed\n", packet_mask, port_mask, rate),
+	CMD_ROW(RTL8363NB_IOC_SET_PORT_MIRROR, IN, mirror, rtl8363nb_SetPortMirror, PLAIN,
+	        KERN_ERR "error: SetPortMirror Failed\n", mirrored_port, monitor_port, mirror_enable),
+	CMD_ROW(RTL8363NB_IOC_GET_PORT_MIRROR, OUT, mirror, rtl8363nb_GetPortMirror, PLAIN,
+	        KERN_ERR "error: GetPortMirror Failed\n", mirrored_port, monitor_port, mirror_enable),
+	CMD_ROW(RTL8363NB_IOC_RULES_INIT, NONE, none, rtl8363nb_RulesInit, PLAIN,
+	        KERN_ERR "error: Rules Init Failed\n"),
+	CMD_ROW(RTL8363NB_IOC_ADD_DEFAULT_RULES, NONE, none, rtl8363nb_AddDefaultRules, PLAIN,
+	        KERN_ERR "error: AddDefault Rules Failed\n"),
+	CMD_ROW(RTL8363NB_IOC_ADD_DOT1X_RULES, IN, dot1x_rules, rtl8363nb_AddDot1xRules, PLAIN,
+	        KERN_ERR "error: AddDot1xRules Failed\n", dot1x, dot1xstat),
+	CMD_ROW(RTL8363NB_IOC_SHOW_ALL_RULES, NONE, none, rtl8363nb_ShowAllRules, PLAIN,
+	        KERN_ERR "error: Show All Rules Failed\n"),
+	CMD_ROW(RTL8363NB_IOC_DEL_ALL_RULES, NONE, none, rtl8363nb_DelAllRules, PLAIN,
+	        KERN_ERR "error: Delete All Rules Failed\n"),
+	CMD_ROW(RTL8363NB_IOC_SET_RULES, IN, rule_state, rtl8363nb_SetRules, PLAIN,
+	        KERN_ERR "error: Set Rules Failed\n", rule_state),
+	CMD_ROW(RTL8363NB_IOC_SET_RULES_ON_PORT, IN, rules_on_port, rtl8363nb_SetRulesOnPort, PLAIN,
+	        KERN_ERR "error: Set Rules on Port Failed\n", port_mask, rule_state),
+	CMD_ROW(RTL8363NB_IOC_FORWARD_BPDUS, IN, forward_bpdus, rtl8363nb_ForwardBPDUs, PLAIN,
+	        KERN_ERR "error: Forward BPDUs Failed\n", src_port_mask, dst_port_mask, class_flags, keep_ctag),
+	CMD_ROW(RTL8363NB_IOC_FORWARD_ALL_PACKETS, IN, forward_all, rtl8363nb_ForwardAllPackets, PLAIN,
+	        KERN_ERR "error: Forward AllPackets Failed\n", src_port_mask, dst_port_mask, class_flags, vlan_id, keep_ctag),
+	CMD_ROW(RTL8363NB_IOC_FORWARD_ALL_NO_REDIRECT, IN, forward_no_redirect, rtl8363nb_ForwardAllPacketsNoRedirect, PLAIN,
+	        KERN_ERR "error: Forward AllPackets NoRedirect Failed\n", src_port_mask, class_flags, vlan_id, keep_ctag),
+	CMD_ROW(RTL8363NB_IOC_DROP_PACKETS, IN, drop_packets, rtl8363nb_DropPackets, PLAIN,
+	        KERN_ERR "error: Drop Packets Failed\n", src_port_mask, class_flags, vlan_id),
+	CMD_ROW(RTL8363NB_IOC_IS_PORT_SUPPORT_1G, IO, port_1g, rtl8363nb_IsSwitchPortSupport1G, PLAIN,
+	        KERN_ERR "error: Is switch suppot 1G Failed", port_mask, supported),
+	CMD_ROW(RTL8363NB_IOC_ETHERNET_LED_TEST, IN, led_test, rtl8363nb_EthernetLedTest, PLAIN,
+	        KERN_ERR "error: Ethernet Led Test Failed", led_test_mode),
+	CMD_ROW(RTL8363NB_IOC_SET_TEST_MODE, IN, test_mode, rtl8363nb_SetTestMode, PLAIN,
+	        KERN_ERR "error: Set Test Mode Failed", port, test_mode),
+	CMD_ROW(RTL8363NB_IOC_GET_TEST_MODE, IO, test_mode, rtl8363nb_GetTestMode, PLAIN,
+	        KERN_ERR "error: Get Test Mode Failed", port, test_mode),
+	CMD_ROW(RTL8363NB_IOC_VLAN_INIT, NONE, none, rtl8363nb_VlanInit, HEX_UL,
+	        KERN_ERR "error: VLAN Init failed with error 0x%08lx\n"),
+	CMD_ROW(RTL8363NB_IOC_VLAN_SET_MODE, IN, vlan_mode, rtl8363nb_VlanSetMode, HEX_UL,
+	        KERN_ERR "error: Set VLAN Mode failed with error 0x%08lx\n", vlan_kind, vlan_mode),
+	CMD_ROW(RTL8363NB_IOC_VLAN_GET_MODE, IO, vlan_mode, rtl8363nb_VlanGetMode, HEX_UL,
+	        KERN_ERR "error: Get VLAN Mode failed with error 0x%08lx\n", vlan_kind, vlan_mode),
+	CMD_ROW(RTL8363NB_IOC_VLAN_CREATE, IN, vlan_create, rtl8363nb_VlanCreate, HEX_UL,
+	        KERN_ERR "error: Create VLAN failed with error 0x%08lx\n", vid, learning_mode),
+	CMD_ROW(RTL8363NB_IOC_VLAN_DELETE, IN, vlan_delete, rtl8363nb_VlanDelete, HEX_UL,
+	        KERN_ERR "error: Delete VLAN failed with error 0x%08lx\n", vid),
+	CMD_ROW(RTL8363NB_IOC_VLAN_ADD_PORT, IN, vlan_add_port, rtl8363nb_VlanAddPort, HEX_UL,
+	        KERN_ERR "error: Add VLAN Port failed with error 0x%08lx\n", vid, member_mask, untag_mask),
+	CMD_ROW(RTL8363NB_IOC_VLAN_SET_PVID, IN, vlan_pvid, rtl8363nb_VlanSetPVID, HEX_UL,
+	        KERN_ERR "error: Set VLAN PVID failed with error 0x%08lx\n", pvid, port_mask),
+	CMD_ROW(RTL8363NB_IOC_VLAN_GET_PVID, IO, vlan_pvid, rtl8363nb_VlanGetPVID, HEX_UL,
+	        KERN_ERR "error: Get VLAN PVID failed with error 0x%08lx\n", pvid, port_mask),
+	CMD_ROW(RTL8363NB_IOC_VLAN_NO_SEPARATION, IN, vlan_no_separation, rtl8363nb_VLAN_no_separation, TRACED_CALLING,
+	        "rtl8363nb_VLAN_no_separation(info.phy2Tags, info.loop_count)", phy2Tags, loop_count),
+	CMD_ROW(RTL8363NB_IOC_CREATE_VLAN_RANGE, IN, vlan_range, rtl8363nb_CreateVlanAndAddItToPort, TRACED_CALLING,
+	        "rtl8363nb_CreateVlanAndAddItToPort(info.vlanIDStart, info.vlanIDEnd, info.learningMode, info.portMember, "
+	        "info.portUntagMember)",
+	        vlanIDStart, vlanIDEnd, learningMode, portMember, portUntagMember),
+	CMD_ROW(RTL8363NB_IOC_SET_UNKNOWN_MCAST_DEST, IN, mcast_dest, rtl8363nb_SetUnknownMcastFwdDest, HEX_UL,
+	        KERN_ERR "error: Get Unknown Mcast Fwd Dest failed with error 0x%08lx\n", mcast_dest),
+	CMD_ROW(RTL8363NB_IOC_GET_UNKNOWN_MCAST_DEST, IO, mcast_dest, rtl8363nb_GetUnknownMcastFwdDest, HEX,
+	        KERN_ERR "error: Get Unknown Mcast Fwd Dest failed with error 0x%08x\n", mcast_dest),
+	CMD_ROW(RTL8363NB_IOC_RESET_LINK_ON_PORT, IN, port_mask, rtl8363nb_ResetLinkOnPort, PLAIN,
+	        KERN_ERR "error: Reset Link on Port Failed", port),
+	CMD_ROW(RTL8363NB_IOC_RESTART_AUTONEG, IN, port_mask, rtl8363nb_RestartAutoNeg, PLAIN,
+	        KERN_ERR "error: Restart Auto Negotiation Failed", port),
+	CMD_ROW(RTL8363NB_IOC_RESET_SETTINGS, NONE, none, rtl8363nb_ResetSettings, PLAIN,
+	        KERN_ERR "error: Reset settings Failed"),
+	CMD_ROW(RTL8363NB_IOC_SET_STP_STATE, IN, stp_state, rtl8363nb_setStpState, PLAIN,
+	        KERN_ERR "error: STP set state Failed", port, stp_state),
+	CMD_ROW(RTL8363NB_IOC_GET_STP_STATE, IO, stp_state, rtl8363nb_getStpState, PLAIN,
+	        KERN_ERR "error: STP get state Failed", port, stp_state),
+	CMD_ROW(RTL8363NB_IOC_IS_SUPPORT_PRIORITY_Q, OUT, capability_count, rtl8363nb_IsSwitchSupportPriorityQ, PLAIN,
+	        KERN_ERR "error: Is switch support Priority Queue Failed", count, supported),
+	CMD_ROW(RTL8363NB_IOC_IS_SUPPORT_L2_RULES, OUT, capability_count, rtl8363nb_IsSwitchSupportL2TrafficRules, PLAIN,
+	        KERN_ERR "error: Is switch support L2 traffic Rules Failed", count, supported),
+	CMD_ROW(RTL8363NB_IOC_IS_SUPPORT_BPDU_REDIRECT, OUT, capability, rtl8363nb_IsSwitchSupportBPDUsRedirectRules, PLAIN,
+	        KERN_ERR "error: Is switch support BPDUs Redirect Rules Failed", capability_value),
+	CMD_ROW(RTL8363NB_IOC_VLAN_LEARNING_MODE, OUT, capability, rtl8363nb_VLANLearningMode, PLAIN,
+	        KERN_ERR "error: Vlan Learning mode Failed", capability_value),
+	CMD_ROW(RTL8363NB_IOC_SUPPORT_VLAN_PORT_BASED, OUT, capability, rtl8363nb_SwitchSupportVlanPortBasedMode, PLAIN,
+	        KERN_ERR "error: Switch support Vlan port based mode Failed", capability_value),
+	CMD_ROW(RTL8363NB_IOC_SUPPORT_VLAN_DOT1Q, OUT, capability, rtl8363nb_SwitchSupportVlanDot1qMode, PLAIN,
+	        KERN_ERR "error: Switch support Vlan Dot1Q mode Failed", capability_value),
+	CMD_ROW(RTL8363NB_IOC_SET_DOS, IN, dos, rtl8363nb_SetDoSProtection, PLAIN,
+	        KERN_ERR "error: Set Dos Protection Failed", dos_type, dos_state),
+	CMD_ROW(RTL8363NB_IOC_GET_DOS, IO, dos, rtl8363nb_GetDoSProtection, PLAIN,
+	        KERN_ERR "error: Get Dos Protection Failed", dos_type, dos_state),
+	CMD_ROW(RTL8363NB_IOC_SUPPORT_EEE, OUT, capability, rtl8363nb_SwitchSupportEEE, PLAIN,
+	        KERN_ERR "error: Is switch support EEE Failed", capability_value),
+	CMD_ROW(RTL8363NB_IOC_SET_EEE, IN, eee, rtl8363nb_SetEEEPort, PLAIN,
+	        KERN_ERR "error: EEE Mode Set On Port Failed", port, eee_state),
+	CMD_ROW(RTL8363NB_IOC_GET_EEE, IO, eee, rtl8363nb_GetEEEPort, PLAIN,
+	        KERN_ERR "error: EEE mode get on port Failed", port, eee_state),
+	CMD_ROW(RTL8363NB_IOC_SUPPORT_GREEN_ETHERNET, OUT, capability, rtl8363nb_SwitchSupportGreenEthernet, PLAIN,
+	        KERN_ERR "error: Is switch support GreenEthernet Failed", capability_value),
+	CMD_ROW(RTL8363NB_IOC_SET_GREEN_ETHERNET, IN, green, rtl8363nb_SetGreenEthernet_Mode, PLAIN,
+	        KERN_ERR "error: GreenEthernet Mode Failed", green_state),
+	CMD_ROW(RTL8363NB_IOC_GET_GREEN_ETHERNET, IO, green, rtl8363nb_GetGreenEthernet_Mode, PLAIN,
+	        KERN_ERR "error: GreenEthernet Mode Get Failed", green_state),
+	CMD_ROW(RTL8363NB_IOC_SUPPORTED_VLAN_SEPARATION, OUT, capability, rtl8363nb_SwitchSupportedVlanSeparationModes, PLAIN,
+	        KERN_ERR "error: switch supported VlanSeparationMode Failed", capability_value),
+	CMD_ROW(RTL8363NB_IOC_SUPPORTED_ACL_FIELDS, OUT, capability, rtl8363nb_SwitchSupportedACLFields, PLAIN,
+	        KERN_ERR "error: switch supported AclFieldMode Failed", capability_value),
+	CMD_ROW(RTL8363NB_IOC_GET_STAT_COUNTERS, IO, stat_counters, rtl8363nb_GetStatCounters, TRACED,
+	        "rtl8363nb_GetStatCounters (info.port, info.size, &info.counters )", port, size, counters),
+	CMD_ROW(RTL8363NB_IOC_GET_MIRROR_ISOLATION, OUT, mirror_isolation, rtl8363nb_GetPortMirrorIsolation, PLAIN,
+	        KERN_ERR "error: GetPortMirrorIsolation Failed\n", mirror_isolation),
+	CMD_ROW(RTL8363NB_IOC_SET_MIRROR_ISOLATION, IN, mirror_isolation, rtl8363nb_SetPortMirrorIsolation, PLAIN,
+	        KERN_ERR "error: SetPortMirrorIsolation Failed\n", mirror_isolation),
 };
+// clang-format on
 
-static_assert(SW_ARRAY_SIZE(g_index) == RTL8363NB_COMMAND_COUNT, "one row per command");
+constexpr u32 g_count = SW_ARRAY_SIZE(g_index);
+static_assert(g_count == RTL8363NB_COMMAND_COUNT, "one row per command");
+
+/* Row n serves number n; a sized code carries its record's size and is
+ * read-write, a code without a record has neither; 0x30 is the one bare
+ * number, with a record. */
+constexpr bool rows_agree_with_codes()
+{
+	for (u32 n = 0; n < g_count; n++) {
+		const struct cmd_row &r = g_index[n];
+		const u32 size = r.in > r.out ? r.in : r.out;
+		if ((r.code & 0xFFu) != n || (r.in && r.out && r.in != r.out) || size > RTL8363NB_RECORD_MAX)
+			return false;
+		if (r.code == RTL8363NB_IOC_CREATE_VLAN_RANGE)
+			continue;
+		const u32 dir = r.code >> _IOC_DIRSHIFT;
+		const u32 ioc_size = (r.code >> _IOC_SIZESHIFT) & ((1u << _IOC_SIZEBITS) - 1);
+		const u32 type = (r.code >> _IOC_TYPESHIFT) & 0xFFu;
+		if (type != RTL8363NB_IOC_TYPE || ioc_size != size ||
+		    dir != (size ? (_IOC_READ | _IOC_WRITE) : _IOC_NONE))
+			return false;
+	}
+	return true;
+}
+static_assert(rows_agree_with_codes(), "index rows in number order, sized as their codes");
+static_assert(sizeof(struct rtl8363nb_vlan_range_rec) == 16, "the bare code 0x30 takes 16 bytes");
 
 } // namespace
 
 extern "C" const struct cmd_row *rtl8363nb_command_index(u32 *count)
 {
 	if (count)
-		*count = SW_ARRAY_SIZE(g_index);
+		*count = g_count;
 	return g_index;
 }
 
 extern "C" const struct cmd_row *rtl8363nb_command_lookup(u32 code)
 {
 	const u32 nr = code & 0xFFu;
-	if (nr >= SW_ARRAY_SIZE(g_index) || g_index[nr].code != code)
+	if (nr >= g_count || g_index[nr].code != code)
 		return nullptr;
 	return &g_index[nr];
 }

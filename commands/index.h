@@ -9,8 +9,8 @@
 extern "C" {
 #endif
 
-/* Decodes the command record (by byte offset), calls the operation, writes
- * its results back into the record and returns its status. */
+/* Decodes the command record, calls the operation, writes its results back
+ * into the record and returns its status. */
 typedef s32 (*cmd_serve_fn)(u8 *rec);
 
 /* How the dispatcher logs a row. */
@@ -24,12 +24,12 @@ enum cmd_log {
 
 struct cmd_row {
 	u32 code;
-	u16 in;             /* bytes copied in before the operation */
-	u16 out;            /* bytes copied back after it succeeded */
-	u32 log;            /* enum cmd_log */
+	u16 in;  /* bytes copied in before the operation */
+	u16 out; /* bytes copied back after it succeeded */
+	enum cmd_log log;
 	const char *op;     /* the operation's name */
 	const char *text;   /* traced: call text; otherwise the failure line (with its level) */
-	cmd_serve_fn serve; /* null: not served, answered like an unknown code */
+	cmd_serve_fn serve; /* never null */
 };
 
 /* The whole index, in command number order (row n serves number n). */

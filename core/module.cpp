@@ -61,10 +61,15 @@ extern "C" int rtl8363nb_init(void)
 	return 0;
 }
 
+/* A command may still be running when unload starts: the chip call waits for
+ * it under the dispatch lock (unkillable, so that tagging is always turned
+ * off), and commands arriving until the hooks are gone run after it. */
 extern "C" void rtl8363nb_exit(void)
 {
+	sw_dispatch_lock();
 	rtk_api_ret_t ret = rtk_cpu_enable_set(0);
 	if (ret != 0)
 		sw_printk(KERN_ERR "error: rtk_cpu_enable_set(DISABLE) returned 0x%08x\n", (u32)ret);
+	sw_dispatch_unlock();
 	agn_remove_eth_sw_dep_hooks();
 }

@@ -8,14 +8,7 @@
 namespace
 {
 
-constexpr u32 AGING_TIME = 300;
-constexpr u32 DEFAULT_QUEUE_NUM = 8;
-
-s32 failed(const char *fmt, rtk_api_ret_t code)
-{
-	sw_printk(fmt, (u32)code);
-	return ST_EIO;
-}
+constexpr u32 DEFAULT_QUEUE_NUM = RTL8363NB_CAP_PRIORITY_QUEUES;
 
 s32 check(rtk_api_ret_t ret)
 {
@@ -33,37 +26,34 @@ s32 empty_rule_table(void)
 /* Unknown IPv4 and IPv6 multicast forwarded on both front ports. */
 s32 forward_unknown_multicast(void)
 {
-	const u32 ports[2] = {pc_chip_port(), lan_chip_port()};
-	for (u32 i = 0; i < 2; i++) {
-		if (rtk_trap_unknownMcastPktAction_set(ports[i], MCAST_TYPE_IPV4, MCAST_ACTION_FORWARD) != 0 ||
-		    rtk_trap_unknownMcastPktAction_set(ports[i], MCAST_TYPE_IPV6, MCAST_ACTION_FORWARD) != 0)
+	for (const named_port p : named_ports(SEL_FRONT)) {
+		if (rtk_trap_unknownMcastPktAction_set(p.chip.id, MCAST_TYPE_IPV4, MCAST_ACTION_FORWARD) != 0 ||
+		    rtk_trap_unknownMcastPktAction_set(p.chip.id, MCAST_TYPE_IPV6, MCAST_ACTION_FORWARD) != 0)
 			return ST_EIO;
 	}
 	const rtk_api_ret_t ret = rtk_igmp_static_router_port_set(0);
 	if (ret != 0)
-		return failed(KERN_ERR "Error: rtk_igmp_static_router_port_set()\t\t\treturned 0x%08x\n", ret);
+		return chip_failed(KERN_ERR "Error: rtk_igmp_static_router_port_set()\t\t\treturned 0x%08x\n", ret);
 	return 0;
 }
 
 /* The CPU port's egress meter and the four storm-control meters. */
 s32 reset_meters(void)
 {
-	const u32 meters[5] = {16, 8, 9, 24, 25};
-	for (u32 i = 0; i < 5; i++)
-		if (rtk_rate_shareMeter_set(meters[i], METER_TYPE_BPS, METER_RATE_MAX, 1) != 0)
+	for (u32 meter : MODULE_METERS)
+		if (rtk_rate_shareMeter_set(meter, METER_TYPE_BPS, METER_RATE_MAX, 1) != 0)
 			return ST_EIO;
 	return 0;
 }
 
 s32 storm_control_off(void)
 {
-	const u32 ports[2] = {pc_chip_port(), lan_chip_port()};
 	const u32 groups[3] = {STORM_GROUP_BROADCAST, STORM_GROUP_MULTICAST, STORM_GROUP_UNKNOWN_MCAST};
-	for (u32 i = 0; i < 2; i++) {
+	for (const named_port p : named_ports(SEL_FRONT)) {
 		for (u32 g = 0; g < 3; g++) {
-			const rtk_api_ret_t ret = rtk_rate_stormControlPortEnable_set(ports[i], groups[g], 0);
+			const rtk_api_ret_t ret = rtk_rate_stormControlPortEnable_set(p.chip.id, groups[g], 0);
 			if (ret != 0)
-				return failed(
+				return chip_failed(
 				    KERN_ERR "error:rtk_rate_stormControlPortEnable_set()\t\t\treturned 0x%08x\n", ret);
 		}
 	}
@@ -103,11 +93,9 @@ s32 reset_qos(void)
 			return ST_EIO;
 	for (u32 i = 0; i < QOS_PRI_NUM; i++) {
 		const rtk_api_ret_t ret = rtk_qos_1pPriRemap_set(i, i);
-		if (ret != 0) {
-			sw_printk(KERN_ERR "error:rtk_qos_1pPriRemap_set() for Queue number %d returned 0x%08x\n",
-			          (int)i, (u32)ret);
-			return ST_EIO;
-		}
+		if (ret != 0)
+			return chip_failed_at(
+			    KERN_ERR "error:rtk_qos_1pPriRemap_set() for Queue number %d returned 0x%08x\n", i, ret);
 	}
 	for (u32 i = 0; i < QOS_PRI_NUM; i++)
 		pri2qid[i] = 0;
@@ -128,7 +116,7 @@ extern "C" s32 rtl8363nb_ResetSettings(void)
 {
 	s32 st = empty_rule_table();
 	if (st == 0)
-		st = check(rtk_l2_aging_set(AGING_TIME));
+		st = check(rtk_l2_aging_set(AGING_TIME_DEFAULT));
 	if (st == 0)
 		st = forward_unknown_multicast();
 	if (st == 0)

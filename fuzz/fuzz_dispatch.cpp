@@ -1,7 +1,15 @@
 // The command hook under fuzzing: a short script of commands, each a code
 // (an index row or any 32-bit value), a caller buffer of the row's size, one
 // short or one longer, or an unmapped address, and a chip failure scheduled
-// at some call. After each command the dispatcher's guarantees are checked.
+// at some call. After each command the dispatcher's and the operation's
+// guarantees are checked:
+//   - the status is one the row can return (row_statuses.h);
+//   - a chip call that fails (injected, or refused by the chip) fails the
+//     command, unless it is one whose result the module does not examine;
+//   - on failure the caller's record is as it was sent;
+//   - a return-only record comes back the same whatever the kernel stack
+//     held before: every byte written by the operation or zeroed;
+//   - nothing past the row's record is written.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +19,7 @@
 #include "include/rtl8363nb_ops.h"
 #include "input.h"
 #include "model/model.h"
+#include "row_statuses.h"
 
 namespace
 {
@@ -20,19 +29,27 @@ const s32 kFaultCodes[] = {
 
 constexpr unsigned kMaxCommands = 4;
 
-bool status_allowed(s32 st, s32 injected)
+// Chip calls whose failure is no failure of the command: results the module
+// does not examine, and the port check whose refusal only skips a port.
+bool unexamined(const char *fn)
 {
-	switch (st) {
-	case 0:
-	case ST_EPERM_COUNTERS:
-	case ST_EIO:
-	case ST_EFAULT:
-	case ST_EINVAL:
-	case ST_EOPNOTSUPP:
-		return true;
-	default:
-		// A chip code passed on: the one injected or one of the model's own.
-		return st == injected || (st >= CHIP_ERR_FAILED && st <= 0x000600FF);
+	return std::strcmp(fn, "rtk_switch_logPortMask_get") == 0 ||
+	       std::strcmp(fn, "rtk_switch_logicalPortCheck") == 0;
+}
+
+// What the chip said during one command: the first examined call that
+// failed.
+struct ChipWatch {
+	const char *failed = nullptr;
+	s32 code = 0;
+};
+ChipWatch g_watch;
+
+void watch_sink(const model_call *call, void *)
+{
+	if (call->result != 0 && !g_watch.failed && !unexamined(call->fn)) {
+		g_watch.failed = call->fn;
+		g_watch.code = call->result;
 	}
 }
 
@@ -45,6 +62,21 @@ void load()
 	if (rtl8363nb_init() != 0)
 		abort();
 	host::log_clear();
+}
+
+// Fills the stack below the caller with a byte, so that a record buffer the
+// dispatcher leaves undefined shows what was there.
+__attribute__((noinline)) void poison_stack(uint8_t byte)
+{
+	volatile uint8_t area[8192];
+	for (size_t i = 0; i < sizeof(area); i++)
+		area[i] = byte;
+}
+
+s32 issue(u32 code, unsigned long addr)
+{
+	g_watch = {};
+	return host::eth_ioctl(code, addr);
 }
 
 void one_command(fuzz::Input &in)
@@ -76,7 +108,7 @@ void one_command(fuzz::Input &in)
 	const std::vector<uint8_t> sent = buf;
 
 	const uint8_t nth = in.u8();
-	const s32 injected = kFaultCodes[in.u8() % (sizeof(kFaultCodes) / sizeof(kFaultCodes[0]))];
+	const s32 injected = nth ? kFaultCodes[in.u8() % (sizeof(kFaultCodes) / sizeof(kFaultCodes[0]))] : 0;
 	if (nth)
 		model_fault_any(nth, injected);
 
@@ -84,22 +116,34 @@ void one_command(fuzz::Input &in)
 	host::umem_map(buf.data(), buf.size());
 	model_call_count_clear();
 	const unsigned long addr = bad ? host::umem_bad_address() : reinterpret_cast<unsigned long>(buf.data());
-	const s32 st = host::eth_ioctl(code, addr);
+	poison_stack(0xA5);
+	const s32 st = issue(code, addr);
+	const ChipWatch chip = g_watch;
 	const u32 calls = model_call_count();
-	host::umem_unmap(buf.data());
 	model_fault_clear();
 
-	FUZZ_CHECK(status_allowed(st, injected));
-	if (!row || !row->serve) {
+	if (!row) {
 		FUZZ_CHECK(st == ST_EOPNOTSUPP);
 		FUZZ_CHECK(calls == 0);
 		FUZZ_CHECK(buf == sent);
+		host::umem_unmap(buf.data());
 		return;
+	}
+	FUZZ_CHECK(fuzz::row_statuses(row) != ~0u); // every row has its set
+	if (!fuzz::status_allowed(row, st, injected)) {
+		fprintf(stderr, "%s returned %d (0x%08x)\n", row->op, st, (unsigned)st);
+		FUZZ_CHECK(!"a status the row cannot return");
+	}
+	if (chip.failed && st == 0) {
+		fprintf(stderr, "%s: %s returned 0x%08x, the command 0\n", row->op, chip.failed, (unsigned)chip.code);
+		FUZZ_CHECK(!"a chip failure turned into success");
 	}
 	if (row->in && (bad || shorter)) {
 		FUZZ_CHECK(st == ST_EFAULT);
 		FUZZ_CHECK(calls == 0);
 	}
+	// A return-only row that could not copy back may have written part of a
+	// short buffer; every other failure leaves the record as sent.
 	if (st != 0 && !(st == ST_EFAULT && row->out && !row->in))
 		FUZZ_CHECK(buf == sent);
 	// Nothing beyond the row's record is ever written.
@@ -108,6 +152,15 @@ void one_command(fuzz::Input &in)
 		FUZZ_CHECK(buf[i] == sent[i]);
 	if (!row->out && !bad)
 		FUZZ_CHECK(buf == sent);
+
+	// A return-only getter succeeds again on another stack: the same bytes.
+	if (st == 0 && !row->in && row->out && !bad && !shorter) {
+		const std::vector<uint8_t> first = buf;
+		poison_stack(0x5A);
+		FUZZ_CHECK(issue(code, addr) == 0);
+		FUZZ_CHECK(buf == first);
+	}
+	host::umem_unmap(buf.data());
 }
 
 } // namespace
@@ -115,6 +168,7 @@ void one_command(fuzz::Input &in)
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
 	host::log_set_echo(false);
+	model_set_trace_sink(watch_sink, nullptr);
 	return 0;
 }
 

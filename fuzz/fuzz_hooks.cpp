@@ -47,8 +47,14 @@ void rx(const Bytes &frame, const host::SkbShape &shape, bool clone, int swap)
 		FUZZ_CHECK(info.b[0] == (b4 ? 1 : 0) && info.b[4] == b4);
 		FUZZ_CHECK(!info.b[1] && !info.b[2] && !info.b[3] && !info.b[5] && !info.b[6] && !info.b[7]);
 	} else {
+		// Not CPU-tagged: passed as it is, with no port named.
 		FUZZ_CHECK(after == frame);
+		for (uint8_t b : info.b)
+			FUZZ_CHECK(b == 0);
 	}
+	// The receive hook grows no header; it may only make a shared one private.
+	const long growth = host::skb_last_expand_growth();
+	FUZZ_CHECK(growth == -1 || (growth == 0 && clone));
 	if (twin) {
 		// The receive hook may edit a shared header in place (as the kernel's
 		// receive path does for a buffer it owns); it must stay in bounds,
@@ -63,8 +69,22 @@ void tx(const Bytes &frame, const host::SkbShape &shape, bool clone, const port_
 	sk_buff *skb = host::skb_new(frame, shape);
 	sk_buff *twin = clone ? host::skb_clone(skb) : nullptr;
 	port_tag_info info = info_in;
+	const bool addrs_linear = sw_skb_headlen(skb) >= 12;
 	const int ret = rtl8363nb_tx_hook(nullptr, skb, &info);
 	const Bytes after = host::skb_bytes(skb);
+
+	// The header grows only when the headroom is short (by 32, whatever is
+	// missing), and is made private with no growth when only a clone shares it.
+	// A frame whose addresses are not in the linear part is refused first.
+	const long growth = host::skb_last_expand_growth();
+	if (!addrs_linear)
+		FUZZ_CHECK(growth == -1 && ret == 1);
+	else if (shape.headroom < 8)
+		FUZZ_CHECK(growth == 32);
+	else if (clone)
+		FUZZ_CHECK(growth == 0);
+	else
+		FUZZ_CHECK(growth == -1);
 
 	FUZZ_CHECK(ret == 0 || ret == 1);
 	FUZZ_CHECK(memcmp(&info, &info_in, sizeof(info)) == 0);

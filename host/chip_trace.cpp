@@ -12,7 +12,6 @@ namespace
 
 std::mutex g_mutex;
 std::vector<json> g_calls;
-bool g_installed;
 bool g_enabled = true;
 
 std::string mac_text(const rtk_mac_t &m)
@@ -170,11 +169,9 @@ namespace host
 
 void chip_trace_install()
 {
+	// Installed again each time: a test may have put its own sink in between.
 	std::lock_guard<std::mutex> lock(g_mutex);
-	if (!g_installed) {
-		model_set_trace_sink(sink, nullptr);
-		g_installed = true;
-	}
+	model_set_trace_sink(sink, nullptr);
 }
 
 void chip_trace_clear()

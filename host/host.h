@@ -76,6 +76,12 @@ void umem_clear();
 unsigned long umem_bad_address();
 // An address above user space, which the range check refuses.
 unsigned long umem_kernel_address();
+// A copy from or to the mapped range that starts at addr waits (as on a page
+// whose fault is not served) until umem_release: then it copies, or with fail
+// copies nothing, as a killed caller's copy ends.
+void umem_block(const void *addr);
+unsigned umem_blocked(); // copies waiting now
+void umem_release(bool fail);
 
 // ---- host Ethernet driver -------------------------------------------------
 bool eth_hooks_registered();
@@ -87,5 +93,11 @@ int eth_tx(sk_buff *skb, port_tag_info *info);
 int eth_ioctl(unsigned int cmd, unsigned long arg);
 // The three board globals.
 void eth_set_board(int swap, int speed, int rgmii);
+
+// ---- dispatch lock --------------------------------------------------------
+// Callers waiting for the lock now (killable or not).
+unsigned dispatch_waiters();
+// Kill every caller waiting in the killable way: each gets -4 (EINTR).
+void dispatch_kill_waiters();
 
 } // namespace host

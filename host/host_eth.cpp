@@ -1,5 +1,8 @@
 // The host Ethernet driver stand-in: the hook registry, the board globals,
-// and the dispatch lock its control path offers.
+// and the dispatch lock of the kernel services. As in the kernel, removing
+// the hooks waits for the hook calls in flight, and a process waiting for the
+// lock in the killable way gives up when it is killed.
+#include <condition_variable>
 #include <mutex>
 
 #include "host.h"
@@ -16,13 +19,50 @@ namespace
 {
 
 std::mutex g_hooks_mutex;
-std::mutex g_dispatch_mutex;
+std::condition_variable g_hooks_idle;
+unsigned g_in_flight; // hook calls running
 agn_rx_hook_t g_rx;
 agn_tx_hook_t g_tx;
 agn_ioctl_hook_t g_ioctl;
 int g_flags = -1;
 
 constexpr int ENODEV_STATUS = -19;
+constexpr int EINTR_STATUS = -4;
+
+// The dispatch lock: held or free, with its waiters. A kill ends the waits
+// begun before it.
+std::mutex g_lock_mutex;
+std::condition_variable g_lock_cv;
+bool g_held;
+unsigned g_kill_gen;
+unsigned g_waiters;
+
+// The hook in slot, counted in flight until leave(); null when none.
+template <typename Hook> Hook enter(const Hook &slot)
+{
+	std::lock_guard<std::mutex> lock(g_hooks_mutex);
+	Hook h = slot;
+	if (h)
+		g_in_flight++;
+	return h;
+}
+
+void leave()
+{
+	std::lock_guard<std::mutex> lock(g_hooks_mutex);
+	if (--g_in_flight == 0)
+		g_hooks_idle.notify_all();
+}
+
+template <typename Hook, typename... Args> int call(const Hook &slot, Args... args)
+{
+	const Hook h = enter(slot);
+	if (!h)
+		return ENODEV_STATUS;
+	const int ret = h(nullptr, args...);
+	leave();
+	return ret;
+}
 
 } // namespace
 
@@ -39,21 +79,43 @@ void agn_set_eth_sw_dep_hooks(agn_rx_hook_t rx, agn_tx_hook_t tx, agn_ioctl_hook
 
 void agn_remove_eth_sw_dep_hooks(void)
 {
-	std::lock_guard<std::mutex> lock(g_hooks_mutex);
+	std::unique_lock<std::mutex> lock(g_hooks_mutex);
 	g_rx = nullptr;
 	g_tx = nullptr;
 	g_ioctl = nullptr;
 	g_flags = -1;
+	g_hooks_idle.wait(lock, [] { return g_in_flight == 0; });
+}
+
+int sw_dispatch_lock_killable(void)
+{
+	std::unique_lock<std::mutex> lock(g_lock_mutex);
+	const unsigned gen = g_kill_gen;
+	g_waiters++;
+	g_lock_cv.notify_all();
+	g_lock_cv.wait(lock, [gen] { return !g_held || g_kill_gen != gen; });
+	g_waiters--;
+	if (g_held)
+		return EINTR_STATUS;
+	g_held = true;
+	return 0;
 }
 
 void sw_dispatch_lock(void)
 {
-	g_dispatch_mutex.lock();
+	std::unique_lock<std::mutex> lock(g_lock_mutex);
+	g_waiters++;
+	g_lock_cv.notify_all();
+	g_lock_cv.wait(lock, [] { return !g_held; });
+	g_waiters--;
+	g_held = true;
 }
 
 void sw_dispatch_unlock(void)
 {
-	g_dispatch_mutex.unlock();
+	std::lock_guard<std::mutex> lock(g_lock_mutex);
+	g_held = false;
+	g_lock_cv.notify_all();
 }
 
 } // extern "C"
@@ -75,32 +137,30 @@ int eth_register_flags()
 
 int eth_rx(sk_buff *skb, port_tag_info *info)
 {
-	agn_rx_hook_t rx;
-	{
-		std::lock_guard<std::mutex> lock(g_hooks_mutex);
-		rx = g_rx;
-	}
-	return rx ? rx(nullptr, skb, info) : ENODEV_STATUS;
+	return call(g_rx, skb, info);
 }
 
 int eth_tx(sk_buff *skb, port_tag_info *info)
 {
-	agn_tx_hook_t tx;
-	{
-		std::lock_guard<std::mutex> lock(g_hooks_mutex);
-		tx = g_tx;
-	}
-	return tx ? tx(nullptr, skb, info) : ENODEV_STATUS;
+	return call(g_tx, skb, info);
 }
 
 int eth_ioctl(unsigned int cmd, unsigned long arg)
 {
-	agn_ioctl_hook_t ioctl;
-	{
-		std::lock_guard<std::mutex> lock(g_hooks_mutex);
-		ioctl = g_ioctl;
-	}
-	return ioctl ? ioctl(nullptr, cmd, arg) : ENODEV_STATUS;
+	return call(g_ioctl, cmd, arg);
+}
+
+unsigned dispatch_waiters()
+{
+	std::lock_guard<std::mutex> lock(g_lock_mutex);
+	return g_waiters;
+}
+
+void dispatch_kill_waiters()
+{
+	std::lock_guard<std::mutex> lock(g_lock_mutex);
+	g_kill_gen++;
+	g_lock_cv.notify_all();
 }
 
 void eth_set_board(int swap, int speed, int rgmii)

@@ -1,6 +1,7 @@
 // User memory for the command hook: mapped ranges, and copies that stop at
 // the first unmapped byte and report the bytes not copied.
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
 
@@ -17,23 +18,47 @@ struct range {
 std::mutex g_mutex;
 std::vector<range> g_ranges;
 
+// A blocked range (its start; 0: none), the copies waiting on it, and how
+// the last release ended them.
+std::condition_variable g_block_cv;
+uintptr_t g_block;
+unsigned g_blocked;
+unsigned g_release_gen;
+bool g_release_fail;
+
 // The range check's bound: the top of user space, 47 bits on 64-bit hosts,
 // 3 GiB on 32-bit ones (the ARMv5 build of the tests).
 constexpr uintptr_t USER_LIMIT = sizeof(uintptr_t) == 8 ? uintptr_t(1) << (sizeof(uintptr_t) * 8 - 17) : 0xC0000000u;
 constexpr uintptr_t BAD_ADDRESS = 0x1000; // never mapped
 
-// Bytes from addr on that lie in one mapped range (0 if unmapped).
-size_t mapped_run(uintptr_t addr)
+const range *range_of(uintptr_t addr)
 {
 	for (const range &r : g_ranges)
 		if (addr >= r.start && addr - r.start < r.len)
-			return r.len - (addr - r.start);
-	return 0;
+			return &r;
+	return nullptr;
+}
+
+// Bytes from addr on that lie in one mapped range (0 if unmapped).
+size_t mapped_run(uintptr_t addr)
+{
+	const range *r = range_of(addr);
+	return r ? r->len - (addr - r->start) : 0;
 }
 
 template <typename Copy> u32 copy_user(uintptr_t uaddr, u32 len, Copy copy)
 {
-	std::lock_guard<std::mutex> lock(g_mutex);
+	std::unique_lock<std::mutex> lock(g_mutex);
+	const range *first = len ? range_of(uaddr) : nullptr;
+	if (first && g_block && first->start == g_block) {
+		const unsigned gen = g_release_gen;
+		g_blocked++;
+		g_block_cv.notify_all();
+		g_block_cv.wait(lock, [gen] { return g_release_gen != gen; });
+		g_blocked--;
+		if (g_release_fail)
+			return len;
+	}
 	u32 done = 0;
 	while (done < len) {
 		const size_t run = mapped_run(uaddr + done);
@@ -93,6 +118,28 @@ void umem_clear()
 {
 	std::lock_guard<std::mutex> lock(g_mutex);
 	g_ranges.clear();
+	g_block = 0;
+}
+
+void umem_block(const void *addr)
+{
+	std::lock_guard<std::mutex> lock(g_mutex);
+	g_block = reinterpret_cast<uintptr_t>(addr);
+}
+
+unsigned umem_blocked()
+{
+	std::lock_guard<std::mutex> lock(g_mutex);
+	return g_blocked;
+}
+
+void umem_release(bool fail)
+{
+	std::lock_guard<std::mutex> lock(g_mutex);
+	g_block = 0;
+	g_release_fail = fail;
+	g_release_gen++;
+	g_block_cv.notify_all();
 }
 
 unsigned long umem_bad_address()

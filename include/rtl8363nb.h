@@ -7,6 +7,7 @@
 #include "sw_types.h"
 #include "../platform/host_eth.h"
 #include "../platform/kernel.h"
+#include "uapi/rtl8363nb_ioctl.h"
 
 /* Status codes returned by operations and the dispatcher. */
 enum : s32 {
@@ -71,17 +72,113 @@ static inline u32 chip_port_bit(u32 port)
 	return port < 32 ? 1u << port : 0;
 }
 
+/* Small types inside the module, free at run time: a selection mask as the
+ * records carry it, a chip logical port, a chip port bit mask. The entry
+ * points with C linkage keep plain u32. */
+struct sel_mask {
+	u32 bits;
+	constexpr bool names(u32 sel) const
+	{
+		return (bits & sel) != 0;
+	}
+};
+
+struct chip_port {
+	u32 id;
+	constexpr u32 bit() const
+	{
+		return id < 32 ? 1u << id : 0;
+	}
+};
+
+struct chip_mask {
+	u32 bits;
+	constexpr chip_mask with(chip_port p) const
+	{
+		return chip_mask{bits | p.bit()};
+	}
+};
+
+/* Chip port of one selection bit (SEL_PC, SEL_LAN or SEL_CPU). */
+static inline chip_port chip_port_of(u32 sel_bit)
+{
+	switch (sel_bit) {
+	case SEL_PC:
+		return chip_port{pc_chip_port()};
+	case SEL_LAN:
+		return chip_port{lan_chip_port()};
+	case SEL_CPU:
+		return chip_port{CHIP_PORT_CPU};
+	default:
+		return chip_port{CHIP_PORT_NONE};
+	}
+}
+
+/* A port named by a selection mask: its selection bit and its chip port. */
+struct named_port {
+	u32 sel;
+	chip_port chip;
+};
+
+/* The one walk over the ports a selection mask names, in the order PC, LAN,
+ * CPU; bits that name no port are passed over:
+ *     for (const named_port p : named_ports(port_mask & SEL_FRONT))
+ *             ret = rtk_x_set(p.chip.id, ...); */
+class named_ports
+{
+public:
+	explicit constexpr named_ports(u32 sel) : m_bits(sel & SEL_ALL)
+	{
+	}
+	explicit constexpr named_ports(sel_mask sel) : m_bits(sel.bits & SEL_ALL)
+	{
+	}
+
+	class iterator
+	{
+	public:
+		explicit constexpr iterator(u32 rest) : m_rest(rest)
+		{
+		}
+		named_port operator*() const
+		{
+			const u32 bit = m_rest & (~m_rest + 1);
+			return named_port{bit, chip_port_of(bit)};
+		}
+		constexpr iterator &operator++()
+		{
+			m_rest &= m_rest - 1;
+			return *this;
+		}
+		constexpr bool operator!=(const iterator &o) const
+		{
+			return m_rest != o.m_rest;
+		}
+
+	private:
+		u32 m_rest;
+	};
+
+	constexpr iterator begin() const
+	{
+		return iterator{m_bits};
+	}
+	constexpr iterator end() const
+	{
+		return iterator{0};
+	}
+
+private:
+	u32 m_bits;
+};
+
 /* Chip port bit mask of the ports named in a selection mask. */
 static inline u32 sel_to_chip_mask(u32 sel)
 {
-	u32 m = 0;
-	if (sel & SEL_PC)
-		m |= chip_port_bit(pc_chip_port());
-	if (sel & SEL_LAN)
-		m |= chip_port_bit(lan_chip_port());
-	if (sel & SEL_CPU)
-		m |= chip_port_bit(CHIP_PORT_CPU);
-	return m;
+	chip_mask m{0};
+	for (const named_port p : named_ports(sel))
+		m = m.with(p.chip);
+	return m.bits;
 }
 
 /* Chip port of a selection mask naming exactly one port, else CHIP_PORT_NONE. */
@@ -108,6 +205,26 @@ enum : u16 {
 	VLAN_ENTRY_UNTAG_SHIFT = 8,
 };
 
+/* Shared meters: the CPU port's egress limit and the storm-control meters
+ * of the front ports, one per port and class. */
+enum : u32 {
+	METER_CPU_EGRESS = 16,
+	METER_PC_MULTICAST = 8,
+	METER_PC_BROADCAST = 9,
+	METER_LAN_MULTICAST = 24,
+	METER_LAN_BROADCAST = 25,
+};
+/* Every meter the module uses, in the order the reset returns them. */
+constexpr u32 MODULE_METERS[] = {METER_CPU_EGRESS, METER_PC_MULTICAST, METER_PC_BROADCAST, METER_LAN_MULTICAST,
+                                 METER_LAN_BROADCAST};
+
+/* Aging time of the address table, in seconds, at start and after a reset. */
+constexpr u32 AGING_TIME_DEFAULT = 300;
+/* The one spanning-tree instance the module uses. */
+constexpr u32 STP_INSTANCE = 0;
+/* Length of a rule field's type name, with its terminating zero. */
+constexpr u32 RULE_TYPE_NAME_LEN = 20;
+
 /* Little-endian access to command records, by byte offset. */
 static inline u16 get_le16(const u8 *p)
 {
@@ -131,6 +248,24 @@ static inline void put_le32(u8 *p, u32 v)
 	p[1] = (u8)(v >> 8);
 	p[2] = (u8)(v >> 16);
 	p[3] = (u8)(v >> 24);
+}
+
+/* A chip call failed: log its line, which takes the call's code as 0x%08x,
+ * and yield -5 for the caller to return:
+ *     if (ret != 0)
+ *             return chip_failed(KERN_ERR "error: rtk_vlan_set()\treturned 0x%08x\n", ret); */
+static inline s32 chip_failed(const char *line, s32 code)
+{
+	sw_printk(line, (u32)code);
+	return ST_EIO;
+}
+
+/* The same for a call made once per queue or priority: the line takes the
+ * index as %d before the code. */
+static inline s32 chip_failed_at(const char *line, u32 index, s32 code)
+{
+	sw_printk(line, (int)index, (u32)code);
+	return ST_EIO;
 }
 
 /* Logging forms shared by traced operations. */

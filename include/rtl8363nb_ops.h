@@ -8,6 +8,10 @@
 #include "rtl8363nb.h"
 #include "../platform/chip_api.h"
 
+static_assert(RTL8363NB_VLAN_ID_MAX == VLAN_VID_MAX, "VLAN ids of the records and of the chip");
+static_assert(RTL8363NB_CAP_RULES == FILTER_TABLE_SIZE, "the rule count answered is the chip's table");
+static_assert(RTL8363NB_CAP_PRIORITY_QUEUES == QOS_QUEUE_MAX, "the queues answered are the chip's");
+
 #ifdef __cplusplus
 extern "C" {
 #endif

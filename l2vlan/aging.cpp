@@ -5,10 +5,8 @@
 extern "C" s32 rtl8363nb_SetAgeTimer(u16 age_time)
 {
 	const rtk_api_ret_t rc = rtk_l2_aging_set(age_time);
-	if (rc != 0) {
-		sw_printk(KERN_ERR "error: rtk_l2_aging_set() returned 0x%08x\n", (u32)rc);
-		return ST_EIO;
-	}
+	if (rc != 0)
+		return chip_failed(KERN_ERR "error: rtk_l2_aging_set() returned 0x%08x\n", rc);
 	return ST_OK;
 }
 
@@ -16,10 +14,8 @@ extern "C" s32 rtl8363nb_GetAgeTimer(u16 *age_time)
 {
 	u32 value = 0;
 	const rtk_api_ret_t rc = rtk_l2_aging_get(&value);
-	if (rc != 0) {
-		sw_printk(KERN_ERR "error: rtk_l2_aging_get() returned 0x%08x\n", (u32)rc);
-		return ST_EIO;
-	}
+	if (rc != 0)
+		return chip_failed(KERN_ERR "error: rtk_l2_aging_get() returned 0x%08x\n", rc);
 	*age_time = (u16)value;
 	return ST_OK;
 }

@@ -6,16 +6,6 @@
 namespace
 {
 
-constexpr u16 VLAN_ID_ANY = 0xFFFF;
-
-enum : u32 {
-	ENTRY_STATIC = 0,
-	ENTRY_DYNAMIC = 1,
-	ENTRY_BOTH = 2,
-};
-
-constexpr u32 LEARNING_INDEPENDENT = 0;
-
 /* The chip port of a mask naming exactly one port, or CHIP_PORT_NONE after
  * logging the refusal. */
 u32 one_port_or_refuse(u32 port_mask)
@@ -45,9 +35,9 @@ bool mac_is_zero(const u8 *mac_addr)
 s32 flush(u16 vlan_id, u32 port, u32 entry_type)
 {
 	rtk_l2_flushCfg_t cfg{};
-	if (entry_type == ENTRY_STATIC || entry_type == ENTRY_BOTH)
+	if (entry_type == RTL8363NB_ENTRY_STATIC || entry_type == RTL8363NB_ENTRY_BOTH)
 		cfg.flushStaticAddr = 1;
-	if (vlan_id != VLAN_ID_ANY) {
+	if (vlan_id != RTL8363NB_VLAN_ID_ALL) {
 		cfg.flushByVid = 1;
 		cfg.vid = vlan_id;
 	} else {
@@ -55,10 +45,8 @@ s32 flush(u16 vlan_id, u32 port, u32 entry_type)
 	}
 	cfg.port = port;
 	const rtk_api_ret_t rc = rtk_l2_ucastAddr_flush(&cfg);
-	if (rc != 0) {
-		sw_printk(KERN_ERR "error: rtk_l2_ucastAddr_flush()\t\t\t\treturned 0x%08x\n", (u32)rc);
-		return ST_EIO;
-	}
+	if (rc != 0)
+		return chip_failed(KERN_ERR "error: rtk_l2_ucastAddr_flush()\t\t\t\treturned 0x%08x\n", rc);
 	return ST_OK;
 }
 
@@ -79,10 +67,8 @@ s32 del(rtk_mac_t *mac, rtk_l2_ucastAddr_t *entry, u32 ivl)
 {
 	entry->ivl = ivl;
 	const rtk_api_ret_t rc = rtk_l2_addr_del(mac, entry);
-	if (rc != 0) {
-		sw_printk(KERN_ERR "error: rtk_l2_addr_del()\t\t\t\t\treturned 0x%08x\n", (u32)rc);
-		return ST_EIO;
-	}
+	if (rc != 0)
+		return chip_failed(KERN_ERR "error: rtk_l2_addr_del()\t\t\t\t\treturned 0x%08x\n", rc);
 	return ST_OK;
 }
 
@@ -97,16 +83,14 @@ extern "C" s32 rtl8363nb_AddMacAddr(u8 *mac_addr, u32 port_mask, u16 vlan_id, u3
 	if (!mac_addr)
 		return ST_EINVAL;
 
-	entry.is_static = entry_type == ENTRY_STATIC ? 1 : 0;
-	entry.ivl = learning_mode == LEARNING_INDEPENDENT ? 1 : 0;
+	entry.is_static = entry_type == RTL8363NB_ENTRY_STATIC ? 1 : 0;
+	entry.ivl = learning_mode == RTL8363NB_LEARNING_INDEPENDENT ? 1 : 0;
 	entry.port = port;
 	entry.cvid = vlan_id;
 	rtk_mac_t mac = mac_of(mac_addr);
 	const rtk_api_ret_t rc = rtk_l2_addr_add(&mac, &entry);
-	if (rc != 0) {
-		sw_printk(KERN_ERR "error: rtk_l2_addr_add() returned 0x%08x\n", (u32)rc);
-		return ST_EIO;
-	}
+	if (rc != 0)
+		return chip_failed(KERN_ERR "error: rtk_l2_addr_add() returned 0x%08x\n", rc);
 	return ST_OK;
 }
 
@@ -121,7 +105,7 @@ extern "C" s32 rtl8363nb_DelMacAddr(u8 *mac_addr, u16 vlan_id, u32 port_mask, u3
 	if (mac_is_zero(mac_addr))
 		return flush(vlan_id, port, entry_type);
 
-	if (vlan_id == VLAN_ID_ANY) {
+	if (vlan_id == RTL8363NB_VLAN_ID_ALL) {
 		sw_printk(KERN_ERR "error: This scenario\t\t\t(mac addr != ZERO && VlanId==0xffff) is not supported");
 		return ST_EIO;
 	}
@@ -130,22 +114,18 @@ extern "C" s32 rtl8363nb_DelMacAddr(u8 *mac_addr, u16 vlan_id, u32 port_mask, u3
 	bool found_ivl = false;
 	bool found_svl = false;
 	rtk_api_ret_t rc = lookup(&mac, vlan_id, 1, &found_ivl);
-	if (rc != 0) {
-		sw_printk(KERN_ERR "error: rtk_l2_addr_get() returned 0x%08x\n", (u32)rc);
-		return ST_EIO;
-	}
+	if (rc != 0)
+		return chip_failed(KERN_ERR "error: rtk_l2_addr_get() returned 0x%08x\n", rc);
 	rc = lookup(&mac, vlan_id, 0, &found_svl);
-	if (rc != 0) {
-		sw_printk(KERN_ERR "error: rtk_l2_addr_get()\t\t\t\treturned 0x%08x\n", (u32)rc);
-		return ST_EIO;
-	}
+	if (rc != 0)
+		return chip_failed(KERN_ERR "error: rtk_l2_addr_get()\t\t\t\treturned 0x%08x\n", rc);
 	if (!found_ivl && !found_svl) {
 		sw_printk(KERN_ERR "error: rtk_l2_addr_get() returned 0x%08x\n", (u32)CHIP_ERR_L2_NOT_FOUND);
 		return ST_EIO;
 	}
 
 	rtk_l2_ucastAddr_t entry{};
-	entry.is_static = (entry_type == ENTRY_STATIC || entry_type == ENTRY_BOTH) ? 1 : 0;
+	entry.is_static = (entry_type == RTL8363NB_ENTRY_STATIC || entry_type == RTL8363NB_ENTRY_BOTH) ? 1 : 0;
 	entry.port = port;
 	entry.cvid = vlan_id;
 	if (found_svl && del(&mac, &entry, 0) != ST_OK)

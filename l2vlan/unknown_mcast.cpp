@@ -28,20 +28,16 @@ extern "C" s32 rtl8363nb_SetUnknownMcastFwdDest(u32 mcast_dest)
 	}
 
 	rtk_api_ret_t rc = rtk_trap_unknownMcastPktAction_set(lan_chip_port(), MCAST_TYPE_IPV4, action);
-	if (rc != 0) {
-		sw_printk(KERN_ERR "Error: rtk_trap_unknownMcastPktAction_set() for IPV4 returned 0x%08x\n", (u32)rc);
-		return ST_EIO;
-	}
+	if (rc != 0)
+		return chip_failed(KERN_ERR "Error: rtk_trap_unknownMcastPktAction_set() for IPV4 returned 0x%08x\n",
+		                   rc);
 	rc = rtk_trap_unknownMcastPktAction_set(lan_chip_port(), MCAST_TYPE_IPV6, action);
-	if (rc != 0) {
-		sw_printk(KERN_ERR "Error: rtk_trap_unknownMcastPktAction_set() for IV6 returned 0x%08x\n", (u32)rc);
-		return ST_EIO;
-	}
+	if (rc != 0)
+		return chip_failed(KERN_ERR "Error: rtk_trap_unknownMcastPktAction_set() for IV6 returned 0x%08x\n",
+		                   rc);
 	rc = rtk_igmp_static_router_port_set(router_ports);
-	if (rc != 0) {
-		sw_printk(KERN_ERR "Error: rtk_igmp_static_router_port_set() returned 0x%08x\n", (u32)rc);
-		return ST_EIO;
-	}
+	if (rc != 0)
+		return chip_failed(KERN_ERR "Error: rtk_igmp_static_router_port_set() returned 0x%08x\n", rc);
 	return ST_OK;
 }
 

@@ -4,46 +4,28 @@
 #include "../include/rtl8363nb_ops.h"
 #include "../platform/chip_api.h"
 
-namespace
-{
-
-enum : u32 {
-	VLAN_KIND_8021Q = 0,
-	VLAN_MODE_PORT_BASED = 0,
-	VLAN_MODE_DOT1Q = 1,
-};
-
-} // namespace
-
 extern "C" s32 rtl8363nb_VlanSetMode(u32 vlan_kind, u32 vlan_mode)
 {
-	if (vlan_kind != VLAN_KIND_8021Q)
+	if (vlan_kind != RTL8363NB_VLAN_KIND_8021Q)
 		return ST_EOPNOTSUPP;
-	if (vlan_mode != VLAN_MODE_PORT_BASED && vlan_mode != VLAN_MODE_DOT1Q)
+	if (vlan_mode != RTL8363NB_VLAN_MODE_PORT_BASED && vlan_mode != RTL8363NB_VLAN_MODE_DOT1Q)
 		return ST_EINVAL;
 
-	const rtk_enable_t filter = vlan_mode == VLAN_MODE_DOT1Q ? 1 : 0;
-	const u32 tag_mode = vlan_mode == VLAN_MODE_DOT1Q ? VLAN_TAG_MODE_ORIGINAL : VLAN_TAG_MODE_KEEP_FORMAT;
-	const u32 ports[3] = {pc_chip_port(), lan_chip_port(), CHIP_PORT_CPU};
-
+	const rtk_enable_t filter = vlan_mode == RTL8363NB_VLAN_MODE_DOT1Q ? 1 : 0;
+	const u32 tag_mode =
+	    vlan_mode == RTL8363NB_VLAN_MODE_DOT1Q ? VLAN_TAG_MODE_ORIGINAL : VLAN_TAG_MODE_KEEP_FORMAT;
 	rtk_api_ret_t rc = rtk_vlan_egrFilterEnable_set(filter);
-	if (rc != 0) {
-		sw_printk(KERN_ERR "Error: rtk_vlan_egrFilterEnable_set() returned 0x%08x\n", (u32)rc);
-		return ST_EIO;
+	if (rc != 0)
+		return chip_failed(KERN_ERR "Error: rtk_vlan_egrFilterEnable_set() returned 0x%08x\n", rc);
+	for (const named_port p : named_ports(SEL_ALL)) {
+		rc = rtk_vlan_portIgrFilterEnable_set(p.chip.id, filter);
+		if (rc != 0)
+			return chip_failed(KERN_ERR "Error: rtk_vlan_portIgrFilterEnable_set() returned 0x%08x\n", rc);
 	}
-	for (u32 port : ports) {
-		rc = rtk_vlan_portIgrFilterEnable_set(port, filter);
-		if (rc != 0) {
-			sw_printk(KERN_ERR "Error: rtk_vlan_portIgrFilterEnable_set() returned 0x%08x\n", (u32)rc);
-			return ST_EIO;
-		}
-	}
-	for (u32 port : ports) {
-		rc = rtk_vlan_tagMode_set(port, tag_mode);
-		if (rc != 0) {
-			sw_printk(KERN_ERR "Error: rtk_vlan_tagMode_set() returned 0x%08x\n", (u32)rc);
-			return ST_EIO;
-		}
+	for (const named_port p : named_ports(SEL_ALL)) {
+		rc = rtk_vlan_tagMode_set(p.chip.id, tag_mode);
+		if (rc != 0)
+			return chip_failed(KERN_ERR "Error: rtk_vlan_tagMode_set() returned 0x%08x\n", rc);
 	}
 	return ST_OK;
 }
@@ -51,14 +33,12 @@ extern "C" s32 rtl8363nb_VlanSetMode(u32 vlan_kind, u32 vlan_mode)
 /* The mode is read from the egress filter alone. */
 extern "C" s32 rtl8363nb_VlanGetMode(u32 vlan_kind, u32 *vlan_mode)
 {
-	if (vlan_kind != VLAN_KIND_8021Q)
+	if (vlan_kind != RTL8363NB_VLAN_KIND_8021Q)
 		return ST_EOPNOTSUPP;
 	rtk_enable_t filter = 0;
 	const rtk_api_ret_t rc = rtk_vlan_egrFilterEnable_get(&filter);
-	if (rc != 0) {
-		sw_printk(KERN_ERR "Error: rtk_vlan_egrFilterEnable_get() returned 0x%08x\n", (u32)rc);
-		return ST_EIO;
-	}
-	*vlan_mode = filter == 1 ? VLAN_MODE_DOT1Q : VLAN_MODE_PORT_BASED;
+	if (rc != 0)
+		return chip_failed(KERN_ERR "Error: rtk_vlan_egrFilterEnable_get() returned 0x%08x\n", rc);
+	*vlan_mode = filter == 1 ? RTL8363NB_VLAN_MODE_DOT1Q : RTL8363NB_VLAN_MODE_PORT_BASED;
 	return ST_OK;
 }

@@ -34,15 +34,11 @@ extern "C" s32 rtl8363nb_VlanSetPVID(u32 pvid, u32 port_mask)
 		u32 current = 0;
 		u32 priority = 0;
 		rtk_api_ret_t rc = rtk_vlan_portPvid_get(port, &current, &priority);
-		if (rc != 0) {
-			sw_printk(p.get_error, (u32)rc);
-			return ST_EIO;
-		}
+		if (rc != 0)
+			return chip_failed(p.get_error, rc);
 		rc = rtk_vlan_portPvid_set(port, pvid, priority);
-		if (rc != 0) {
-			sw_printk(p.set_error, (u32)rc);
-			return ST_EIO;
-		}
+		if (rc != 0)
+			return chip_failed(p.set_error, rc);
 	}
 	return ST_OK;
 }

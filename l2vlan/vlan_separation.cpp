@@ -12,8 +12,6 @@ namespace
 const char NO_SEP[] = "rtl8363nb_VLAN_no_separation";
 const char RANGE[] = "rtl8363nb_CreateVlanAndAddItToPort";
 
-constexpr u32 LEARNING_MODE_MAX = 1;
-
 /* Word 0 of the no-separation entries: members chip port 1, chip port 3
  * and the CPU port; chip port 1 untagged or not. */
 constexpr u16 NO_SEP_ALL_TAGGED = VLAN_ENTRY_MBR_PORT_A | VLAN_ENTRY_MBR_PORT_B | VLAN_ENTRY_MBR_CPU;
@@ -107,9 +105,9 @@ extern "C" s32 rtl8363nb_CreateVlanAndAddItToPort(u32 vlanIDStart, u32 vlanIDEnd
 		log_out_of_range("vlanIDStart", vlanIDStart, vlanIDEnd);
 		return ST_EIO;
 	}
-	if (learningMode > LEARNING_MODE_MAX) {
+	if (learningMode > RTL8363NB_LEARNING_SHARED) {
 		sw_printk(KERN_ERR "%s (%d) out of range [%d, %d]", "learningMode", (s32)learningMode, 0,
-		          (s32)LEARNING_MODE_MAX);
+		          (s32)RTL8363NB_LEARNING_SHARED);
 		return ST_EIO;
 	}
 	if (!mask_valid(portMember)) {

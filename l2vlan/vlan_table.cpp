@@ -6,9 +6,6 @@
 namespace
 {
 
-constexpr u16 VLAN_ID_ALL = 0xFFFF;
-constexpr u32 LEARNING_SHARED = 1;
-
 /* The member masks that adding ports accepts. */
 bool member_mask_supported(u32 sel)
 {
@@ -32,7 +29,7 @@ extern "C" s32 rtl8363nb_VlanCreate(u32 vid, u32 learning_mode)
 	if (vid > VLAN_VID_MAX)
 		return ST_EINVAL;
 	rtk_vlan_cfg_t cfg{};
-	cfg.ivl_en = learning_mode == LEARNING_SHARED ? 0 : 1;
+	cfg.ivl_en = learning_mode == RTL8363NB_LEARNING_SHARED ? 0 : 1;
 	return rtk_vlan_set(vid, &cfg);
 }
 
@@ -40,14 +37,12 @@ extern "C" s32 rtl8363nb_VlanCreate(u32 vid, u32 learning_mode)
  * 0xFFFF empties the whole table. */
 extern "C" s32 rtl8363nb_VlanDelete(u16 vid)
 {
-	if (vid > VLAN_VID_MAX && vid != VLAN_ID_ALL)
+	if (vid > VLAN_VID_MAX && vid != RTL8363NB_VLAN_ID_ALL)
 		return ST_EINVAL;
-	if (vid == VLAN_ID_ALL) {
+	if (vid == RTL8363NB_VLAN_ID_ALL) {
 		const rtk_api_ret_t rc = rtk_vlan_reset();
-		if (rc != 0) {
-			sw_printk(KERN_ERR "Error: rtk_vlan_reset() returned 0x%08x\n", (u32)rc);
-			return ST_EIO;
-		}
+		if (rc != 0)
+			return chip_failed(KERN_ERR "Error: rtk_vlan_reset() returned 0x%08x\n", rc);
 		return ST_OK;
 	}
 
@@ -58,10 +53,8 @@ extern "C" s32 rtl8363nb_VlanDelete(u16 vid)
 	cfg.mbr = 0;
 	cfg.untag = 0;
 	rc = rtk_vlan_set(vid, &cfg);
-	if (rc != 0) {
-		sw_printk(KERN_ERR "Error: rtk_vlan_set() returned 0x%08x\n", (u32)rc);
-		return ST_EIO;
-	}
+	if (rc != 0)
+		return chip_failed(KERN_ERR "Error: rtk_vlan_set() returned 0x%08x\n", rc);
 	return ST_OK;
 }
 

@@ -98,6 +98,12 @@ u32 g_quiet; /* reads for tools: no trace, no fault, not counted */
 void *g_sink_ctx;
 fault g_faults[FAULT_MAX];
 u32 g_calls;
+/* The chip API is not reentrant: calls in progress, and calls begun while
+ * another was in progress. Plain counters (ARMv5 kernels have no atomic
+ * helpers for modules): under a caller that serialises they are exact, and
+ * a caller that does not is seen at the latest when two calls meet. */
+u32 g_inside;
+u32 g_overlaps;
 
 /* The name is copied: callers may pass a temporary. */
 int fault_put(const char *fn, u32 nth, s32 code)
@@ -177,9 +183,16 @@ extern "C" void model_quiet(int on)
 	g_quiet = on ? 1 : 0;
 }
 
+extern "C" u32 model_overlap_count(void)
+{
+	return *(volatile u32 *)&g_overlaps;
+}
+
 extern "C" s32 model_fault_check(const char *fn)
 {
 	s32 fired = 0;
+	if (g_inside++ != 0)
+		g_overlaps++;
 	if (g_quiet)
 		return 0;
 	g_calls++;
@@ -198,5 +211,6 @@ extern "C" s32 model_call_end(struct model_call *call, s32 result)
 	call->result = result;
 	if (g_sink && !g_quiet)
 		g_sink(call, g_sink_ctx);
+	g_inside--;
 	return result;
 }

@@ -41,7 +41,7 @@ const ability_setter g_forcemode = {
 
 s32 read_current(const ability_setter &s, u32 port, rtk_port_phy_ability_t *current)
 {
-	sw_printk(SETTER_STEP_FMT, s.fn, s.get_calling);
+	sw_printk(SW_TRACE_CALLING_FMT, s.fn, s.get_calling);
 	const rtk_api_ret_t ret = s.get(port, current);
 	if (ret != 0) {
 		sw_trace_error(s.fn, s.get_call, ret);
@@ -67,15 +67,15 @@ s32 ability_set(const ability_setter &s, u32 port, rtk_port_phy_ability_t *reque
 	 * written even when it repeats the last one. */
 	const bool leaving_forced = current.AutoNegotiation == 0 && requested->AutoNegotiation == 1;
 	if (memory && !leaving_forced && is_ability_equal(*requested, *memory)) {
-		sw_printk(SETTER_STEP_FMT, s.fn, "requested_ability == last_requested_ability Therefore, NOP.");
+		sw_printk(SW_TRACE_CALLING_FMT, s.fn, "requested_ability == last_requested_ability Therefore, NOP.");
 		return 0;
 	}
 	if (is_ability_equal(*requested, current)) {
-		sw_printk(SETTER_STEP_FMT, s.fn, "requested_ability == current_ability Therefore, NOP.");
+		sw_printk(SW_TRACE_CALLING_FMT, s.fn, "requested_ability == current_ability Therefore, NOP.");
 		return 0;
 	}
 
-	sw_printk(SETTER_STEP_FMT, s.fn, s.set_calling);
+	sw_printk(SW_TRACE_CALLING_FMT, s.fn, s.set_calling);
 	ret = s.set(port, requested); /* the caller's record itself */
 	if (ret != 0) {
 		sw_trace_error(s.fn, s.set_call, ret);

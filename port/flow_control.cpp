@@ -10,18 +10,15 @@ s32 write_port(u32 port, rtk_port_phy_ability_t *a)
 {
 	if (a->AutoNegotiation != 0) {
 		const s32 ret = kelto_port_phyAutoNegoAbility_set(port, a);
-		if (ret != 0) {
-			sw_printk(KERN_ERR "error: kelto_port_phyAutoNegoAbility_set()\t\t\t\t\treturned 0x%08x\n",
-			          (u32)ret);
-			return ST_EIO;
-		}
+		if (ret != 0)
+			return chip_failed(
+			    KERN_ERR "error: kelto_port_phyAutoNegoAbility_set()\t\t\t\t\treturned 0x%08x\n", ret);
 		return 0;
 	}
 	const s32 ret = kelto_port_phyForceModeAbility_set(port, a);
-	if (ret != 0) {
-		sw_printk(KERN_ERR "error: kelto_port_phyForceModeAbility_set()\t\t\t\t\treturned 0x%08x\n", (u32)ret);
-		return ST_EIO;
-	}
+	if (ret != 0)
+		return chip_failed(KERN_ERR "error: kelto_port_phyForceModeAbility_set()\t\t\t\t\treturned 0x%08x\n",
+		                   ret);
 	return 0;
 }
 
@@ -38,28 +35,17 @@ extern "C" s32 rtl8363nb_SetFlowControlMode(u32 port_mask, u32 flow_control)
 	rtk_port_phy_ability_t pc, lan;
 	__builtin_memset(&pc, 0, sizeof(pc));
 	__builtin_memset(&lan, 0, sizeof(lan));
-	const struct {
-		u32 sel;
-		u32 port;
-		rtk_port_phy_ability_t *a;
-	} ports[2] = {{SEL_PC, pc_chip_port(), &pc}, {SEL_LAN, lan_chip_port(), &lan}};
-
-	for (const auto &p : ports) {
-		if (!(port_mask & p.sel))
-			continue;
-		const rtk_api_ret_t ret = rtk_port_phyAutoNegoAbility_get(p.port, p.a);
-		if (ret != 0) {
-			sw_printk(KERN_ERR "error: rtk_port_phyAutoNegoAbility_get()\t\t\t\treturned 0x%08x\n",
-			          (u32)ret);
-			return ST_EIO;
-		}
+	for (const named_port p : named_ports(port_mask & SEL_FRONT)) {
+		rtk_port_phy_ability_t *a = p.sel == SEL_PC ? &pc : &lan;
+		const rtk_api_ret_t ret = rtk_port_phyAutoNegoAbility_get(p.chip.id, a);
+		if (ret != 0)
+			return chip_failed(KERN_ERR "error: rtk_port_phyAutoNegoAbility_get()\t\t\t\treturned 0x%08x\n",
+			                   ret);
 		if (flow_control == 1 || flow_control == 0)
-			p.a->FC = flow_control;
+			a->FC = flow_control;
 	}
-	for (const auto &p : ports) {
-		if (!(port_mask & p.sel))
-			continue;
-		const s32 st = write_port(p.port, p.a);
+	for (const named_port p : named_ports(port_mask & SEL_FRONT)) {
+		const s32 st = write_port(p.chip.id, p.sel == SEL_PC ? &pc : &lan);
 		if (st != 0)
 			return st;
 	}
@@ -75,10 +61,8 @@ extern "C" s32 rtl8363nb_GetFlowControlMode(u32 port_mask, u32 *flow_control)
 	rtk_port_phy_ability_t a;
 	__builtin_memset(&a, 0, sizeof(a));
 	const rtk_api_ret_t ret = rtk_port_phyAutoNegoAbility_get(sel_single_chip_port(port_mask), &a);
-	if (ret != 0) {
-		sw_printk(KERN_ERR "error: rtk_port_phyAutoNegoAbility_get()\t\t\treturned 0x%08x\n", (u32)ret);
-		return ST_EIO;
-	}
+	if (ret != 0)
+		return chip_failed(KERN_ERR "error: rtk_port_phyAutoNegoAbility_get()\t\t\treturned 0x%08x\n", ret);
 	if (a.FC == 1 || a.FC == 0)
 		*flow_control = a.FC;
 	return 0;

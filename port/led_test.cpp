@@ -26,10 +26,8 @@ extern "C" s32 rtl8363nb_EthernetLedTest(u32 led_test_mode)
 		if (t.mode != led_test_mode)
 			continue;
 		const rtk_api_ret_t ret = rtk_led_modeForce_set(lan_chip_port(), LED_GROUP, t.force_code);
-		if (ret != 0) {
-			sw_printk(KERN_ERR "error: rtk_led_modeForce_set() returned 0x%08x\n", (u32)ret);
-			return ST_EIO;
-		}
+		if (ret != 0)
+			return chip_failed(KERN_ERR "error: rtk_led_modeForce_set() returned 0x%08x\n", ret);
 		return 0;
 	}
 	sw_printk(KERN_ERR "error : Invalid mode\n");

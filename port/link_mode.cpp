@@ -6,19 +6,9 @@
 namespace
 {
 
-enum : u32 {
-	LINK_MODE_DOWN = 0, /* reported only */
-	LINK_MODE_AUTO = 1,
-	LINK_MODE_10_HALF = 2,
-	LINK_MODE_10_FULL = 3,
-	LINK_MODE_100_HALF = 4,
-	LINK_MODE_100_FULL = 5,
-	LINK_MODE_1000_FULL = 6,
-};
-
 bool link_mode_forced(u32 mode)
 {
-	return mode >= LINK_MODE_10_HALF && mode <= LINK_MODE_100_FULL;
+	return mode >= RTL8363NB_LINK_MODE_10_HALF && mode <= RTL8363NB_LINK_MODE_100_FULL;
 }
 
 /* The first six fields for a link mode; FC and AsyFC stay as read. */
@@ -26,20 +16,18 @@ void fill_ability(rtk_port_phy_ability_t *a, u32 mode)
 {
 	const bool forced = link_mode_forced(mode);
 	a->AutoNegotiation = forced ? 0 : 1;
-	a->Half_10 = mode == LINK_MODE_AUTO || mode == LINK_MODE_10_HALF;
-	a->Full_10 = mode == LINK_MODE_AUTO || mode == LINK_MODE_10_FULL;
-	a->Half_100 = mode == LINK_MODE_AUTO || mode == LINK_MODE_100_HALF;
-	a->Full_100 = mode == LINK_MODE_AUTO || mode == LINK_MODE_100_FULL;
-	a->Full_1000 = mode == LINK_MODE_AUTO || mode == LINK_MODE_1000_FULL;
+	a->Half_10 = mode == RTL8363NB_LINK_MODE_AUTO || mode == RTL8363NB_LINK_MODE_10_HALF;
+	a->Full_10 = mode == RTL8363NB_LINK_MODE_AUTO || mode == RTL8363NB_LINK_MODE_10_FULL;
+	a->Half_100 = mode == RTL8363NB_LINK_MODE_AUTO || mode == RTL8363NB_LINK_MODE_100_HALF;
+	a->Full_100 = mode == RTL8363NB_LINK_MODE_AUTO || mode == RTL8363NB_LINK_MODE_100_FULL;
+	a->Full_1000 = mode == RTL8363NB_LINK_MODE_AUTO || mode == RTL8363NB_LINK_MODE_1000_FULL;
 }
 
 s32 read_front(u32 port, rtk_port_phy_ability_t *a)
 {
 	const rtk_api_ret_t ret = rtk_port_phyAutoNegoAbility_get(port, a);
-	if (ret != 0) {
-		sw_printk(KERN_ERR "error: rtk_port_phyAutoNegoAbility_get()\t\t\t\treturned 0x%08x\n", (u32)ret);
-		return ST_EIO;
-	}
+	if (ret != 0)
+		return chip_failed(KERN_ERR "error: rtk_port_phyAutoNegoAbility_get()\t\t\t\treturned 0x%08x\n", ret);
 	return 0;
 }
 
@@ -47,41 +35,36 @@ s32 write_front(u32 port, rtk_port_phy_ability_t *a, u32 mode)
 {
 	if (link_mode_forced(mode)) {
 		const s32 ret = kelto_port_phyForceModeAbility_set(port, a);
-		if (ret != 0) {
-			sw_printk(KERN_ERR "error: kelto_port_phyForceModeAbility_set()\t\t\t\t\t returned 0x%08x\n",
-			          (u32)ret);
-			return ST_EIO;
-		}
+		if (ret != 0)
+			return chip_failed(
+			    KERN_ERR "error: kelto_port_phyForceModeAbility_set()\t\t\t\t\t returned 0x%08x\n", ret);
 		return 0;
 	}
 	const s32 ret = kelto_port_phyAutoNegoAbility_set(port, a);
-	if (ret != 0) {
-		sw_printk(KERN_ERR "error: kelto_port_phyAutoNegoAbility_set()\t\t\t\t\t returned 0x%08x\n", (u32)ret);
-		return ST_EIO;
-	}
+	if (ret != 0)
+		return chip_failed(KERN_ERR "error: kelto_port_phyAutoNegoAbility_set()\t\t\t\t\t returned 0x%08x\n",
+		                   ret);
 	return 0;
 }
 
 s32 write_cpu(rtk_port_mac_ability_t *link, u32 mode)
 {
-	if (mode == LINK_MODE_AUTO) {
+	if (mode == RTL8363NB_LINK_MODE_AUTO) {
 		sw_printk(KERN_ERR "Error:Setting Autonegotiation mode\t\t\t\t on CPU is not supported\n");
 		return ST_EINVAL;
 	}
 	u32 ext_mode;
 	if (rgmii_mode == 1) {
 		ext_mode = EXT_MODE_RGMII;
-	} else if (mode == LINK_MODE_1000_FULL) {
+	} else if (mode == RTL8363NB_LINK_MODE_1000_FULL) {
 		sw_printk(KERN_ERR "Error:Setting Link mode 1000 Full\t\t\t\t Duplex on CPU is not supported\n");
 		return ST_EINVAL;
 	} else {
 		ext_mode = cpu_link_on_mode();
 	}
 	const rtk_api_ret_t ret = rtk_port_macForceLinkExt_set(CHIP_PORT_CPU, ext_mode, link);
-	if (ret != 0) {
-		sw_printk(KERN_ERR "error: rtk_port_macForceLinkExt_set()\t\t\t\t\t returned 0x%08x\n", (u32)ret);
-		return ST_EIO;
-	}
+	if (ret != 0)
+		return chip_failed(KERN_ERR "error: rtk_port_macForceLinkExt_set()\t\t\t\t\t returned 0x%08x\n", ret);
 	return 0;
 }
 
@@ -91,11 +74,11 @@ bool cpu_link_mode(const rtk_port_mac_ability_t &link, u32 *mode)
 	if (link.duplex > PORT_FULL_DUPLEX || link.speed > PORT_SPEED_1000)
 		return false;
 	if (link.speed == PORT_SPEED_1000)
-		*mode = LINK_MODE_1000_FULL;
+		*mode = RTL8363NB_LINK_MODE_1000_FULL;
 	else if (link.speed == PORT_SPEED_100)
-		*mode = link.duplex ? LINK_MODE_100_FULL : LINK_MODE_100_HALF;
+		*mode = link.duplex ? RTL8363NB_LINK_MODE_100_FULL : RTL8363NB_LINK_MODE_100_HALF;
 	else
-		*mode = link.duplex ? LINK_MODE_10_FULL : LINK_MODE_10_HALF;
+		*mode = link.duplex ? RTL8363NB_LINK_MODE_10_FULL : RTL8363NB_LINK_MODE_10_HALF;
 	return true;
 }
 
@@ -104,23 +87,23 @@ bool configured_mode(const rtk_port_phy_ability_t &a, u32 *mode)
 {
 	if (a.AutoNegotiation != 0) {
 		if (a.Half_10 == 1 && a.Full_10 == 1 && a.Half_100 == 1 && a.Full_100 == 1 && a.Full_1000 == 1) {
-			*mode = LINK_MODE_AUTO;
+			*mode = RTL8363NB_LINK_MODE_AUTO;
 			return true;
 		}
 		if (a.Half_10 == 0 && a.Full_1000 == 1) {
-			*mode = LINK_MODE_1000_FULL;
+			*mode = RTL8363NB_LINK_MODE_1000_FULL;
 			return true;
 		}
 		return false;
 	}
 	if (a.Half_10)
-		*mode = LINK_MODE_10_HALF;
+		*mode = RTL8363NB_LINK_MODE_10_HALF;
 	else if (a.Full_10)
-		*mode = LINK_MODE_10_FULL;
+		*mode = RTL8363NB_LINK_MODE_10_FULL;
 	else if (a.Half_100)
-		*mode = LINK_MODE_100_HALF;
+		*mode = RTL8363NB_LINK_MODE_100_HALF;
 	else if (a.Full_100)
-		*mode = LINK_MODE_100_FULL;
+		*mode = RTL8363NB_LINK_MODE_100_FULL;
 	else
 		return false;
 	return true;
@@ -130,17 +113,17 @@ bool configured_mode(const rtk_port_phy_ability_t &a, u32 *mode)
 bool actual_mode(u32 link, u32 speed, u32 duplex, u32 *mode)
 {
 	if (link == PORT_LINKDOWN) {
-		*mode = LINK_MODE_DOWN;
+		*mode = RTL8363NB_LINK_MODE_DOWN;
 		return true;
 	}
 	if (duplex > PORT_FULL_DUPLEX)
 		return false;
 	if (speed == PORT_SPEED_10)
-		*mode = duplex ? LINK_MODE_10_FULL : LINK_MODE_10_HALF;
+		*mode = duplex ? RTL8363NB_LINK_MODE_10_FULL : RTL8363NB_LINK_MODE_10_HALF;
 	else if (speed == PORT_SPEED_100)
-		*mode = duplex ? LINK_MODE_100_FULL : LINK_MODE_100_HALF;
+		*mode = duplex ? RTL8363NB_LINK_MODE_100_FULL : RTL8363NB_LINK_MODE_100_HALF;
 	else if (speed == PORT_SPEED_1000 && duplex == PORT_FULL_DUPLEX)
-		*mode = LINK_MODE_1000_FULL;
+		*mode = RTL8363NB_LINK_MODE_1000_FULL;
 	else
 		return false;
 	return true;
@@ -150,7 +133,7 @@ bool actual_mode(u32 link, u32 speed, u32 duplex, u32 *mode)
 
 extern "C" s32 rtl8363nb_SetLinkMode(u32 port_mask, u32 linkmode)
 {
-	if (linkmode < LINK_MODE_AUTO || linkmode > LINK_MODE_1000_FULL) {
+	if (linkmode < RTL8363NB_LINK_MODE_AUTO || linkmode > RTL8363NB_LINK_MODE_1000_FULL) {
 		sw_printk(KERN_ERR "error: unknown link mode variable");
 		return ST_EINVAL;
 	}
@@ -172,18 +155,14 @@ extern "C" s32 rtl8363nb_SetLinkMode(u32 port_mask, u32 linkmode)
 	fill_ability(&pc, linkmode);
 	fill_ability(&lan, linkmode);
 	if (link_mode_forced(linkmode)) {
-		cpu.speed = linkmode <= LINK_MODE_10_FULL ? PORT_SPEED_10 : PORT_SPEED_100;
-		cpu.duplex = (linkmode == LINK_MODE_10_FULL || linkmode == LINK_MODE_100_FULL) ? PORT_FULL_DUPLEX
-		                                                                               : PORT_HALF_DUPLEX;
+		cpu.speed = linkmode <= RTL8363NB_LINK_MODE_10_FULL ? PORT_SPEED_10 : PORT_SPEED_100;
+		cpu.duplex = (linkmode == RTL8363NB_LINK_MODE_10_FULL || linkmode == RTL8363NB_LINK_MODE_100_FULL)
+		                 ? PORT_FULL_DUPLEX
+		                 : PORT_HALF_DUPLEX;
 	}
 
-	if (port_mask & SEL_PC) {
-		const s32 st = write_front(pc_chip_port(), &pc, linkmode);
-		if (st != 0)
-			return st;
-	}
-	if (port_mask & SEL_LAN) {
-		const s32 st = write_front(lan_chip_port(), &lan, linkmode);
+	for (const named_port p : named_ports(port_mask & SEL_FRONT)) {
+		const s32 st = write_front(p.chip.id, p.sel == SEL_PC ? &pc : &lan, linkmode);
 		if (st != 0)
 			return st;
 	}
@@ -221,19 +200,15 @@ extern "C" s32 rtl8363nb_GetLinkMode(u32 port_mask, u32 *linkmode, u32 *actualmo
 	rtk_port_phy_ability_t a;
 	__builtin_memset(&a, 0, sizeof(a));
 	rtk_api_ret_t ret = rtk_port_phyAutoNegoAbility_get(port, &a);
-	if (ret != 0) {
-		sw_printk(KERN_ERR "error: rtk_port_phyAutoNegoAbility_get()\t\t\t\t\treturned 0x%08x\n", (u32)ret);
-		return ST_EIO;
-	}
+	if (ret != 0)
+		return chip_failed(KERN_ERR "error: rtk_port_phyAutoNegoAbility_get()\t\t\t\t\treturned 0x%08x\n", ret);
 	if (configured_mode(a, &mode))
 		*linkmode = mode;
 
 	u32 link = 0, speed = 0, duplex = 0;
 	ret = rtk_port_phyStatus_get(port, &link, &speed, &duplex);
-	if (ret != 0) {
-		sw_printk(KERN_ERR "error: rtk_port_phyStatus_get()\t\t\t\t\treturned 0x%08x\n", (u32)ret);
-		return ST_EIO;
-	}
+	if (ret != 0)
+		return chip_failed(KERN_ERR "error: rtk_port_phyStatus_get()\t\t\t\t\treturned 0x%08x\n", ret);
 	if (actual_mode(link, speed, duplex, &mode))
 		*actualmode = mode;
 	return 0;

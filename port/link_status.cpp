@@ -5,23 +5,12 @@
 namespace
 {
 
-enum : u32 {
-	LINK_STATUS_UP = 1,
-	LINK_STATUS_DOWN = 2,
-	LINK_STATUS_STP_FORWARD = 3,
-	LINK_STATUS_STP_DISABLE = 4,
-};
-
-constexpr u32 STP_INSTANCE = 0;
-constexpr u32 STP_STATE_FORWARDING = 3;
-constexpr u32 STP_STATE_DISABLED = 0;
-
 /* One front port; `lan` picks the LAN port's twin of a failure line. */
 s32 front_port_status(u32 port, u32 linkstatus, bool lan)
 {
 	s32 ret;
 	switch (linkstatus) {
-	case LINK_STATUS_UP:
+	case RTL8363NB_LINK_UP:
 		ret = kelto_port_adminEnable_set(port, 1);
 		if (ret != 0) {
 			if (lan)
@@ -33,22 +22,19 @@ s32 front_port_status(u32 port, u32 linkstatus, bool lan)
 			return ST_EIO;
 		}
 		return 0;
-	case LINK_STATUS_DOWN:
+	case RTL8363NB_LINK_DOWN:
 		ret = kelto_port_adminEnable_set(port, 0);
-		if (ret != 0) {
-			sw_printk(KERN_ERR "error: kelto_port_adminEnable_set()\t\t\t\t\t returned 0x%08x\n", (u32)ret);
-			return ST_EIO;
-		}
+		if (ret != 0)
+			return chip_failed(KERN_ERR "error: kelto_port_adminEnable_set()\t\t\t\t\t returned 0x%08x\n",
+			                   ret);
 		return 0;
-	case LINK_STATUS_STP_FORWARD:
-		ret = rtk_stp_mstpState_set(STP_INSTANCE, port, STP_STATE_FORWARDING);
-		if (ret != 0) {
-			sw_printk(KERN_ERR "error: rtk_stp_mstpState_set()\t\t\t\t\t returned 0x%08x\n", (u32)ret);
-			return ST_EIO;
-		}
+	case RTL8363NB_LINK_STP_FORWARDING:
+		ret = rtk_stp_mstpState_set(STP_INSTANCE, port, RTL8363NB_STP_FORWARDING);
+		if (ret != 0)
+			return chip_failed(KERN_ERR "error: rtk_stp_mstpState_set()\t\t\t\t\t returned 0x%08x\n", ret);
 		return 0;
-	default: /* LINK_STATUS_STP_DISABLE */
-		ret = rtk_stp_mstpState_set(STP_INSTANCE, port, STP_STATE_DISABLED);
+	default: /* RTL8363NB_LINK_STP_DISABLED */
+		ret = rtk_stp_mstpState_set(STP_INSTANCE, port, RTL8363NB_STP_DISABLED);
 		if (ret != 0) {
 			if (lan)
 				sw_printk(KERN_ERR "error: rtk_stp_mstpState_set()\t\t\t\t\treturned 0x%08x\n",
@@ -72,28 +58,23 @@ extern "C" s32 rtl8363nb_SetLinkStatus(u32 port_mask, u32 linkstatus)
 	if ((port_mask & SEL_CPU) && cpu_link_read(&cpu_mode, &cpu_link) != 0)
 		return ST_EIO;
 
-	if (linkstatus < LINK_STATUS_UP || linkstatus > LINK_STATUS_STP_DISABLE) {
+	if (linkstatus < RTL8363NB_LINK_UP || linkstatus > RTL8363NB_LINK_STP_DISABLED) {
 		sw_printk(KERN_ERR "error: unknown link status variable");
 		return ST_EINVAL;
 	}
 
-	if (port_mask & SEL_PC) {
-		const s32 st = front_port_status(pc_chip_port(), linkstatus, false);
-		if (st != 0)
-			return st;
-	}
-	if (port_mask & SEL_LAN) {
-		const s32 st = front_port_status(lan_chip_port(), linkstatus, true);
+	for (const named_port p : named_ports(port_mask & SEL_FRONT)) {
+		const s32 st = front_port_status(p.chip.id, linkstatus, p.sel == SEL_LAN);
 		if (st != 0)
 			return st;
 	}
 
 	if (port_mask & SEL_CPU) {
-		const bool on = linkstatus == LINK_STATUS_UP || linkstatus == LINK_STATUS_STP_FORWARD;
+		const bool on = linkstatus == RTL8363NB_LINK_UP || linkstatus == RTL8363NB_LINK_STP_FORWARDING;
 		const rtk_api_ret_t ret =
 		    rtk_port_macForceLinkExt_set(CHIP_PORT_CPU, on ? cpu_link_on_mode() : EXT_MODE_DISABLE, &cpu_link);
 		if (ret != 0) {
-			if (linkstatus == LINK_STATUS_UP)
+			if (linkstatus == RTL8363NB_LINK_UP)
 				sw_printk(KERN_ERR "error: rtk_port_macForceLinkExt_set()\t\t\t\t returned 0x%08x\n",
 				          (u32)ret);
 			else
@@ -119,28 +100,23 @@ extern "C" s32 rtl8363nb_GetLinkStatus(u32 port_mask, u32 *linkstatus)
 		if (cpu_link_read(&mode, &link) != 0)
 			return ST_EIO;
 		if (mode == cpu_link_on_mode())
-			*linkstatus = LINK_STATUS_UP;
+			*linkstatus = RTL8363NB_LINK_UP;
 		else if (mode == EXT_MODE_DISABLE)
-			*linkstatus = LINK_STATUS_DOWN;
+			*linkstatus = RTL8363NB_LINK_DOWN;
 		return 0;
 	}
 
 	u32 link = 0, speed = 0, duplex = 0;
-	const u32 ports[2] = {(port_mask & SEL_PC) ? pc_chip_port() : CHIP_PORT_NONE,
-	                      (port_mask & SEL_LAN) ? lan_chip_port() : CHIP_PORT_NONE};
-	for (u32 port : ports) {
-		if (port == CHIP_PORT_NONE)
-			continue;
+	for (const named_port p : named_ports(port_mask & SEL_FRONT)) {
+		const u32 port = p.chip.id;
 		const rtk_api_ret_t ret = rtk_port_phyStatus_get(port, &link, &speed, &duplex);
-		if (ret != 0) {
-			sw_printk(KERN_ERR "error: rtk_port_phyStatus_get()\t\t\t\t\treturned 0x%08x\n", (u32)ret);
-			return ST_EIO;
-		}
+		if (ret != 0)
+			return chip_failed(KERN_ERR "error: rtk_port_phyStatus_get()\t\t\t\t\treturned 0x%08x\n", ret);
 	}
 	/* With both front ports named, the LAN port's reading decides. */
 	if (link == PORT_LINKUP)
-		*linkstatus = LINK_STATUS_UP;
+		*linkstatus = RTL8363NB_LINK_UP;
 	else if (link == PORT_LINKDOWN)
-		*linkstatus = LINK_STATUS_DOWN;
+		*linkstatus = RTL8363NB_LINK_DOWN;
 	return 0;
 }

@@ -4,16 +4,11 @@
 extern "C" s32 rtl8363nb_SetAutoMDIXPort(u32 port_mask, u32 mdixMode)
 {
 	const u32 mode = mdixMode == 0 ? PHY_MDX_FORCE_MDIX : PHY_MDX_AUTO;
-	const u32 ports[2] = {(port_mask & SEL_PC) ? pc_chip_port() : CHIP_PORT_NONE,
-	                      (port_mask & SEL_LAN) ? lan_chip_port() : CHIP_PORT_NONE};
-	for (u32 port : ports) {
-		if (port == CHIP_PORT_NONE)
-			continue;
+	for (const named_port p : named_ports(port_mask & SEL_FRONT)) {
+		const u32 port = p.chip.id;
 		const s32 ret = kelto_port_phyMdx_set(port, mode);
-		if (ret != 0) {
-			sw_printk(KERN_ERR "error: kelto_port_phyMdx_set()\t\t\t\t returned 0x%08x\n", (u32)ret);
-			return ST_EIO;
-		}
+		if (ret != 0)
+			return chip_failed(KERN_ERR "error: kelto_port_phyMdx_set()\t\t\t\t returned 0x%08x\n", ret);
 	}
 	return 0;
 }
@@ -31,10 +26,8 @@ extern "C" s32 rtl8363nb_GetAutoMDIXPort(u32 port_mask, u32 *mdixMode)
 	const u32 port = (port_mask & SEL_LAN) ? lan_chip_port() : pc_chip_port();
 	u32 status = 0;
 	const rtk_api_ret_t ret = rtk_port_phyMdxStatus_get(port, &status);
-	if (ret != 0) {
-		sw_printk(KERN_ERR "error: rtk_port_phyMdxStatus_get()\t\t\t returned 0x%08x\n", (u32)ret);
-		return ST_EIO;
-	}
+	if (ret != 0)
+		return chip_failed(KERN_ERR "error: rtk_port_phyMdxStatus_get()\t\t\t returned 0x%08x\n", ret);
 	if (status > 3)
 		return ST_EINVAL;
 	*mdixMode = status == 0 ? 1 : 0;

@@ -21,28 +21,22 @@ s32 modify_reg(u32 port, u32 reg, u32 keep, u32 set)
 {
 	u32 value = 0;
 	rtk_api_ret_t ret = rtk_port_phyReg_get(port, reg, &value);
-	if (ret != 0) {
-		sw_printk(KERN_ERR "error: rtk_port_phyReg_get() returned 0x%08x\n", (u32)ret);
-		return ST_EIO;
-	}
+	if (ret != 0)
+		return chip_failed(KERN_ERR "error: rtk_port_phyReg_get() returned 0x%08x\n", ret);
 	ret = rtk_port_phyReg_set(port, reg, (value & keep) | set);
-	if (ret != 0) {
-		sw_printk(KERN_ERR "error: rtk_port_phyReg_set() returned 0x%08x\n", (u32)ret);
-		return ST_EIO;
-	}
+	if (ret != 0)
+		return chip_failed(KERN_ERR "error: rtk_port_phyReg_set() returned 0x%08x\n", ret);
 	return 0;
 }
 
 /* The PC port, then the LAN port, as the mask names them. */
 s32 modify_front(u32 port_mask, u32 reg, u32 keep, u32 set)
 {
-	if ((port_mask & SEL_PC)) {
-		const s32 st = modify_reg(pc_chip_port(), reg, keep, set);
+	for (const named_port p : named_ports(port_mask & SEL_FRONT)) {
+		const s32 st = modify_reg(p.chip.id, reg, keep, set);
 		if (st != 0)
 			return st;
 	}
-	if ((port_mask & SEL_LAN))
-		return modify_reg(lan_chip_port(), reg, keep, set);
 	return 0;
 }
 
@@ -85,10 +79,8 @@ extern "C" s32 rtl8363nb_GetTestMode(u32 port_mask, u32 *test_mode)
 	}
 	u32 value = 0;
 	const rtk_api_ret_t ret = rtk_port_phyReg_get(sel_single_chip_port(port_mask), PHY_REG_1000T_CONTROL, &value);
-	if (ret != 0) {
-		sw_printk(KERN_ERR "error: rtk_port_phyReg_get() returned 0x%08x\n", (u32)ret);
-		return ST_EIO;
-	}
+	if (ret != 0)
+		return chip_failed(KERN_ERR "error: rtk_port_phyReg_get() returned 0x%08x\n", ret);
 	*test_mode = (value & TEST_MODE_MASK) >> TEST_MODE_SHIFT;
 	return 0;
 }

@@ -48,7 +48,7 @@ void log_value(const char *fn, const char *name, u32 v)
 
 s32 read_current(const scalar_setter &s, u32 port, u32 *current)
 {
-	sw_printk(SETTER_STEP_FMT, s.fn, s.get_calling);
+	sw_printk(SW_TRACE_CALLING_FMT, s.fn, s.get_calling);
 	const rtk_api_ret_t ret = s.get(port, current);
 	if (ret != 0) {
 		sw_trace_error(s.fn, s.get_call, ret);
@@ -73,7 +73,7 @@ s32 scalar_set(const scalar_setter &s, u32 port, u32 requested)
 		return 0;
 	}
 
-	sw_printk(SETTER_STEP_FMT, s.fn, s.set_calling);
+	sw_printk(SW_TRACE_CALLING_FMT, s.fn, s.set_calling);
 	ret = s.set(port, requested);
 	if (ret != 0) {
 		sw_trace_error(s.fn, s.set_call, ret);

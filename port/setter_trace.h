@@ -18,6 +18,4 @@ s32 setter_dump_phy_regs(const char *fn, u32 port);
 /* Element of last_requested_ability for a front port, null for any other. */
 rtk_port_phy_ability_t *setter_ability_memory(u32 port);
 
-#define SETTER_STEP_FMT KERN_DEBUG "%s(): %s\n"
-
 #endif

@@ -5,8 +5,6 @@
 namespace
 {
 
-constexpr u16 VID_MAX = 4095; /* above it: any VLAN id */
-
 /* Refuses BPDU classes; the whole-word 0xFFFF is accepted. */
 bool has_bpdu_classes(u32 class_flags)
 {
@@ -15,7 +13,7 @@ bool has_bpdu_classes(u32 class_flags)
 
 void add_vid(struct rule_spec *s, u16 vlan_id)
 {
-	if (vlan_id <= VID_MAX)
+	if (vlan_id <= VLAN_VID_MAX)
 		rule_spec_add(s, RF_CTAG_VID);
 }
 

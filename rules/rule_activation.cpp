@@ -16,10 +16,8 @@ extern "C" s32 rtl8363nb_SetRulesOnPort(u32 port_mask, u32 rule_state)
 		if (!(port_mask & p.sel))
 			continue;
 		const s32 st = rtk_filter_igrAcl_state_set(p.chip_port, rule_state);
-		if (st != 0) {
-			sw_printk(KERN_ERR "error:rtk_filter_igrAcl_state_set() returned 0x%08x\n", (u32)st);
-			return ST_EIO;
-		}
+		if (st != 0)
+			return chip_failed(KERN_ERR "error:rtk_filter_igrAcl_state_set() returned 0x%08x\n", st);
 	}
 	return 0;
 }

@@ -6,7 +6,6 @@ namespace
 {
 
 constexpr u32 RANGE_TEXT_LEN = 259;
-constexpr u32 TYPE_NAME_LEN = 20;
 constexpr u32 RANGE_BASE = 0; /* bit 0 is numbered 0 */
 
 /* What each action prints after its name. */
@@ -129,7 +128,7 @@ extern "C" void rtl8363nb_igr_getField_display(u32 index, rtk_filter_cfg_raw_t *
 	_rtl8367c_igr_action_display(action);
 	sw_printk("\nField       Format         Pattern    Mask\n");
 	for (u32 k = 0; k < FILTER_FIELD_RAW_NUM; k++) {
-		char name[TYPE_NAME_LEN];
+		char name[RULE_TYPE_NAME_LEN];
 		_rtl8367c_aclGetTypeName((u8)raw->fieldRawType[k], name);
 		sw_printk("field-%-6d", (int)k);
 		sw_printk("%-15s", name);
@@ -143,10 +142,8 @@ extern "C" s32 rtl8363nb_ShowAllRules(void)
 		rtk_filter_cfg_raw_t raw = {};
 		rtk_filter_action_t action = {};
 		const s32 st = rtk_filter_igrAcl_cfg_get(index, &raw, &action);
-		if (st != 0) {
-			sw_printk(KERN_ERR "error:\t\t\trtk_filter_igrAcl_cfg_get() returned 0x%08x\n", (u32)st);
-			return ST_EIO;
-		}
+		if (st != 0)
+			return chip_failed(KERN_ERR "error:\t\t\trtk_filter_igrAcl_cfg_get() returned 0x%08x\n", st);
 		rtl8363nb_igr_getField_display(index, &raw, &action);
 	}
 	return 0;

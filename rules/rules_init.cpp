@@ -5,10 +5,8 @@
 extern "C" s32 rtl8363nb_RulesInit(void)
 {
 	const s32 st = rtk_filter_igrAcl_init();
-	if (st != 0) {
-		sw_printk(KERN_ERR "error:rtk_filter_igrAcl_init()\t\t\t\t\treturned 0x%08x\n", (u32)st);
-		return ST_EIO;
-	}
+	if (st != 0)
+		return chip_failed(KERN_ERR "error:rtk_filter_igrAcl_init()\t\t\t\t\treturned 0x%08x\n", st);
 	nextFreeRuleNum = 0;
 	return 0;
 }
@@ -16,10 +14,8 @@ extern "C" s32 rtl8363nb_RulesInit(void)
 extern "C" s32 rtl8363nb_DelAllRules(void)
 {
 	const s32 st = rtk_filter_igrAcl_cfg_delAll();
-	if (st != 0) {
-		sw_printk(KERN_ERR "error:\t\trtk_filter_igrAcl_cfg_delAll() returned 0x%08x\n", (u32)st);
-		return ST_EIO;
-	}
+	if (st != 0)
+		return chip_failed(KERN_ERR "error:\t\trtk_filter_igrAcl_cfg_delAll() returned 0x%08x\n", st);
 	nextFreeRuleNum = 0;
 	return 0;
 }

@@ -4,8 +4,6 @@
 namespace
 {
 
-constexpr u32 NAME_LEN = 20;
-
 const struct {
 	u8 type;
 	const char *name;
@@ -23,7 +21,7 @@ constexpr u8 FIELD_SEL_LAST = 0x4F;
 void copy_name(char *dst, const char *src)
 {
 	u32 i = 0;
-	for (; src[i] && i + 1 < NAME_LEN; i++)
+	for (; src[i] && i + 1 < RULE_TYPE_NAME_LEN; i++)
 		dst[i] = src[i];
 	dst[i] = '\0';
 }

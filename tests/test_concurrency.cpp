@@ -4,7 +4,9 @@
 // ThreadSanitizer in its own build (make tsan); here it checks that the
 // module-wide variables come out as if the commands had run one by one.
 #include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <future>
 #include <thread>
 
 #include "commands/index.h"
@@ -86,6 +88,7 @@ Bytes frame(uint8_t port)
 TEST_F(Concurrency, CommandsAndFramesAtOnceKeepTheModuleStateConsistent)
 {
 	host::chip_trace_enable(false); // the trace of thousands of calls is not needed
+	const u32 overlaps_before = model_overlap_count();
 	const bool rules = served(RTL8363NB_IOC_FORWARD_BPDUS) && served(RTL8363NB_IOC_RULES_INIT);
 	const bool queues = served(RTL8363NB_IOC_SET_PRI_TO_QUEUE) && served(RTL8363NB_IOC_GET_PRI_TO_QUEUE);
 	const u32 entries = rules ? rule_entries() : 0;
@@ -175,10 +178,219 @@ TEST_F(Concurrency, CommandsAndFramesAtOnceKeepTheModuleStateConsistent)
 		for (int p = 0; p < QOS_PRI_NUM; p++)
 			EXPECT_EQ(chip_table[p], pri2qid[p]) << "priority " << p;
 	}
+	EXPECT_EQ(model_overlap_count(), overlaps_before) << "chip calls of two commands overlapped";
 	printf("[ threads  ] %d command threads x %d rounds: %u commands; %d frame threads: %u frames "
 	       "(rules %s, queue map %s)\n",
 	       kCommandThreads, kRounds, commands.load(), kFrameThreads, frames.load(),
 	       rules ? "checked" : "not served", queues ? "checked" : "not served");
+}
+
+// ---- the dispatch lock: who meets whom in the chip -------------------------
+
+using namespace std::chrono_literals;
+
+// Holds the first chip call of one thread's command until another thread
+// either waits for the dispatch lock or enters the chip itself: so a missing
+// lock shows as an overlap every time, not only when threads happen to meet.
+class ChipPause
+{
+public:
+	ChipPause()
+	{
+		model_set_trace_sink(&ChipPause::sink, this);
+	}
+	~ChipPause()
+	{
+		host::chip_trace_install();
+	}
+	void arm()
+	{
+		owner_ = std::this_thread::get_id();
+		armed_ = true;
+	}
+	bool paused() const
+	{
+		return paused_;
+	}
+
+private:
+	static void sink(const model_call *, void *ctx)
+	{
+		auto *self = static_cast<ChipPause *>(ctx);
+		if (!self->armed_ || std::this_thread::get_id() != self->owner_)
+			return;
+		self->armed_ = false;
+		self->paused_ = true;
+		const u32 overlaps = model_overlap_count();
+		const auto until = std::chrono::steady_clock::now() + 5s;
+		while (host::dispatch_waiters() == 0 && model_overlap_count() == overlaps &&
+		       std::chrono::steady_clock::now() < until)
+			std::this_thread::sleep_for(1ms);
+	}
+	std::atomic<bool> armed_{false}, paused_{false};
+	std::thread::id owner_;
+};
+
+// Waits for pred, 5 s at most; false if it never held.
+template <typename Pred> bool eventually(Pred pred)
+{
+	const auto until = std::chrono::steady_clock::now() + 5s;
+	while (!pred()) {
+		if (std::chrono::steady_clock::now() > until)
+			return false;
+		std::this_thread::sleep_for(100us);
+	}
+	return true;
+}
+
+// The calling thread, once the paused command is inside the chip.
+void when_paused(const ChipPause &p)
+{
+	EXPECT_TRUE(eventually([&] { return p.paused(); })) << "the command never reached the chip";
+}
+
+class DispatchLock : public Sim
+{
+protected:
+	// The caller's buffer at a known address, mapped as user memory.
+	struct UserRec {
+		explicit UserRec(Bytes b) : bytes(std::move(b))
+		{
+			host::umem_map(bytes.data(), bytes.size());
+		}
+		~UserRec()
+		{
+			host::umem_unmap(bytes.data());
+		}
+		unsigned long addr() const
+		{
+			return reinterpret_cast<unsigned long>(bytes.data());
+		}
+		Bytes bytes;
+	};
+};
+
+TEST_F(DispatchLock, TwoCommandsNeverMeetInTheChip)
+{
+	const u32 before = model_overlap_count();
+	ChipPause pause;
+	std::thread first([&] {
+		pause.arm();
+		EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_AGE_TIMER, {0x2d, 0x01}).status, 0);
+	});
+	when_paused(pause);
+	const IoctlResult second = ioctl(RTL8363NB_IOC_GET_AGE_TIMER, Bytes(2, 0));
+	first.join();
+	EXPECT_EQ(model_overlap_count(), before) << "the second command entered the chip during the first";
+	EXPECT_EQ(second.status, 0);
+	EXPECT_EQ(get16(second.rec, 0), 301) << "the second command did not run after the first";
+}
+
+// Unload turns tagging off while a command may be inside the chip: it waits
+// for it.
+TEST_F(DispatchLock, UnloadWaitsForTheCommandInTheChip)
+{
+	const u32 before = model_overlap_count();
+	ChipPause pause;
+	std::thread command([&] {
+		pause.arm();
+		EXPECT_EQ(ioctl(RTL8363NB_IOC_GET_AGE_TIMER, Bytes(2, 0)).status, 0);
+	});
+	when_paused(pause);
+	rtl8363nb_exit();
+	command.join();
+	EXPECT_EQ(model_overlap_count(), before) << "unload's chip call entered the chip during a command";
+	EXPECT_FALSE(host::eth_hooks_registered());
+	EXPECT_EQ(model_cpu_tag_enabled(), 0u);
+	ASSERT_EQ(rtl8363nb_init(), 0); // for TearDown
+}
+
+// Unload and reload while commands keep coming, for ThreadSanitizer: every
+// command either runs whole or finds no hook.
+TEST_F(DispatchLock, ReloadsWithCommandsInFlight)
+{
+	host::chip_trace_enable(false);
+	const u32 before = model_overlap_count();
+	std::atomic<bool> stop{false};
+	std::atomic<unsigned> served{0}, absent{0};
+	std::vector<std::thread> threads;
+	for (int t = 0; t < 3; t++) {
+		threads.emplace_back([&] {
+			while (!stop) {
+				const int st = ioctl(RTL8363NB_IOC_GET_AGE_TIMER, Bytes(2, 0)).status;
+				EXPECT_TRUE(st == 0 || st == -19) << st;
+				(st == 0 ? served : absent)++;
+			}
+		});
+	}
+	for (int i = 0; i < 40; i++) {
+		rtl8363nb_exit();
+		ASSERT_EQ(rtl8363nb_init(), 0);
+	}
+	stop = true;
+	for (auto &t : threads)
+		t.join();
+	EXPECT_EQ(model_overlap_count(), before);
+	printf("[ reload   ] 40 reloads: %u commands served, %u found no hook\n", served.load(), absent.load());
+}
+
+// A caller whose record cannot be copied (a page that never comes in) holds
+// up no other command, and ends with -14 when it is killed.
+TEST_F(DispatchLock, AStalledCopyHoldsUpNoOtherCommand)
+{
+	struct Stall {
+		const char *what;
+		uint32_t code;
+		Bytes rec;
+		bool fail; // how the stalled copy ends
+		int status;
+	};
+	const Stall stalls[] = {
+	    {"copy in, killed", RTL8363NB_IOC_SET_AGE_TIMER, {0x2d, 0x01}, true, ST_EFAULT},
+	    {"copy in, served late", RTL8363NB_IOC_SET_AGE_TIMER, {0x2d, 0x01}, false, 0},
+	    {"copy back, killed", RTL8363NB_IOC_GET_AGE_TIMER, {0x77, 0x77}, true, ST_EFAULT},
+	};
+	for (const Stall &s : stalls) {
+		SCOPED_TRACE(s.what);
+		UserRec rec(s.rec);
+		host::umem_block(rec.bytes.data());
+		auto stalled = std::async(std::launch::async, [&] { return host::eth_ioctl(s.code, rec.addr()); });
+		EXPECT_TRUE(eventually([] { return host::umem_blocked() != 0; })) << "the copy did not stall";
+
+		auto other = std::async(std::launch::async,
+		                        [&] { return ioctl(RTL8363NB_IOC_GET_PORT_MIRROR, Bytes(12, 0)).status; });
+		const bool through = other.wait_for(5s) == std::future_status::ready;
+		EXPECT_TRUE(through) << "another command waited for the stalled copy";
+		host::umem_release(s.fail);
+		EXPECT_EQ(stalled.get(), s.status);
+		EXPECT_EQ(other.get(), 0);
+		if (s.code == RTL8363NB_IOC_SET_AGE_TIMER) {
+			const IoctlResult age = ioctl(RTL8363NB_IOC_GET_AGE_TIMER, Bytes(2, 0));
+			EXPECT_EQ(get16(age.rec, 0), s.fail ? 300 : 301) << "the stalled command ran or did not";
+		}
+	}
+}
+
+// A caller killed while it waits for the lock gets -4: its command does not
+// run and its record stays as sent.
+TEST_F(DispatchLock, AKilledWaiterGetsEINTR)
+{
+	UserRec rec({0x2d, 0x01});
+	sw_dispatch_lock();
+	auto waiter =
+	    std::async(std::launch::async, [&] { return host::eth_ioctl(RTL8363NB_IOC_SET_AGE_TIMER, rec.addr()); });
+	EXPECT_TRUE(eventually([] { return host::dispatch_waiters() != 0; }))
+	    << "the command did not wait for the lock";
+	host::dispatch_kill_waiters();
+	const bool ended = waiter.wait_for(5s) == std::future_status::ready;
+	sw_dispatch_unlock();
+	ASSERT_TRUE(ended) << "the killed waiter kept waiting";
+	EXPECT_EQ(waiter.get(), -4);
+	EXPECT_TRUE(chip().empty());
+	EXPECT_TRUE(log().empty());
+	EXPECT_EQ(rec.bytes, Bytes({0x2d, 0x01}));
+	// The lock is free again and works.
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_AGE_TIMER, {0x2d, 0x01}).status, 0);
 }
 
 } // namespace

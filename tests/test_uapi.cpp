@@ -16,7 +16,7 @@ struct Code {
 };
 
 // The index's codes as the command table lists them.
-constexpr uint32_t kExpected[75] = {
+constexpr uint32_t kExpected[] = {
     0xC0046700, 0xC0086701, 0xC0086702, 0xC0086703, 0xC0086704, 0xC0086705, 0xC00C6706, 0xC0186707, 0xC0186708,
     0xC0026709, 0xC002670A, 0xC002670B, 0xC008670C, 0xC008670D, 0xC008670E, 0xC008670F, 0x00006710, 0xC0046711,
     0xC0046712, 0xC0086713, 0xC0086714, 0xC00C6715, 0xC00C6716, 0xC00C6717, 0x00006718, 0x00006719, 0xC008671A,
@@ -27,12 +27,13 @@ constexpr uint32_t kExpected[75] = {
     0xC008673F, 0xC0046740, 0xC0086741, 0xC0086742, 0xC0046743, 0xC0046744, 0xC0046745, 0xC0046746, 0xC0046747,
     0xC1106748, 0xC0046749, 0xC004674A,
 };
+static_assert(sizeof(kExpected) / sizeof(kExpected[0]) == RTL8363NB_COMMAND_COUNT, "one code per command");
 
 TEST(Uapi, CodesAreTheKernelEncodingAndSizesMatchTheIndex)
 {
 	u32 n = 0;
 	const cmd_row *rows = rtl8363nb_command_index(&n);
-	ASSERT_EQ(n, 75u);
+	ASSERT_EQ(n, RTL8363NB_COMMAND_COUNT);
 	for (u32 i = 0; i < n; i++) {
 		SCOPED_TRACE(testing::Message() << "row " << i);
 		EXPECT_EQ(rows[i].code, kExpected[i]);

@@ -30,10 +30,8 @@ extern "C" s32 rtl8363nb_SetDoSProtection(u32 dos_type, u32 dos_state)
 	if (!dos_check(dos_type, &check))
 		return ST_EINVAL;
 	const rtk_api_ret_t ret = rtl8367c_setAsicPortDos(check, dos_state);
-	if (ret != 0) {
-		sw_printk(KERN_ERR "error: rtl8367c_setAsicPortDos() returned 0x%08x\n", (u32)ret);
-		return ST_EIO;
-	}
+	if (ret != 0)
+		return chip_failed(KERN_ERR "error: rtl8367c_setAsicPortDos() returned 0x%08x\n", ret);
 	return 0;
 }
 
@@ -43,9 +41,7 @@ extern "C" s32 rtl8363nb_GetDoSProtection(u32 dos_type, u32 *dos_state)
 	if (!dos_check(dos_type, &check))
 		return ST_EINVAL;
 	const rtk_api_ret_t ret = rtl8367c_getAsicPortDos(check, dos_state);
-	if (ret != 0) {
-		sw_printk(KERN_ERR "error: rtl8367c_getAsicPortDos() returned 0x%08x\n", (u32)ret);
-		return ST_EIO;
-	}
+	if (ret != 0)
+		return chip_failed(KERN_ERR "error: rtl8367c_getAsicPortDos() returned 0x%08x\n", ret);
 	return 0;
 }

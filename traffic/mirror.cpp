@@ -33,10 +33,8 @@ extern "C" s32 rtl8363nb_SetPortMirror(u32 mirrored_port, u32 monitor_port, u32 
 	const u32 monitor = sel_single_chip_port(monitor_port);
 	const u32 mask = mirror_enable == 1 ? chip_port_bit(sel_single_chip_port(mirrored_port)) : 0;
 	const rtk_api_ret_t ret = rtk_mirror_portBased_set(monitor, mask, mask);
-	if (ret != 0) {
-		sw_printk(KERN_ERR "error: rtk_mirror_portBased_set\t\treturned 0x%08x\n", (u32)ret);
-		return ST_EIO;
-	}
+	if (ret != 0)
+		return chip_failed(KERN_ERR "error: rtk_mirror_portBased_set\t\treturned 0x%08x\n", ret);
 	return 0;
 }
 
@@ -44,16 +42,12 @@ extern "C" s32 rtl8363nb_GetPortMirror(u32 *mirrored_port, u32 *monitor_port, u3
 {
 	u32 rx_on = 0;
 	rtk_api_ret_t ret = rtl8367c_getAsicPortMirrorRxFunction(&rx_on);
-	if (ret != 0) {
-		sw_printk(KERN_ERR "error: rtl8367c_getAsicPortMirrorRxFunction\t\treturned 0x%08x\n", (u32)ret);
-		return ST_EIO;
-	}
+	if (ret != 0)
+		return chip_failed(KERN_ERR "error: rtl8367c_getAsicPortMirrorRxFunction\t\treturned 0x%08x\n", ret);
 	u32 tx_on = 0;
 	ret = rtl8367c_getAsicPortMirrorTxFunction(&tx_on);
-	if (ret != 0) {
-		sw_printk(KERN_ERR "error: rtl8367c_getAsicPortMirrorTxFunction\t\treturned 0x%08x\n", (u32)ret);
-		return ST_EIO;
-	}
+	if (ret != 0)
+		return chip_failed(KERN_ERR "error: rtl8367c_getAsicPortMirrorTxFunction\t\treturned 0x%08x\n", ret);
 	if (rx_on == 0 && tx_on == 0) {
 		sw_printk(KERN_ERR "error: Port Mirroring is not Set");
 		*mirrored_port = 0;
@@ -66,10 +60,8 @@ extern "C" s32 rtl8363nb_GetPortMirror(u32 *mirrored_port, u32 *monitor_port, u3
 	u32 rx_mask = 0;
 	u32 tx_mask = 0;
 	ret = rtk_mirror_portBased_get(&monitor, &rx_mask, &tx_mask);
-	if (ret != 0) {
-		sw_printk(KERN_ERR "error: rtk_mirror_portBased_get\t\treturned 0x%08x\n", (u32)ret);
-		return ST_EIO;
-	}
+	if (ret != 0)
+		return chip_failed(KERN_ERR "error: rtk_mirror_portBased_get\t\treturned 0x%08x\n", ret);
 	const u32 monitor_code = port_code_of(monitor);
 	if (monitor_code == 0)
 		return 0;
@@ -101,10 +93,8 @@ extern "C" s32 rtl8363nb_GetPortMirror(u32 *mirrored_port, u32 *monitor_port, u3
 extern "C" s32 rtl8363nb_SetPortMirrorIsolation(u32 mirror_isolation)
 {
 	const rtk_api_ret_t ret = rtk_mirror_portIso_set(mirror_isolation != 0 ? 1 : 0);
-	if (ret != 0) {
-		sw_printk(KERN_ERR "error: rtk_mirror_portIso_set\t\treturned 0x%08x\n", (u32)ret);
-		return ST_EIO;
-	}
+	if (ret != 0)
+		return chip_failed(KERN_ERR "error: rtk_mirror_portIso_set\t\treturned 0x%08x\n", ret);
 	return 0;
 }
 
@@ -112,10 +102,8 @@ extern "C" s32 rtl8363nb_GetPortMirrorIsolation(u32 *mirror_isolation)
 {
 	rtk_enable_t enabled = 0;
 	const rtk_api_ret_t ret = rtk_mirror_portIso_get(&enabled);
-	if (ret != 0) {
-		sw_printk(KERN_ERR "error: rtk_mirror_portIso_get\t\treturned 0x%08x\n", (u32)ret);
-		return ST_EIO;
-	}
+	if (ret != 0)
+		return chip_failed(KERN_ERR "error: rtk_mirror_portIso_get\t\treturned 0x%08x\n", ret);
 	*mirror_isolation = enabled != 0 ? 1 : 0;
 	return 0;
 }

@@ -12,15 +12,11 @@ extern "C" s32 rtl8363nb_SetPortPriority(u32 port_mask, u16 priority)
 		u32 pvid = 0;
 		u32 old_priority = 0;
 		rtk_api_ret_t ret = rtk_vlan_portPvid_get(port, &pvid, &old_priority);
-		if (ret != 0) {
-			sw_printk(KERN_ERR "error:rtk_vlan_portPvid_get()\t\t\t\treturned 0x%08x\n", (u32)ret);
-			return ST_EIO;
-		}
+		if (ret != 0)
+			return chip_failed(KERN_ERR "error:rtk_vlan_portPvid_get()\t\t\t\treturned 0x%08x\n", ret);
 		ret = rtk_vlan_portPvid_set(port, pvid, priority);
-		if (ret != 0) {
-			sw_printk(KERN_ERR "error:rtk_vlan_portPvid_set()\t\t\t\treturned 0x%08x\n", (u32)ret);
-			return ST_EIO;
-		}
+		if (ret != 0)
+			return chip_failed(KERN_ERR "error:rtk_vlan_portPvid_set()\t\t\t\treturned 0x%08x\n", ret);
 	}
 	return 0;
 }
@@ -35,10 +31,8 @@ extern "C" s32 rtl8363nb_GetPortPriority(u32 port_mask, u16 *priority)
 	u32 pvid = 0;
 	u32 pri = 0;
 	const rtk_api_ret_t ret = rtk_vlan_portPvid_get(sel_single_chip_port(port_mask), &pvid, &pri);
-	if (ret != 0) {
-		sw_printk(KERN_ERR "error:rtk_vlan_portPvid_get()\t\t\treturned 0x%08x\n", (u32)ret);
-		return ST_EIO;
-	}
+	if (ret != 0)
+		return chip_failed(KERN_ERR "error:rtk_vlan_portPvid_get()\t\t\treturned 0x%08x\n", ret);
 	*priority = (u16)pri;
 	return 0;
 }

@@ -18,10 +18,8 @@ s32 set_default_port_priorities(void)
 	const u32 priorities[3] = {PC_PORT_PRIORITY, LAN_PORT_PRIORITY, CPU_PORT_PRIORITY};
 	for (u32 i = 0; i < 3; i++) {
 		const rtk_api_ret_t ret = rtk_vlan_portPvid_set(ports[i], 0, priorities[i]);
-		if (ret != 0) {
-			sw_printk(KERN_ERR "error:rtk_vlan_portPvid_set() returned 0x%08x\n", (u32)ret);
-			return ST_EIO;
-		}
+		if (ret != 0)
+			return chip_failed(KERN_ERR "error:rtk_vlan_portPvid_set() returned 0x%08x\n", ret);
 	}
 	return 0;
 }
@@ -31,11 +29,9 @@ s32 remap_identity(void)
 {
 	for (u32 i = 0; i < QOS_PRI_NUM; i++) {
 		const rtk_api_ret_t ret = rtk_qos_1pPriRemap_set(i, i);
-		if (ret != 0) {
-			sw_printk(KERN_ERR "error:rtk_qos_1pPriRemap_set() for Queue number %d returned 0x%08x\n",
-			          (int)i, (u32)ret);
-			return ST_EIO;
-		}
+		if (ret != 0)
+			return chip_failed_at(
+			    KERN_ERR "error:rtk_qos_1pPriRemap_set() for Queue number %d returned 0x%08x\n", i, ret);
 	}
 	return 0;
 }
@@ -44,10 +40,8 @@ s32 report_priority_selection(u32 index, const char *fmt)
 {
 	rtk_priority_select_t sel = {};
 	const rtk_api_ret_t ret = rtk_qos_priSel_get(index, &sel);
-	if (ret != 0) {
-		sw_printk(KERN_ERR "error:rtk_qos_priSel_get() returned 0x%08x\n", (u32)ret);
-		return ST_EIO;
-	}
+	if (ret != 0)
+		return chip_failed(KERN_ERR "error:rtk_qos_priSel_get() returned 0x%08x\n", ret);
 	sw_printk(fmt, (int)sel.dot1q_pri, (int)sel.port_pri);
 	return 0;
 }
@@ -57,10 +51,8 @@ s32 report_priority_selection(u32 index, const char *fmt)
 extern "C" s32 rtl8363nb_QoSInit(u16 queue_num)
 {
 	rtk_api_ret_t ret = rtk_qos_init(queue_num);
-	if (ret != 0) {
-		sw_printk(KERN_ERR "error:rtk_qos_init() returned 0x%08x\n", (u32)ret);
-		return ST_EIO;
-	}
+	if (ret != 0)
+		return chip_failed(KERN_ERR "error:rtk_qos_init() returned 0x%08x\n", ret);
 	s32 st = set_default_port_priorities();
 	if (st != 0)
 		return st;
@@ -84,10 +76,8 @@ extern "C" s32 rtl8363nb_QoSInit(u16 queue_num)
 	for (u32 i = 0; i < QOS_PRI_NUM; i++)
 		pri2qid[i] = g_qos_default_pri2qid[i];
 	ret = rtk_qos_priMap_set(QOS_QUEUE_MAX, pri2qid);
-	if (ret != 0) {
-		sw_printk(KERN_ERR "error:rtk_qos_priMap_set()\t\t\treturned 0x%08x\n", (u32)ret);
-		return ST_EIO;
-	}
+	if (ret != 0)
+		return chip_failed(KERN_ERR "error:rtk_qos_priMap_set()\t\t\treturned 0x%08x\n", ret);
 	return 0;
 }
 

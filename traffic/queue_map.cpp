@@ -24,10 +24,8 @@ extern "C" s32 rtl8363nb_SetMappingPriorityToQueue(u16 priority, u16 queue_id)
 	/* The entry stays changed even when the chip refuses the table. */
 	pri2qid[priority] = queue_id;
 	const rtk_api_ret_t ret = rtk_qos_priMap_set(QOS_QUEUE_MAX, pri2qid);
-	if (ret != 0) {
-		sw_printk(KERN_ERR "error:rtk_qos_priMap_set() returned 0x%08x\n", (u32)ret);
-		return ST_EIO;
-	}
+	if (ret != 0)
+		return chip_failed(KERN_ERR "error:rtk_qos_priMap_set() returned 0x%08x\n", ret);
 	return 0;
 }
 
@@ -37,10 +35,8 @@ extern "C" s32 rtl8363nb_GetMappingPriorityToQueue(u16 priority, u16 *queue_id)
 		return ST_EINVAL;
 	u32 scratch[QOS_PRI_NUM] = {};
 	const rtk_api_ret_t ret = rtk_qos_priMap_get(QOS_QUEUE_MAX, scratch);
-	if (ret != 0) {
-		sw_printk(KERN_ERR "error:rtk_qos_priMap_get() returned 0x%08x\n", (u32)ret);
-		return ST_EIO;
-	}
+	if (ret != 0)
+		return chip_failed(KERN_ERR "error:rtk_qos_priMap_get() returned 0x%08x\n", ret);
 	*queue_id = (u16)pri2qid[priority];
 	return 0;
 }

@@ -5,12 +5,6 @@
 namespace
 {
 
-/* Shared meters of the storm control, by class and front port. */
-constexpr u32 METER_PC_MULTICAST = 8;
-constexpr u32 METER_PC_BROADCAST = 9;
-constexpr u32 METER_LAN_MULTICAST = 24;
-constexpr u32 METER_LAN_BROADCAST = 25;
-
 /* Failure texts of one front port, in the order of its calls. */
 struct rate_texts {
 	const char *meter;
@@ -36,12 +30,6 @@ const rate_texts g_lan_texts = {
     KERN_ERR "error:rtk_rate_stormControlPortEnable_set()\t\t\t\treturned 0x%08x\n",
 };
 
-s32 failed(const char *fmt, rtk_api_ret_t ret)
-{
-	sw_printk(fmt, (u32)ret);
-	return ST_EIO;
-}
-
 /* One front port: meter and first group, then for multicast storm group 1
  * on the same meter. Rate 0 writes no meter and only switches off. */
 s32 limit_port(u32 port, u32 meter, u32 first_group, bool multicast, u32 rate, const rate_texts &t)
@@ -51,24 +39,24 @@ s32 limit_port(u32 port, u32 meter, u32 first_group, bool multicast, u32 rate, c
 	if (rate != 0) {
 		ret = rtk_rate_shareMeter_set(meter, METER_TYPE_BPS, rate, 1);
 		if (ret != 0)
-			return failed(t.meter, ret);
+			return chip_failed(t.meter, ret);
 		ret = rtk_rate_stormControlMeterIdx_set(port, first_group, meter);
 		if (ret != 0)
-			return failed(t.meter_idx, ret);
+			return chip_failed(t.meter_idx, ret);
 	}
 	ret = rtk_rate_stormControlPortEnable_set(port, first_group, enable);
 	if (ret != 0)
-		return failed(t.enable, ret);
+		return chip_failed(t.enable, ret);
 	if (!multicast)
 		return 0;
 	if (rate != 0) {
 		ret = rtk_rate_stormControlMeterIdx_set(port, STORM_GROUP_UNKNOWN_MCAST, meter);
 		if (ret != 0)
-			return failed(t.meter_idx_group1, ret);
+			return chip_failed(t.meter_idx_group1, ret);
 	}
 	ret = rtk_rate_stormControlPortEnable_set(port, STORM_GROUP_UNKNOWN_MCAST, enable);
 	if (ret != 0)
-		return failed(t.enable_group1, ret);
+		return chip_failed(t.enable_group1, ret);
 	return 0;
 }
 
@@ -87,15 +75,12 @@ extern "C" s32 rtl8363nb_RateLimit(u32 packet_mask, u32 port_mask, u32 rate)
 	const bool multicast = packet_mask == PKT_MULTICAST;
 	const u32 first_group = multicast ? STORM_GROUP_MULTICAST : STORM_GROUP_BROADCAST;
 
-	if (port_mask & SEL_PC) {
-		const u32 meter = multicast ? METER_PC_MULTICAST : METER_PC_BROADCAST;
-		const s32 st = limit_port(pc_chip_port(), meter, first_group, multicast, rate, g_pc_texts);
-		if (st != 0)
-			return st;
-	}
-	if (port_mask & SEL_LAN) {
-		const u32 meter = multicast ? METER_LAN_MULTICAST : METER_LAN_BROADCAST;
-		const s32 st = limit_port(lan_chip_port(), meter, first_group, multicast, rate, g_lan_texts);
+	for (const named_port p : named_ports(port_mask & SEL_FRONT)) {
+		const bool pc = p.sel == SEL_PC;
+		const u32 meter = pc ? (multicast ? METER_PC_MULTICAST : METER_PC_BROADCAST)
+		                     : (multicast ? METER_LAN_MULTICAST : METER_LAN_BROADCAST);
+		const s32 st =
+		    limit_port(p.chip.id, meter, first_group, multicast, rate, pc ? g_pc_texts : g_lan_texts);
 		if (st != 0)
 			return st;
 	}

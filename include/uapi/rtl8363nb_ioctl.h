@@ -66,6 +66,72 @@ typedef uint32_t rtl_u32;
 #define RTL8363NB_PORT_LAN 0x002
 #define RTL8363NB_PORT_CPU 0x400
 
+/* Values of record fields. */
+
+/* linkstatus: set takes all four, get answers up or down. */
+enum rtl8363nb_link_status {
+	RTL8363NB_LINK_UP = 1,
+	RTL8363NB_LINK_DOWN = 2,
+	RTL8363NB_LINK_STP_FORWARDING = 3,
+	RTL8363NB_LINK_STP_DISABLED = 4,
+};
+
+/* linkmode and actualmode (actualmode 0: link down). */
+enum rtl8363nb_link_mode {
+	RTL8363NB_LINK_MODE_DOWN = 0,
+	RTL8363NB_LINK_MODE_AUTO = 1,
+	RTL8363NB_LINK_MODE_10_HALF = 2,
+	RTL8363NB_LINK_MODE_10_FULL = 3,
+	RTL8363NB_LINK_MODE_100_HALF = 4,
+	RTL8363NB_LINK_MODE_100_FULL = 5,
+	RTL8363NB_LINK_MODE_1000_FULL = 6,
+};
+
+/* stp_state, the chip's spanning-tree state code. */
+enum rtl8363nb_stp_state {
+	RTL8363NB_STP_DISABLED = 0,
+	RTL8363NB_STP_BLOCKING = 1,
+	RTL8363NB_STP_LEARNING = 2,
+	RTL8363NB_STP_FORWARDING = 3,
+};
+
+/* vlan_kind: the one kind of VLAN. */
+enum rtl8363nb_vlan_kind {
+	RTL8363NB_VLAN_KIND_8021Q = 0,
+};
+
+/* vlan_mode. */
+enum rtl8363nb_vlan_mode {
+	RTL8363NB_VLAN_MODE_PORT_BASED = 0,
+	RTL8363NB_VLAN_MODE_DOT1Q = 1,
+};
+
+/* learning_mode of VLAN and address records. */
+enum rtl8363nb_learning_mode {
+	RTL8363NB_LEARNING_INDEPENDENT = 0,
+	RTL8363NB_LEARNING_SHARED = 1,
+};
+
+/* entry_type of address records (delete: which entries go). */
+enum rtl8363nb_entry_type {
+	RTL8363NB_ENTRY_STATIC = 0,
+	RTL8363NB_ENTRY_DYNAMIC = 1,
+	RTL8363NB_ENTRY_BOTH = 2,
+};
+
+/* VLAN ids: 0 to RTL8363NB_VLAN_ID_MAX; RTL8363NB_VLAN_ID_ALL stands for
+ * every VLAN (delete: the whole table; address delete: any VLAN). */
+#define RTL8363NB_VLAN_ID_MAX 4095
+#define RTL8363NB_VLAN_ID_ALL 0xFFFF
+
+/* Answers of the capability queries. */
+#define RTL8363NB_CAP_PRIORITY_QUEUES 8  /* queue count */
+#define RTL8363NB_CAP_RULES           96 /* rule count */
+#define RTL8363NB_CAP_SUPPORTED       1
+#define RTL8363NB_CAP_LEARNING_MODES  2
+#define RTL8363NB_CAP_VLAN_SEPARATION 7
+#define RTL8363NB_CAP_RULE_FIELDS     3
+
 struct rtl8363nb_early_init_rec {
 	rtl_u32 mdixStatus;
 };
@@ -440,13 +506,13 @@ RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_mirror_isolation_rec, mirror_
 #define RTL8363NB_IOC_EARLY_INIT _IOWR(RTL8363NB_IOC_TYPE, 0x00, struct rtl8363nb_early_init_rec)
 /* Link status of the selected port: 1 up, 2 down. (io) */
 #define RTL8363NB_IOC_GET_LINK_STATUS _IOWR(RTL8363NB_IOC_TYPE, 0x01, struct rtl8363nb_link_status_rec)
-/* Link status 1 enable, 2 disable, 3 STP forwarding, 4 STP disabled. (in) */
+/* Link status (enum rtl8363nb_link_status). (in) */
 #define RTL8363NB_IOC_SET_LINK_STATUS _IOWR(RTL8363NB_IOC_TYPE, 0x02, struct rtl8363nb_link_status_rec)
 /* Automatic MDI/MDIX crossover: 0 off, other on. (in) */
 #define RTL8363NB_IOC_SET_AUTO_MDIX _IOWR(RTL8363NB_IOC_TYPE, 0x03, struct rtl8363nb_mdix_rec)
 /* Automatic MDI/MDIX crossover status: 1 on, 0 off. (io) */
 #define RTL8363NB_IOC_GET_AUTO_MDIX _IOWR(RTL8363NB_IOC_TYPE, 0x04, struct rtl8363nb_mdix_rec)
-/* Link mode 1 auto, 2 10half, 3 10full, 4 100half, 5 100full, 6 1000full. (in) */
+/* Link mode (enum rtl8363nb_link_mode). (in) */
 #define RTL8363NB_IOC_SET_LINK_MODE _IOWR(RTL8363NB_IOC_TYPE, 0x05, struct rtl8363nb_link_mode_set_rec)
 /* Configured and resolved link mode (actualmode 0: link down). (io) */
 #define RTL8363NB_IOC_GET_LINK_MODE _IOWR(RTL8363NB_IOC_TYPE, 0x06, struct rtl8363nb_link_mode_rec)
@@ -516,11 +582,11 @@ RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_mirror_isolation_rec, mirror_
 #define RTL8363NB_IOC_GET_TEST_MODE _IOWR(RTL8363NB_IOC_TYPE, 0x26, struct rtl8363nb_test_mode_rec)
 /* VLAN set-up to its initial state. (no record) */
 #define RTL8363NB_IOC_VLAN_INIT _IO(RTL8363NB_IOC_TYPE, 0x27)
-/* VLAN mode: 0 port-based, 1 802.1Q. (in) */
+/* VLAN mode (enum rtl8363nb_vlan_mode). (in) */
 #define RTL8363NB_IOC_VLAN_SET_MODE _IOWR(RTL8363NB_IOC_TYPE, 0x28, struct rtl8363nb_vlan_mode_rec)
 /* VLAN mode. (io) */
 #define RTL8363NB_IOC_VLAN_GET_MODE _IOWR(RTL8363NB_IOC_TYPE, 0x29, struct rtl8363nb_vlan_mode_rec)
-/* Create an empty VLAN (learning mode 1 shared). (in) */
+/* Create an empty VLAN (enum rtl8363nb_learning_mode). (in) */
 #define RTL8363NB_IOC_VLAN_CREATE _IOWR(RTL8363NB_IOC_TYPE, 0x2A, struct rtl8363nb_vlan_create_rec)
 /* Empty a VLAN's ports; 0xFFFF resets the VLAN table. (in) */
 #define RTL8363NB_IOC_VLAN_DELETE _IOWR(RTL8363NB_IOC_TYPE, 0x2B, struct rtl8363nb_vlan_delete_rec)

@@ -5,9 +5,9 @@
 #include "glue/c_types.h"
 #include <linux/kernel.h>
 #include <linux/mutex.h>
+#include <linux/preempt.h>
 #include <linux/printk.h>
 #include <linux/skbuff.h>
-#include <linux/spinlock.h>
 #include <linux/uaccess.h>
 #include <linux/version.h>
 
@@ -26,19 +26,28 @@
 
 /* The level may come from an argument ("%s" with a leveled text): both
  * kernels read it from the formatted text, so the piece is formatted first
- * and then handed over whole. */
-static DEFINE_SPINLOCK(sw_log_lock);
+ * and then handed over whole. The module logs from process context only
+ * (load, unload, commands): a mutex keeps the buffer and the open-line state
+ * while printk runs, so interrupts and preemption stay on however long the
+ * console takes. Should a piece ever come from atomic context, it goes to
+ * printk as it is, without the buffer. */
+static DEFINE_MUTEX(sw_log_mutex);
 static char sw_log_buf[1024];
 static bool sw_log_line_open;
 
 int sw_printk(const char *fmt, ...)
 {
-	unsigned long flags;
 	va_list args;
 	size_t len;
 	int n;
 
-	spin_lock_irqsave(&sw_log_lock, flags);
+	if (in_atomic() || irqs_disabled()) {
+		va_start(args, fmt);
+		n = vprintk(fmt, args);
+		va_end(args);
+		return n;
+	}
+	mutex_lock(&sw_log_mutex);
 	va_start(args, fmt);
 	n = vsnprintf(sw_log_buf, sizeof(sw_log_buf), fmt, args);
 	va_end(args);
@@ -50,46 +59,34 @@ int sw_printk(const char *fmt, ...)
 			printk("%s", sw_log_buf);
 		sw_log_line_open = sw_log_buf[len - 1] != '\n';
 	}
-	spin_unlock_irqrestore(&sw_log_lock, flags);
+	mutex_unlock(&sw_log_mutex);
 	return n;
 }
 
 /* ---- socket buffers --------------------------------------------------- */
-u8 *sw_skb_data(struct sk_buff *skb)
-{
-	return skb->data;
-}
+/* The module reads these fields in place, at the offsets that Kbuild
+ * generated from this kernel's headers (gen/skb_offsets.h): each must be
+ * the kernel's own, or the build stops here. */
+#define SW_SKB_FIELD_SIZE(m) sizeof(((struct sk_buff *)0)->m)
+_Static_assert(SW_SKB_HEAD == offsetof(struct sk_buff, head) && SW_SKB_HEAD_SIZE == SW_SKB_FIELD_SIZE(head),
+               "skb->head");
+_Static_assert(SW_SKB_DATA == offsetof(struct sk_buff, data) && SW_SKB_DATA_SIZE == SW_SKB_FIELD_SIZE(data),
+               "skb->data");
+_Static_assert(SW_SKB_LEN == offsetof(struct sk_buff, len) && SW_SKB_LEN_SIZE == SW_SKB_FIELD_SIZE(len), "skb->len");
+_Static_assert(SW_SKB_DATA_LEN == offsetof(struct sk_buff, data_len) &&
+                   SW_SKB_DATA_LEN_SIZE == SW_SKB_FIELD_SIZE(data_len),
+               "skb->data_len");
+_Static_assert(SW_SKB_CLONED == CLONED_OFFSET && SW_SKB_CLONED_MASK == CLONED_MASK, "skb->cloned");
+_Static_assert(SW_SKB_SIZE == sizeof(struct sk_buff), "struct sk_buff");
+_Static_assert(SW_SKB_HEAD_SIZE == sizeof(u8 *) && SW_SKB_LEN_SIZE == sizeof(u32) &&
+                   SW_SKB_DATA_LEN_SIZE == sizeof(u32),
+               "the accessors' field types");
 
-u32 sw_skb_len(const struct sk_buff *skb)
-{
-	return skb->len;
-}
-
-u32 sw_skb_headlen(const struct sk_buff *skb)
-{
-	return skb_headlen(skb);
-}
-
-u32 sw_skb_headroom(const struct sk_buff *skb)
-{
-	return skb_headroom(skb);
-}
-
-/* Marked cloned, and the data's references less those covering only the
- * payload are not 1. */
-int sw_skb_header_cloned(const struct sk_buff *skb)
+/* Called for a buffer marked cloned: its data's references less those
+ * covering only the payload are not 1. */
+int sw_skb_shared_header(const struct sk_buff *skb)
 {
 	return skb_header_cloned(skb);
-}
-
-u8 *sw_skb_push(struct sk_buff *skb, u32 len)
-{
-	return (u8 *)skb_push(skb, len);
-}
-
-u8 *sw_skb_pull(struct sk_buff *skb, u32 len)
-{
-	return (u8 *)skb_pull(skb, len);
 }
 
 /* GFP_ATOMIC is 0x02080020 on 4.4 and 0xa20 on 6.1: the macro gives each
@@ -132,9 +129,16 @@ u32 sw_copy_to_user(unsigned long to, const void *from, u32 len)
 }
 
 /* ---- command dispatch ------------------------------------------------- */
-/* Commands copy from and to the caller's memory and may sleep there: a
- * mutex, taken in the calling process's context. */
+/* A mutex, taken in the calling process's context. Commands wait for it
+ * killably: a killed waiter gets -EINTR (-4) and its command does not run.
+ * Unload waits unkillably, so that tagging is always turned off. The copies
+ * of the caller's record are made outside it. */
 static DEFINE_MUTEX(sw_dispatch_mutex);
+
+int sw_dispatch_lock_killable(void)
+{
+	return mutex_lock_killable(&sw_dispatch_mutex) ? -EINTR : 0;
+}
 
 void sw_dispatch_lock(void)
 {

@@ -1,92 +1,233 @@
 #!/usr/bin/env bash
 # The virtual-machine test: builds the switch module and its stand-ins for
-# the stock Debian kernel, packs them with the runner, the cases and
+# a stock Debian kernel, packs them with the runner, swctl, the cases and
 # busybox into an initramfs, boots that kernel in qemu and reads the results
-# from the serial console.
+# from the serial console. One runner, one init script (kernel/vmtest/init.sh)
+# and the same case tables on every machine.
 #
-#   kernel/vmtest/run.sh            everything (installs what is missing)
-#   VMTEST_ACCEL=tcg|kvm            force the accelerator (default: KVM only
-#                                   when a short probe boots, else TCG)
+#   kernel/vmtest/run.sh [x86|arm]  the machine (default x86); installs what
+#                                   is missing
+#     x86   Debian's amd64 kernel (linux-headers-amd64) under qemu-system-x86_64
+#     arm   Debian's armel kernel for the ARM1176 boards (linux-image-rpi) under
+#           qemu-system-arm -M raspi0; the switch module is also built with
+#           ARMv5 code generation and its frame and command cases run on it
+#   VMTEST_ACCEL=tcg|kvm            x86: force the accelerator (default: KVM
+#                                   only when a short probe boots, else TCG)
 #   VMTEST_TIMEOUT=SECONDS          limit of one boot (default 300)
+#
+# What runs inside is a list of phases (init.sh, PHASES in the /vmtest.conf
+# written here): a new check is a phase_NAME function there and its name in
+# the list below.
 set -euo pipefail
 REPO=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$REPO"
+MACHINE=${1:-x86}
 TIMEOUT=${VMTEST_TIMEOUT:-300}
+CACHE=$REPO/kernel/.cache
+PHASES="modinfo load cases frames bench swctl stress parallel failing board reload log"
 
-say() { echo "vmtest: $*"; }
+case $MACHINE in
+x86) TAG=vmtest ;;
+arm) TAG=arm-vmtest ;;
+*)
+	echo "usage: kernel/vmtest/run.sh [x86|arm]" >&2
+	exit 2
+	;;
+esac
+say() { echo "$TAG: $*"; }
 die() {
 	say "FAILED: $*"
 	exit 1
 }
 
-scripts/install-deps.sh kernel || die "could not install the packages of scripts/deps.d/kernel"
-
-# The headers that linux-headers-amd64 brings name the kernel release; the
-# image of the same release is fetched from the archive and unpacked.
-KVER=$(dpkg-query -W -f='${Depends}' linux-headers-amd64 | tr ',' '\n' | sed -n 's/^ *linux-headers-\([^ ]*-amd64\).*/\1/p' | head -1)
-[ -n "$KVER" ] || die "cannot tell the kernel release from linux-headers-amd64"
-CACHE=$REPO/kernel/.cache
-VMLINUZ=$CACHE/linux-image-$KVER/boot/vmlinuz-$KVER
-if [ ! -f "$VMLINUZ" ]; then
-	say "fetching linux-image-$KVER"
-	mkdir -p "$CACHE/dl"
-	(cd "$CACHE/dl" && apt-get download "linux-image-$KVER" >/dev/null 2>&1) ||
-		{ apt-get update -qq && (cd "$CACHE/dl" && apt-get download "linux-image-$KVER" >/dev/null); } ||
-		die "cannot download linux-image-$KVER"
-	rm -rf "$CACHE/linux-image-$KVER"
-	dpkg -x "$CACHE"/dl/linux-image-"$KVER"_*.deb "$CACHE/linux-image-$KVER"
-	rm -f "$CACHE"/dl/linux-image-"$KVER"_*.deb
-fi
-[ -f "$VMLINUZ" ] || die "no $VMLINUZ in the image package"
-
-OUT=$REPO/build-kernel/$KVER
-make --no-print-directory -C kernel KVER="$KVER" OUT="$OUT" modules >/dev/null || {
-	cat "$OUT/build.log" 2>/dev/null
-	die "kernel build failed"
+# fetch DIR PACKAGE...: the packages' contents unpacked into DIR (once).
+fetch() {
+	local dir=$1
+	shift
+	rm -rf "$dir" "$dir.dl"
+	mkdir -p "$dir.dl"
+	(cd "$dir.dl" && apt-get download "$@" >/dev/null 2>&1) ||
+		{ apt-get update -qq </dev/null && (cd "$dir.dl" && apt-get download "$@" >/dev/null); } ||
+		die "cannot download $*"
+	for d in "$dir.dl"/*.deb; do dpkg-deb -x "$d" "$dir"; done
+	rm -rf "$dir.dl"
 }
-say "modules built for $KVER"
 
-# swctl of the user-space build, with the shared libraries it needs.
-SWCTL_BUILD=${SWCTL_BUILD:-$REPO/build}
-if [ ! -x "$SWCTL_BUILD/tools/swctl/swctl" ]; then
-	[ -f "$SWCTL_BUILD/CMakeCache.txt" ] || cmake -S . -B "$SWCTL_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	cmake --build "$SWCTL_BUILD" -j"$(nproc)" --target swctl >/dev/null || die "swctl does not build"
-fi
-SWCTL=$SWCTL_BUILD/tools/swctl/swctl
+# section_check_fails MAKE...: the check for constructor sections must fail
+# the build when it cannot read an object (kernels before 4.11 define no
+# READELF; the default then is $(CROSS_COMPILE)readelf).
+section_check_fails() {
+	local out=$REPO/build-kernel/no-readelf log
+	rm -rf "$out"
+	if log=$("$@" OUT="$out" READELF=/nonexistent/readelf modules 2>&1); then
+		die "the kernel build passed with no readelf to check its objects"
+	fi
+	echo "$log" | grep -q "cannot list its sections with '/nonexistent/readelf'" ||
+		die "the kernel build failed without readelf, but not at the section check: $(echo "$log" | tail -5)"
+	rm -rf "$out"
+}
 
-VM=$REPO/build-kernel/vm
+# ---- the machine: kernel, modules, user-space programs -----------------------
+# Each machine sets KVER, VMLINUZ, OUT (the modules), the compilers for the
+# static programs, BUSYBOX, SWCTL, and boot_machine ACCEL LIMIT.
+setup_x86() {
+	scripts/install-deps.sh kernel || die "could not install the packages of scripts/deps.d/kernel"
+	# The headers that linux-headers-amd64 brings name the kernel release;
+	# the image of the same release is fetched from the archive and unpacked.
+	KVER=$(dpkg-query -W -f='${Depends}' linux-headers-amd64 | tr ',' '\n' | sed -n 's/^ *linux-headers-\([^ ]*-amd64\).*/\1/p' | head -1)
+	[ -n "$KVER" ] || die "cannot tell the kernel release from linux-headers-amd64"
+	VMLINUZ=$CACHE/linux-image-$KVER/boot/vmlinuz-$KVER
+	if [ ! -f "$VMLINUZ" ]; then
+		say "fetching linux-image-$KVER"
+		fetch "$CACHE/linux-image-$KVER" "linux-image-$KVER"
+	fi
+	[ -f "$VMLINUZ" ] || die "no $VMLINUZ in the image package"
+
+	OUT=$REPO/build-kernel/$KVER
+	make --no-print-directory -C kernel KVER="$KVER" OUT="$OUT" STANDINS=1 modules >/dev/null || {
+		cat "$OUT/build.log" 2>/dev/null
+		die "kernel build failed"
+	}
+	section_check_fails make --no-print-directory -C kernel KVER="$KVER"
+	say "modules built for $KVER; without readelf the build fails"
+	CXX=(g++)
+	BUSYBOX=/bin/busybox
+	# swctl of the user-space build, with the shared libraries it needs.
+	local build=${SWCTL_BUILD:-$REPO/build}
+	if [ ! -x "$build/tools/swctl/swctl" ]; then
+		[ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+		cmake --build "$build" -j"$(nproc)" --target swctl >/dev/null || die "swctl does not build"
+	fi
+	SWCTL=$build/tools/swctl/swctl
+}
+
+setup_arm() {
+	if ! dpkg --print-foreign-architectures | grep -qx armel; then
+		[ "$(id -u)" -eq 0 ] || die "the armel architecture is missing: sudo dpkg --add-architecture armel && sudo apt-get update"
+		dpkg --add-architecture armel
+		apt-get update -qq </dev/null
+	fi
+	scripts/install-deps.sh arm arm-vm build || die "could not install the packages of scripts/deps.d/arm and arm-vm"
+	KVER=$(apt-cache depends linux-image-rpi:armel 2>/dev/null | sed -n 's/.*Depends: linux-image-\(.*-rpi\).*/\1/p' | head -1)
+	[ -n "$KVER" ] || die "cannot tell the release of linux-image-rpi:armel"
+	# The kernel's image and device trees, its headers (with the host's
+	# kbuild tools as their scripts) and busybox, all armel.
+	local root=$CACHE/armel-rpi-$KVER
+	KDIR=$root/usr/src/linux-headers-$KVER
+	if [ ! -f "$root/.complete" ]; then
+		say "fetching linux-image-$KVER, its headers and busybox-static (armel)"
+		local common
+		common=$(apt-cache show "linux-headers-$KVER:armel" | sed -n 's/^Depends:.*\(linux-headers-[^ ,]*-common\).*/\1/p' | head -1)
+		[ -n "$common" ] || die "cannot tell the common headers of linux-headers-$KVER"
+		fetch "$root" "linux-image-$KVER:armel" "linux-headers-$KVER:armel" "$common" busybox-static:armel
+		echo "include $root/usr/src/$common/Makefile" >"$KDIR/Makefile"
+		for d in "$KDIR" "$root/usr/src/$common"; do
+			ln -sfn /usr/lib/linux-kbuild-6.1/scripts "$d/scripts"
+			ln -sfn /usr/lib/linux-kbuild-6.1/tools "$d/tools"
+		done
+		touch "$root/.complete"
+	fi
+	VMLINUZ=$root/boot/vmlinuz-$KVER
+	DTB=$root/usr/lib/linux-image-$KVER/bcm2835-rpi-zero.dtb
+	BUSYBOX=$root/bin/busybox
+	[ -f "$VMLINUZ" ] && [ -f "$DTB" ] && [ -x "$BUSYBOX" ] || die "the armel packages lack the image, bcm2835-rpi-zero.dtb or busybox"
+
+	local kmake=(make --no-print-directory -C kernel KVER="$KVER" KDIR="$KDIR" ARCH=arm CROSS_COMPILE=arm-linux-gnueabi-)
+	OUT=$REPO/build-kernel/$KVER
+	# The stand-ins take their pre-4.13 ways here (the x86 machine runs the
+	# current ones).
+	"${kmake[@]}" OUT="$OUT" STANDINS=1 KCFLAGS=-DSW_OLD_SKB_PUT modules >/dev/null || {
+		cat "$OUT/build.log" 2>/dev/null
+		die "the modules do not build for $KVER"
+	}
+	# The switch module once more, its C++ objects with ARMv5 code generation
+	# (the device's CPU: halfword moves, no unaligned access), the kernel's
+	# own C glue unchanged.
+	OUT5=$REPO/build-kernel/$KVER-armv5
+	"${kmake[@]}" OUT="$OUT5" SW_CXXFLAGS="-march=armv5te -marm -mno-unaligned-access" modules >/dev/null || {
+		cat "$OUT5/build.log" 2>/dev/null
+		die "the ARMv5 build of the module does not build for $KVER"
+	}
+	local o
+	for o in "$OUT5"/src/core/*.o; do
+		arm-linux-gnueabi-readelf -A "$o" | grep -q 'Tag_CPU_arch: v5TE' || die "$o is not ARMv5TE code"
+	done
+	section_check_fails "${kmake[@]}"
+	say "modules built for $KVER, and the switch module with ARMv5 code generation; without readelf the build fails"
+
+	# (nlohmann-json, header-only, is found in /usr/include as Debian's
+	# cross compilers search it last.)
+	CXX=(arm-linux-gnueabi-g++ -Wno-psabi)
+	SWCTL=$REPO/build-armel/tools/swctl/swctl
+	make --no-print-directory arm-swctl >/dev/null || die "the armel swctl does not build"
+}
+
+boot_x86() {
+	local accel=$1 limit=$2 cpu=max
+	[ "$accel" = kvm ] && cpu=host
+	timeout -k 5 "$limit" qemu-system-x86_64 -accel "$accel" -cpu "$cpu" -m 512 -smp 2 \
+		-kernel "$VMLINUZ" -initrd "$VM/initramfs.gz" \
+		-append "console=ttyS0 $APPEND" \
+		-display none -monitor none -serial "file:$VM/serial.log" -no-reboot </dev/null >"$VM/qemu.log" 2>&1
+}
+
+# The board has no power-off device: init ends with reboot -f, which
+# -no-reboot turns into qemu's exit. The power-domain driver faults on
+# qemu's board at boot and is left out.
+boot_arm() {
+	local limit=$2
+	timeout -k 5 "$limit" qemu-system-arm -M raspi0 -kernel "$VMLINUZ" -dtb "$DTB" -initrd "$VM/initramfs.gz" \
+		-append "console=ttyAMA0 initcall_blacklist=bcm2835_power_driver_init $APPEND" \
+		-display none -monitor none -serial "file:$VM/serial.log" -no-reboot </dev/null >"$VM/qemu.log" 2>&1
+}
+
+APPEND="rdinit=/init panic=-1 printk.time=0 printk.devkmsg=on log_buf_len=8M loglevel=1 oops=panic"
+"setup_$MACHINE"
+
+# ---- the initramfs --------------------------------------------------------------
+VM=$REPO/build-kernel/vm-$MACHINE
+[ "$MACHINE" = x86 ] && VM=$REPO/build-kernel/vm
 rm -rf "$VM/root"
 mkdir -p "$VM/root"/{bin,dev,proc,sys,tmp,cases,lib/modules/"$KVER"}
-g++ -std=gnu++20 -O2 -Wall -Wextra -Werror -static -o "$VM/root/bin/vmtest-runner" kernel/vmtest/runner.cpp
+"${CXX[@]}" -std=gnu++20 -O2 -Wall -Wextra -Werror -static -o "$VM/root/bin/vmtest-runner" kernel/vmtest/runner.cpp
 if [ -f fuzz/vm_parallel.cpp ]; then
-	g++ -std=gnu++20 -O2 -Wall -Wextra -Werror -static -I. -o "$VM/root/bin/vm-parallel" fuzz/vm_parallel.cpp
+	"${CXX[@]}" -std=gnu++20 -O2 -Wall -Wextra -Werror -static -I. -o "$VM/root/bin/vm-parallel" fuzz/vm_parallel.cpp
 fi
-cp /bin/busybox "$VM/root/bin/busybox"
+cp "$BUSYBOX" "$VM/root/bin/busybox"
 cp "$SWCTL" "$VM/root/bin/swctl"
-for lib in $(ldd "$SWCTL" | grep -oE '/[^ ]+'); do
+for lib in $(ldd "$SWCTL" 2>/dev/null | grep -oE '/[^ ]+' || true); do
 	mkdir -p "$VM/root$(dirname "$lib")"
 	cp -L "$lib" "$VM/root$lib"
 done
 cp kernel/vmtest/init.sh "$VM/root/init"
 chmod +x "$VM/root/init"
 cp "$OUT"/*.ko "$VM/root/lib/modules/$KVER/"
+if [ "$MACHINE" = arm ]; then
+	mkdir -p "$VM/root/lib/modules/armv5"
+	cp "$OUT5/kelto_switch_specific_rtl8363nb.ko" "$VM/root/lib/modules/armv5/"
+	PHASES="${PHASES/ board / board armv5 }"
+fi
 cp kernel/vmtest/cases/*.tsv "$VM/root/cases/" 2>/dev/null || true
 cp kernel/vmtest/frames.tsv "$VM/root/frames.tsv"
 cp kernel/vmtest/swctl.tsv "$VM/root/swctl.tsv"
 cp kernel/vmtest/dmesg.expect "$VM/root/dmesg.expect"
+{
+	echo "MACHINE=$MACHINE"
+	echo "PHASES=\"$PHASES\""
+	# The ARM board emulates one slow core: fewer frames for the figures.
+	[ "$MACHINE" = arm ] && echo "BENCH_FRAMES=20000"
+	true
+} >"$VM/root/vmtest.conf"
 (cd "$VM/root" && find . | cpio -o -H newc --quiet | gzip -1) >"$VM/initramfs.gz"
 
+# ---- boot -------------------------------------------------------------------
 # boot ACCEL LIMIT [PROBE]: one boot, the serial console in $VM/serial.log.
 # With PROBE, a boot that has not reached the test within PROBE seconds is
 # stopped.
 boot() {
-	local accel=$1 limit=$2 probe=${3:-} cpu=max pid waited=0
-	[ "$accel" = kvm ] && cpu=host
+	local accel=$1 limit=$2 probe=${3:-} pid waited=0
 	rm -f "$VM/serial.log"
-	timeout -k 5 "$limit" qemu-system-x86_64 -accel "$accel" -cpu "$cpu" -m 512 -smp 2 \
-		-kernel "$VMLINUZ" -initrd "$VM/initramfs.gz" \
-		-append "console=ttyS0 rdinit=/init panic=-1 printk.time=0 printk.devkmsg=on log_buf_len=8M loglevel=1 oops=panic" \
-		-display none -monitor none -serial "file:$VM/serial.log" -no-reboot </dev/null >"$VM/qemu.log" 2>&1 &
+	"boot_$MACHINE" "$accel" "$limit" &
 	pid=$!
 	if [ -n "$probe" ]; then
 		while kill -0 "$pid" 2>/dev/null && ! grep -q '^vmtest: begin' "$VM/serial.log" 2>/dev/null; do
@@ -103,6 +244,7 @@ boot() {
 }
 
 accel=${VMTEST_ACCEL:-}
+[ "$MACHINE" = arm ] && accel=tcg
 start=$(date +%s.%N)
 if [ -z "$accel" ]; then
 	# KVM only when it really runs here: it must reach the test quickly.
@@ -124,6 +266,7 @@ tr -d '\r' <"$VM/serial.log" | grep -E '^(ok|not ok) - |^vmtest: ' >"$VM/results
 passed=$(grep -c '^ok - ' "$VM/results.txt" || true)
 failed=$(grep -c '^not ok - ' "$VM/results.txt" || true)
 grep '^not ok - ' "$VM/results.txt" || true
+grep '^vmtest: bench ' "$VM/results.txt" || true
 if ! grep -q '^vmtest: done' "$VM/results.txt"; then
 	say "the test machine did not finish (accelerator $accel, ${secs}s); its console:"
 	tail -40 "$VM/serial.log" 2>/dev/null || true
@@ -131,5 +274,5 @@ if ! grep -q '^vmtest: done' "$VM/results.txt"; then
 	die "no complete run"
 fi
 say "kernel $KVER, accelerator $accel, boot to power-off ${secs}s"
-echo "vmtest: $passed passed, $failed failed"
+echo "$TAG: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -40,17 +40,28 @@
 
 #include "../standin/frame_bench.h"
 #include "../standin/frame_inject.h"
+#include "case_table.h"
 
 namespace
 {
+
+using vmcase::parse_code;
+using vmcase::split;
 
 const char CTL_DEVICE[] = "/dev/rtl8363nb_ctl";
 const char FRAME_DEVICE[] = "/dev/" SW_FRAME_DEVICE;
 const char BENCH_DEVICE[] = "/dev/" SW_BENCH_DEVICE;
 const char MODULE_NAME[] = "kelto_switch_specific_rtl8363nb";
 const char STANDIN_PARAMS[] = "/sys/module/agn_eth_standin/parameters/";
-// An address the range check refuses: kernel space on x86-64.
+// An address the range check refuses: the start of the kernel's direct
+// map (x86-64), or of kernel space with the 3G/1G split (32-bit ARM).
+#if defined(__x86_64__)
 const unsigned long KERNEL_ADDRESS = 0xffff888000000000ul;
+#elif defined(__arm__)
+const unsigned long KERNEL_ADDRESS = 0xc0000000ul;
+#else
+#error "no kernel-space test address for this architecture"
+#endif
 
 int g_failed;
 int g_passed;
@@ -65,22 +76,6 @@ void report(const std::string &name, const std::string &why)
 		std::printf("not ok - %s: %s\n", name.c_str(), why.c_str());
 	}
 	std::fflush(stdout);
-}
-
-std::vector<std::string> split(const std::string &s, char sep)
-{
-	std::vector<std::string> out;
-	std::string cur;
-	for (char c : s) {
-		if (c == sep) {
-			out.push_back(cur);
-			cur.clear();
-		} else {
-			cur += c;
-		}
-	}
-	out.push_back(cur);
-	return out;
 }
 
 bool parse_hex(const std::string &s, std::vector<uint8_t> &out)
@@ -165,7 +160,7 @@ public:
 	{
 		const std::string mark = "vmtest-mark-" + std::to_string(++marks_);
 		const std::string rec = "<7>" + mark + "\n";
-		if (write(wr_, rec.data(), rec.size()) < 0)
+		if (!write_marker(rec))
 			return {"(cannot write /dev/kmsg)"};
 		std::vector<std::string> lines;
 		char buf[8192];
@@ -199,6 +194,32 @@ public:
 	}
 
 private:
+	// Before 4.9 a record written to /dev/kmsg continues a line that the
+	// writing task left without its newline, so there the marker comes
+	// from another process. VMTEST_KMSG_CHILD=1 takes that way on any
+	// kernel.
+	static bool own_lines_continued()
+	{
+		if (const char *e = std::getenv("VMTEST_KMSG_CHILD"))
+			return std::strcmp(e, "1") == 0;
+		utsname u{};
+		unsigned major = 0, minor = 0;
+		if (uname(&u) != 0 || std::sscanf(u.release, "%u.%u", &major, &minor) != 2)
+			return false;
+		return major < 4 || (major == 4 && minor < 9);
+	}
+
+	bool write_marker(const std::string &rec) const
+	{
+		if (!child_marker_)
+			return write(wr_, rec.data(), rec.size()) == static_cast<ssize_t>(rec.size());
+		const pid_t pid = fork();
+		if (pid == 0)
+			_exit(write(wr_, rec.data(), rec.size()) == static_cast<ssize_t>(rec.size()) ? 0 : 1);
+		int st = 0;
+		return pid > 0 && waitpid(pid, &st, 0) == pid && WIFEXITED(st) && WEXITSTATUS(st) == 0;
+	}
+
 	static std::string unescape(const std::string &s)
 	{
 		std::string out;
@@ -215,6 +236,7 @@ private:
 
 	int rd_ = -1;
 	int wr_ = -1;
+	bool child_marker_ = own_lines_continued();
 	unsigned marks_ = 0;
 };
 
@@ -232,25 +254,13 @@ std::string join_lines(const std::vector<std::string> &lines)
 
 // Expected lines must appear in the log in their order; "none" asks for an
 // empty log.
-std::string check_log(const std::string &want, const std::vector<std::string> &got)
+std::string check_log(const vmcase::Case &c, const std::vector<std::string> &got)
 {
-	if (want == "-")
+	if (c.log == vmcase::Log::unchecked)
 		return "";
-	if (want == "none")
+	if (c.log == vmcase::Log::nothing)
 		return got.empty() ? "" : "logged " + join_lines(got) + ", expected nothing";
-	std::vector<std::string> lines;
-	for (std::string l : split(want, '|')) {
-		std::string t;
-		for (size_t i = 0; i < l.size(); i++) {
-			if (l[i] == '\\' && i + 1 < l.size() && l[i + 1] == 't') {
-				t += '\t';
-				i++;
-			} else {
-				t += l[i];
-			}
-		}
-		lines.push_back(t);
-	}
+	const std::vector<std::string> &lines = c.lines;
 	size_t at = 0;
 	for (const std::string &g : got)
 		if (at < lines.size() && g == lines[at])
@@ -315,11 +325,14 @@ bool unload_module()
 }
 
 // One load, no retry (busybox insmod tries a second way when the first fails).
+// The module comes from /lib/modules/RELEASE, or from VMTEST_MODULE_DIR.
 int load_module()
 {
 	utsname u{};
 	uname(&u);
-	const std::string path = std::string("/lib/modules/") + u.release + "/" + MODULE_NAME + ".ko";
+	const char *dir = std::getenv("VMTEST_MODULE_DIR");
+	const std::string path =
+	    (dir ? std::string(dir) : std::string("/lib/modules/") + u.release) + "/" + MODULE_NAME + ".ko";
 	const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
 	if (fd < 0)
 		return -errno;
@@ -343,46 +356,40 @@ std::string base_name(const std::string &path)
 }
 
 // ---- command cases --------------------------------------------------------
-void run_case(int ctl, Guarded &mem, Kmsg &kmsg, const std::string &name, const std::vector<std::string> &col)
+void run_case(int ctl, Guarded &mem, Kmsg &kmsg, const std::string &name, const vmcase::Case &c)
 {
-	long code = 0;
-	long want_status = 0;
-	if (!parse_long(col[1], code, 16) || !parse_long(col[3], want_status, 10)) {
-		report(name, "bad code or status column");
-		return;
-	}
-	std::vector<uint8_t> rec;
 	unsigned long addr = 0;
 	uint8_t *p = nullptr;
-	if (col[2] == "@bad") {
+	switch (c.address) {
+	case vmcase::Address::bad:
+	case vmcase::Address::none: // no record: any access would fault
 		addr = mem.bad();
-	} else if (col[2] == "@kernel") {
+		break;
+	case vmcase::Address::kernel:
 		addr = KERNEL_ADDRESS;
-	} else if (col[2] == "-") {
-		addr = mem.bad(); // no record: any access would fault
-	} else if (parse_hex(col[2], rec)) {
-		p = mem.place(rec);
+		break;
+	case vmcase::Address::record:
+		p = mem.place(c.rec);
 		addr = reinterpret_cast<unsigned long>(p);
-	} else {
-		report(name, "bad record column");
-		return;
+		break;
 	}
 
 	kmsg.skip();
-	const int status = status_of(ioctl(ctl, static_cast<unsigned long>(code), addr));
+	const int status = status_of(ioctl(ctl, static_cast<unsigned long>(c.code), addr));
 	const std::vector<std::string> log = kmsg.collect();
 
 	std::string why;
-	if (status != want_status)
-		why = "status " + std::to_string(status) + ", expected " + std::to_string(want_status);
-	if (why.empty() && col[4] != "-") {
-		const std::string got = p ? to_hex(p, rec.size()) : "";
-		if (got != lower(col[4]))
-			why = "record " + got + ", expected " + lower(col[4]);
+	if (status != c.status)
+		why = "status " + std::to_string(status) + ", expected " + std::to_string(c.status);
+	if (why.empty() && c.check_rec) {
+		const std::string got = p ? to_hex(p, c.rec.size()) : "";
+		const std::string want = to_hex(c.want_rec.data(), c.want_rec.size());
+		if (got != want)
+			why = "record " + got + ", expected " + want;
 	}
 	if (why.empty())
-		why = check_log(col[5], log);
-	if (!why.empty() && col[5] != "-" && why.rfind("log ", 0) != 0)
+		why = check_log(c, log);
+	if (!why.empty() && c.log != vmcase::Log::unchecked && why.rfind("log ", 0) != 0)
 		why += "; log " + join_lines(log);
 	report(name, why);
 }
@@ -414,23 +421,13 @@ void run_cases(const std::vector<std::string> &files, Kmsg &kmsg)
 			continue;
 		}
 		std::ifstream in(file);
-		std::string line;
-		int n = 0;
-		while (std::getline(in, line)) {
-			n++;
-			if (!line.empty() && line.back() == '\r')
-				line.pop_back();
-			if (line.empty() || line[0] == '#')
-				continue;
-			const std::vector<std::string> col = split(line, '\t');
-			const std::string name = family + ": " + (col.empty() ? "" : col[0]);
-			if (col.size() != 6) {
-				report(name, "line " + std::to_string(n) + ": " + std::to_string(col.size()) +
-				                 " columns, expected 6");
-				continue;
-			}
-			run_case(ctl, mem, kmsg, name, col);
-		}
+		std::vector<vmcase::Case> cases;
+		std::vector<vmcase::Error> errors;
+		vmcase::parse_table(in, cases, errors);
+		for (const vmcase::Error &e : errors)
+			report(family + ": line " + std::to_string(e.line), e.what);
+		for (const vmcase::Case &c : cases)
+			run_case(ctl, mem, kmsg, family + ": " + c.name, c);
 		close(ctl);
 	}
 }
@@ -721,8 +718,8 @@ void run_stress(int rounds)
 // ---- single steps for the init script --------------------------------------
 int one_ioctl(const std::string &code_text)
 {
-	long code = 0;
-	if (!parse_long(code_text, code, 16))
+	uint32_t code = 0;
+	if (!parse_code(code_text, code))
 		return 2;
 	const int ctl = open(CTL_DEVICE, O_RDWR);
 	if (ctl < 0) {

@@ -9,7 +9,9 @@
 #include "backend.h"
 #include "grammar.h"
 #include "index_json.h"
+#ifndef SWCTL_NO_PCAP
 #include "pcap_sink.h"
+#endif
 #include "runner.h"
 #include "script_file.h"
 #include "sim_state.h"
@@ -134,8 +136,14 @@ int run(int argc, char **argv)
 	app.add_option("-f,--file", file, "run the lines of FILE, or of standard input for '-'");
 	app.add_flag("-V,--version", version, "print the version");
 	std::string pcap;
-	app.add_option("--pcap", pcap, "write every frame at a hook, before and after, to FILE (--sim)")
+#ifndef SWCTL_NO_PCAP
+	app.add_option("--pcap", pcap,
+	               "write the frames at the hooks and at the switch ports to FILE, as pcapng (--sim)")
 	    ->needs(sim_opt);
+#else
+	app.add_option("--pcap", pcap, "not in this build (static, for the device): the capture needs libpcap");
+	app.footer("This build (static, for the device) has no --pcap capture: it needs libpcap.");
+#endif
 	app.prefix_command();
 
 	try {
@@ -150,6 +158,12 @@ int run(int argc, char **argv)
 		std::cout << "swctl " << SWCTL_VERSION << "\n";
 		return swctl::EXIT_OK;
 	}
+#ifdef SWCTL_NO_PCAP
+	if (!pcap.empty()) {
+		std::cerr << "swctl: --pcap is not in this build (static, for the device): the capture needs libpcap\n";
+		return swctl::EXIT_USAGE;
+	}
+#endif
 	std::vector<std::string> words = app.remaining();
 	take_trailing_flags(words, opts);
 	for (const std::string &w : words)
@@ -182,7 +196,9 @@ int run(int argc, char **argv)
 		throw swctl::UsageError("reset powers the simulated switch off and on: swctl --sim reset");
 	if (words.empty() && file.empty())
 		throw swctl::UsageError("nothing to do: give a command or -f FILE (swctl --help)");
-	if (!words.empty() && !file.empty())
+	// explain may follow a configuration script: swctl --sim -f FILE explain
+	const bool explain_after = !words.empty() && words[0] == "explain" && !file.empty();
+	if (!words.empty() && !file.empty() && !explain_after)
 		throw swctl::UsageError("give either a command or -f FILE, not both");
 
 	// The whole batch is read before anything runs.
@@ -241,14 +257,14 @@ int run(int argc, char **argv)
 			rc = runner.run_load();
 		}
 	}
+#ifndef SWCTL_NO_PCAP
 	if (!pcap.empty())
 		backend->set_frames(swctl::open_pcap_sink(pcap));
-	if (rc == swctl::EXIT_OK && !reset) {
-		if (!file.empty())
-			rc = runner.run_batch(lines);
-		else
-			rc = runner.run_line(join(words));
-	}
+#endif
+	if (rc == swctl::EXIT_OK && !reset && !file.empty())
+		rc = runner.run_batch(lines);
+	if (rc == swctl::EXIT_OK && !reset && !words.empty())
+		rc = runner.run_line(join(words));
 	if (state && !opts.dry_run)
 		state->save(runner.ran());
 	return rc;

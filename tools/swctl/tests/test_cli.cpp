@@ -7,6 +7,7 @@
 #include <sstream>
 #include <sys/wait.h>
 
+#include "include/uapi/rtl8363nb_ioctl.h"
 #include "swctl_test.h"
 
 namespace swctl_test
@@ -51,10 +52,21 @@ TEST(Cli, CommandsJsonIsTheIndex)
 	const Exec e = swctl("commands --json");
 	ASSERT_EQ(e.rc, 0) << e.out;
 	const json index = json::parse(e.out);
-	ASSERT_EQ(index.size(), 75u);
+	ASSERT_EQ(index.size(), RTL8363NB_COMMAND_COUNT);
 	EXPECT_EQ(index[0].at("code"), 0xC0046700u);
 	EXPECT_EQ(index[0x30].at("code"), 0x30u);
 }
+
+#ifdef SWCTL_NO_PCAP
+// The build without libpcap refuses --pcap by name, and --help says why.
+TEST(Cli, PcapLeftOutOfThisBuild)
+{
+	const Exec e = swctl("--sim --pcap /tmp/swctl-nopcap.pcap caps");
+	EXPECT_EQ(e.rc, 2);
+	EXPECT_THAT(e.out, HasSubstr("--pcap is not in this build"));
+	EXPECT_THAT(swctl("--help").out, HasSubstr("has no --pcap capture: it needs libpcap"));
+}
+#endif
 
 TEST(Cli, OneCommandOnTheSimulatedSwitch)
 {

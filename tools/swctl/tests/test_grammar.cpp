@@ -4,6 +4,7 @@
 
 #include "commands/index.h"
 #include "grammar.h"
+#include "include/uapi/rtl8363nb_ioctl.h"
 #include "swctl_test.h"
 
 namespace swctl
@@ -19,7 +20,7 @@ TEST(Grammar, EveryIndexCodeIsReachableByName)
 {
 	u32 count = 0;
 	const cmd_row *rows = rtl8363nb_command_index(&count);
-	ASSERT_EQ(count, 75u);
+	ASSERT_EQ(count, RTL8363NB_COMMAND_COUNT);
 	for (u32 i = 0; i < count; i++) {
 		SCOPED_TRACE(hex32(rows[i].code) + " " + rows[i].op);
 		bool reached = false;

@@ -4,7 +4,9 @@
 #include <gmock/gmock.h>
 
 #include <cstdio>
+#ifndef SWCTL_NO_PCAP
 #include <pcap/pcap.h>
+#endif
 #include <unistd.h>
 
 #include "swctl_test.h"
@@ -134,13 +136,20 @@ TEST(NamedCommands, DeviceTransportIssuesTheIoctl)
 	o.echo = false;
 	swctl::Runner runner(*dev, o, out, err);
 	EXPECT_EQ(runner.run_line("link-mode pc"), swctl::EXIT_REFUSED);
+#ifdef SWCTL_TEST_EMULATED
+	// qemu's user emulation passes on only the ioctls it knows; the rest
+	// fail there with ENOSYS, which still comes back as the status.
+	EXPECT_EQ(out.str(), "refused: 0xFFFFFFDA (-38)\n");
+#else
 	EXPECT_EQ(out.str(), "refused: ENOTTY (-25)\n");
+#endif
 	EXPECT_EQ(runner.run_line("rx 0102"), swctl::EXIT_USAGE) << "frames need the simulation";
 	auto missing = swctl::make_device_backend("/nonexistent/rtl8363nb_ctl");
 	swctl::Bytes rec(8, 0);
 	EXPECT_THROW(missing->ioctl(0xC0086701, rec), std::runtime_error);
 }
 
+#ifndef SWCTL_NO_PCAP
 TEST(NamedCommands, PcapHoldsEveryFrameBeforeAndAfter)
 {
 	char path[] = "/tmp/swctl-test-XXXXXX";
@@ -170,6 +179,7 @@ TEST(NamedCommands, PcapHoldsEveryFrameBeforeAndAfter)
 	            ElementsAre("01020304050611121314151688990400000000010800", "0102030405061112131415160800",
 	                        "0102030405061112131415160800", "01020304050611121314151688990400000080080800"));
 }
+#endif
 
 } // namespace
 } // namespace swctl_test

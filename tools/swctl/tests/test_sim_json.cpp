@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "index_json.h"
+#include "include/uapi/rtl8363nb_ioctl.h"
 #include "swctl_test.h"
 
 namespace swctl_test
@@ -206,7 +207,7 @@ TEST(SimTranscript, ShowsLinesStatusRecordAndLogAsDmesg)
 TEST(CommandIndex, EveryRowWithItsSizes)
 {
 	const json index = swctl::command_index_json();
-	ASSERT_EQ(index.size(), 75u);
+	ASSERT_EQ(index.size(), RTL8363NB_COMMAND_COUNT);
 	for (size_t i = 0; i < index.size(); i++) {
 		const json &row = index[i];
 		EXPECT_EQ(row.at("number"), i);

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# swctl for the device: a static armel build (ARMv5, no shared libraries,
+# so it runs on the device's root file system and in the ARM test machine).
+# It has everything --device needs; --pcap, which needs libpcap, is left
+# out (its --help says so).
+#
+#   kernel/arm/swctl.sh build [DIR]  build DIR/tools/swctl/swctl (default build-armel)
+#   kernel/arm/swctl.sh test [DIR]   also swctl's test suite under qemu-arm, and
+#                                    every script of examples/ through --sim --json
+#                                    against the host build's output
+set -euo pipefail
+REPO=$(cd "$(dirname "$0")/../.." && pwd)
+cd "$REPO"
+MODE=${1:-build}
+OUT=$(realpath -m "${2:-$REPO/build-armel}")
+JOBS=${JOBS:-$(nproc)}
+say() { echo "arm-swctl: $*"; }
+die() {
+	say "FAILED: $*"
+	exit 1
+}
+
+if ! dpkg --print-foreign-architectures | grep -qx armel; then
+	[ "$(id -u)" -eq 0 ] || die "the armel architecture is missing: sudo dpkg --add-architecture armel && sudo apt-get update"
+	dpkg --add-architecture armel
+	apt-get update -qq </dev/null
+fi
+scripts/install-deps.sh arm build || die "could not install the packages of scripts/deps.d/arm"
+
+mkdir -p "$OUT"
+if [ ! -f "$OUT/CMakeCache.txt" ]; then
+	cmake -S . -B "$OUT" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 -DSW_BUILD_BENCH=OFF \
+		-DSW_SWCTL_PCAP=OFF -DCMAKE_TOOLCHAIN_FILE="$REPO/kernel/arm/toolchain-armel.cmake" >"$OUT/cmake.log" 2>&1 ||
+		{ cat "$OUT/cmake.log"; die "cmake for armel failed"; }
+fi
+targets=(swctl)
+[ "$MODE" = test ] && targets+=(swctl_tests)
+cmake --build "$OUT" -j"$JOBS" --target "${targets[@]}" >"$OUT/build.log" 2>&1 ||
+	{ tail -50 "$OUT/build.log"; die "swctl does not build for armel"; }
+SWCTL=$OUT/tools/swctl/swctl
+file "$SWCTL" | grep -q 'ARM, EABI5.*statically linked' || die "$SWCTL is not a static ARM EABI5 program"
+say "built $SWCTL"
+[ "$MODE" = test ] || exit 0
+
+say "swctl's test suite under qemu-arm"
+qemu-arm "$OUT/tools/swctl/tests/swctl_tests" --gtest_brief=1 || die "swctl's tests fail on armel"
+
+# The same scripts, the same JSON Lines, on both builds.
+HOST_SWCTL=${HOST_SWCTL:-$REPO/build/tools/swctl/swctl}
+[ -x "$HOST_SWCTL" ] || make --no-print-directory build >/dev/null || die "the host's swctl does not build"
+passed=0 failed=0
+for script in examples/*.swctl; do
+	want=$("$HOST_SWCTL" --sim --json -f - <"$script" 2>&1; echo "exit $?")
+	got=$(qemu-arm "$SWCTL" --sim --json -f - <"$script" 2>&1; echo "exit $?")
+	if [ "$got" = "$want" ]; then
+		passed=$((passed + 1))
+		echo "ok - $script: the same on armel"
+	else
+		failed=$((failed + 1))
+		echo "not ok - $script: armel output differs:"
+		diff <(echo "$want") <(echo "$got") | head -20
+	fi
+done
+echo "arm-swctl: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
