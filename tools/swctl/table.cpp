@@ -277,10 +277,10 @@ void ports_commands(std::vector<CommandDef> &t)
 	     {front_ports("port"), onoff("eee_state")},
 	     {arg(0, FLD(eee, port)), arg(1, FLD(eee, eee_state))}});
 	add({"eee",
-	     "Energy Efficient Ethernet of front ports (the LAN port's with both)",
+	     "Energy Efficient Ethernet of a front port",
 	     RTL8363NB_IOC_GET_EEE,
 	     REC(eee),
-	     {front_ports("port")},
+	     {front("port")},
 	     {arg(0, FLD(eee, port))},
 	     {Out{"eee_state", FLD(eee, eee_state), Show::OnOff}},
 	     "{port}: eee {eee_state}"});
@@ -334,7 +334,8 @@ void phy_commands(std::vector<CommandDef> &t)
 	     "force the LAN port's LED (modes 1, 2, 3)",
 	     RTL8363NB_IOC_ETHERNET_LED_TEST,
 	     REC(led_test),
-	     {number("led_test_mode", "MODE", 1, 3)},
+	     {number("led_test_mode", "MODE", 1, 3,
+	             "1, 2 and 3 force the LAN port's LED group 0 to the chip's LED codes 2, 3 and 0")},
 	     {arg(0, FLD(led_test, led_test_mode))}});
 }
 
@@ -348,7 +349,11 @@ void rules_commands(std::vector<CommandDef> &t)
 	     "write the 802.1X rule set (dot1x and dot1xstat 0 to 2)",
 	     RTL8363NB_IOC_ADD_DOT1X_RULES,
 	     REC(dot1x_rules),
-	     {number("dot1x", "DOT1X", 0, 2), number("dot1xstat", "DOT1XSTAT", 0, 2)},
+	     {number("dot1x", "DOT1X", 0, 2,
+	             "1 also copies the PC port's group-addressed EAPOL to the CPU port; 2 stops the PC port's "
+	             "group-addressed EAPOL (with DOT1XSTAT 0, all group-addressed EAPOL on every port)"),
+	      number("dot1xstat", "DOT1XSTAT", 0, 2,
+	             "1 lets the CPU port receive unicast EAPOL from the LAN port; 2 group-addressed EAPOL too")},
 	     {arg(0, FLD(dot1x_rules, dot1x)), arg(1, FLD(dot1x_rules, dot1xstat))}});
 	add({"rules show", "list the rules in use (the module prints the listing to the kernel log)",
 	     RTL8363NB_IOC_SHOW_ALL_RULES, 0});
@@ -669,13 +674,14 @@ void traffic_commands(std::vector<CommandDef> &t)
 	     "switch a DoS check (type 0 to 5) on or off",
 	     RTL8363NB_IOC_SET_DOS,
 	     REC(dos),
-	     {number("dos_type", "TYPE", 0, 5), onoff("dos_state")},
+	     {number("dos_type", "TYPE", 0, 5, "the chip's DoS check number, passed through as it is"),
+	      onoff("dos_state")},
 	     {arg(0, FLD(dos, dos_type)), arg(1, FLD(dos, dos_state))}});
 	add({"dos show",
 	     "state of a DoS check",
 	     RTL8363NB_IOC_GET_DOS,
 	     REC(dos),
-	     {number("dos_type", "TYPE", 0, 5)},
+	     {number("dos_type", "TYPE", 0, 5, "the chip's DoS check number, passed through as it is")},
 	     {arg(0, FLD(dos, dos_type))},
 	     {Out{"dos_state", FLD(dos, dos_state), Show::OnOff}},
 	     "dos type {dos_type}: {dos_state}"});
