@@ -253,3 +253,40 @@ TEST(ReadBack, TheDeviceSaysWhatItCannotRead)
 
 } // namespace
 } // namespace swctl_test
+
+namespace swctl_test
+{
+namespace
+{
+
+using ::testing::HasSubstr;
+
+TEST(Batches, ABadWordAnywhereSendsNothingAndTheFailingLineIsNamed)
+{
+	// Line 3 is misspelt: lines 1 and 2 are not run either.
+	SimRun r = run_json("vlan create 10\nvlan add 10 pc\nvlan craete 11\n");
+	EXPECT_EQ(r.rc, swctl::EXIT_USAGE);
+	ASSERT_EQ(r.lines.size(), 2u) << "the load, then the refusal; nothing else ran";
+	EXPECT_EQ(r.lines[1].at("line_number"), 3);
+	EXPECT_THAT(r.err, HasSubstr("line 3: unknown verb 'craete' for vlan (did you mean 'create'?)"));
+	EXPECT_THAT(r.err, HasSubstr("nothing sent"));
+
+	// --dry-run is the same full check, model lines included.
+	swctl::Options dry;
+	dry.json = dry.dry_run = true;
+	r = run_sim("model link 3 down\nvlan create 10\nmirror set lan lan\n", dry);
+	EXPECT_EQ(r.rc, swctl::EXIT_USAGE);
+	EXPECT_THAT(r.err, HasSubstr("line 3: mirror set lan lan: the mirrored port and the monitor port must differ"));
+	r = run_sim("model link 3 down\nvlan create 10\n", dry);
+	EXPECT_EQ(r.rc, swctl::EXIT_OK) << r.err;
+
+	// A refusal by the module stops the batch there and names the line.
+	r = run_sim("vlan create 10\nlink-mode cpu auto\naging\n");
+	EXPECT_EQ(r.rc, swctl::EXIT_REFUSED);
+	EXPECT_THAT(r.err, HasSubstr("line 2 failed: 'link-mode cpu auto'; the batch stops there"));
+	EXPECT_THAT(r.text, HasSubstr("on CPU is not supported")) << "the module's reason";
+	EXPECT_THAT(r.text, ::testing::Not(HasSubstr("> aging")));
+}
+
+} // namespace
+} // namespace swctl_test
