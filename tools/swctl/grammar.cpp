@@ -46,7 +46,15 @@ const Choice *find_choice(const std::vector<Choice> &c, const std::string &w)
 [[noreturn]] void bad(const Param &p, const std::string &word, const std::string &allowed)
 {
 	const std::string what = std::string(p.meta).find('|') == std::string::npos ? p.meta : p.name;
-	throw UsageError("bad " + what + " " + quote_word(word) + ": expected " + allowed);
+	// The nearest word this argument takes, for a likely typo.
+	std::vector<std::string> words;
+	for (const Choice &c : p.choices)
+		words.push_back(c.name);
+	if (p.kind == Kind::Ports || p.kind == Kind::FrontSet || p.kind == Kind::Port || p.kind == Kind::Front)
+		words.insert(words.end(), {"pc", "lan", "cpu", "all"});
+	if (p.kind == Kind::OnOff)
+		words.insert(words.end(), {"on", "off"});
+	throw UsageError("bad " + what + " " + quote_word(word) + did_you_mean(word, words) + ": expected " + allowed);
 }
 
 std::string port_names(uint32_t mask)
@@ -696,8 +704,25 @@ Parsed parse_command(const std::vector<std::string> &typed)
 		if (!def && positional_fits(c, rest))
 			def = &c;
 	}
-	if (!def)
+	if (!def) {
+		// A misspelt keyword reads as one word too many: name it.
+		std::vector<std::string> keys, known = {"pc", "lan", "cpu", "all", "on", "off"};
+		for (const CommandDef &c : command_table())
+			if (path_matches(c.path, words) && path_length(c.path) == best)
+				for (const Param &q : c.params) {
+					if (q.key)
+						keys.push_back(q.key);
+					for (const Choice &ch : q.choices)
+						known.push_back(ch.name);
+				}
+		known.insert(known.end(), keys.begin(), keys.end());
+		for (const std::string &w : rest) {
+			const std::string near = did_you_mean(w, keys);
+			if (!near.empty() && std::find(known.begin(), known.end(), w) == known.end())
+				throw UsageError("unknown word " + quote_word(w) + near + ": usage: " + usages);
+		}
 		throw UsageError("usage: " + usages);
+	}
 
 	Parsed p;
 	p.def = def;
@@ -726,8 +751,14 @@ Parsed parse_command(const std::vector<std::string> &typed)
 		}
 		while (next_positional < def->params.size() && def->params[next_positional].key)
 			next_positional++;
-		if (next_positional >= def->params.size())
-			throw UsageError("unexpected word " + quote_word(w) + ": usage: " + synopsis(*def));
+		if (next_positional >= def->params.size()) {
+			std::vector<std::string> keys;
+			for (const Param &q : def->params)
+				if (q.key)
+					keys.push_back(q.key);
+			throw UsageError("unexpected word " + quote_word(w) + did_you_mean(w, keys) +
+			                 ": usage: " + synopsis(*def));
+		}
 		p.values[next_positional] = parse_value(def->params[next_positional], w);
 		given[next_positional] = true;
 		next_positional++;

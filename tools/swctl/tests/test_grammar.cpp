@@ -152,7 +152,12 @@ TEST(Grammar, BadArgumentsNameTheWordAndWhatIsAllowed)
 	    {"mirror set pc pc", {"must differ"}},
 	    {"fdb add 01:00:5e:00:00:01 pc", {"'01:00:5e:00:00:01'", "multicast"}},
 	    {"fdb add 00:00:00:00:00:00 pc", {"zero address"}},
-	    // Object and verb words: prefixes, ambiguity, did-you-mean.
+	    // Object and verb words: prefixes, ambiguity, did-you-mean; and argument words.
+	    {"link-mode pc 100ful", {"'100ful' (did you mean '100full'?)"}},
+	    {"stp lan blockign", {"(did you mean 'blocking'?)"}},
+	    {"flow-control lna on", {"'lna' (did you mean 'lan'?)"}},
+	    {"fdb add 00:11:22:33:44:55 lan vlan 10 typ static", {"unknown word 'typ' (did you mean 'type'?)"}},
+	    {"vlan add 10 pc untaged pc", {"(did you mean 'untagged'?)"}},
 	    {"vlna create 10", {"unknown object 'vlna' (did you mean 'vlan'?)"}},
 	    {"lin pc", {"ambiguous object 'lin': link-status or link-mode"}},
 	    {"vlan craete 10", {"unknown verb 'craete' for vlan (did you mean 'create'?)", "init, mode, create"}},
