@@ -263,6 +263,9 @@ namespace
 // lines the output expected.
 TEST(Cli, TheReadmeExampleRunsAsShown)
 {
+#ifdef SWCTL_TEST_EMULATED
+	GTEST_SKIP() << "the example runs swctl from the PATH, not through the emulator";
+#endif
 	const std::string readme = read_file(std::string(SWCTL_SOURCE_DIR) + "/README.md");
 	const std::string marker = "<!-- the README test runs this block and compares the output -->\n```\n";
 	const size_t at = readme.find(marker);
