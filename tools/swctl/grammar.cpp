@@ -892,6 +892,12 @@ int run_command(const std::vector<std::string> &words, Backend &backend, const O
 	out["record"] = hex(r.rec);
 	if (r.status != 0) {
 		out["status_name"] = status_name(r.status);
+		// The same keys as when it is done, nothing read.
+		json none = json::object();
+		for (const std::string &k : out_keys(*p.def))
+			none[k] = nullptr;
+		out["values"] = none;
+		out["output"] = json::array();
 		return EXIT_REFUSED;
 	}
 	out["values"] = r.values;

@@ -63,6 +63,9 @@ std::vector<std::string> log_texts(const json &log);
 std::vector<std::string> counter_names();
 std::string counter_key(const std::string &mib);
 
+// The keys of a getter's values, read or not.
+std::vector<std::string> out_keys(const CommandDef &def);
+
 // show and caps.
 int run_show(Backend &backend, const Options &opts, json &out);
 int run_caps(Backend &backend, const Options &opts, json &out);

@@ -5,10 +5,6 @@
 namespace swctl
 {
 
-namespace
-{
-
-// The keys a getter's values have, read or not.
 std::vector<std::string> out_keys(const CommandDef &def)
 {
 	std::vector<std::string> keys;
@@ -20,6 +16,9 @@ std::vector<std::string> out_keys(const CommandDef &def)
 	}
 	return keys;
 }
+
+namespace
+{
 
 json error_of(const std::string &part, int status)
 {

@@ -52,7 +52,13 @@ TEST(NamedCommands, RefusalsByNameExitOne)
 	ASSERT_EQ(r.lines.size(), 2u) << "the batch stops at the refusal";
 	EXPECT_EQ(r.lines[1].at("status"), -22);
 	EXPECT_EQ(r.lines[1].at("status_name"), "EINVAL");
-	EXPECT_FALSE(r.lines[1].contains("values"));
+	EXPECT_EQ(r.lines[1].at("values"), json::object()) << "a setter returns no values";
+	EXPECT_EQ(r.lines[1].at("output"), json::array());
+
+	// A refused getter keeps its keys, each null.
+	r = run_json("unload\nlink-mode pc\n");
+	EXPECT_EQ(r.lines[2].at("values"),
+	          json::parse(R"({"link_mode":null,"link_up":null,"speed":null,"duplex":null,"autoneg":null})"));
 
 	// A chip code passed through is shown in hex.
 	r = run_sim("fault rtk_vlan_set 1 0x00060001\nvlan create 10\n");
