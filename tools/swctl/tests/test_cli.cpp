@@ -9,6 +9,7 @@
 
 #include "include/uapi/rtl8363nb_ioctl.h"
 #include "swctl_test.h"
+#include "table.h"
 
 namespace swctl_test
 {
@@ -173,6 +174,22 @@ TEST(Cli, FaultsThatArmNothingFailTheScript)
 	EXPECT_EQ(r.lines[16].at("status"), 0);
 	EXPECT_EQ(r.lines[17].at("status"), -1);
 	EXPECT_THAT(r.err, HasSubstr("line 17: the fault table is full (16 pending faults)"));
+}
+
+TEST(Cli, VersionHelpAndPrettyJson)
+{
+	std::string version = read_file(std::string(SWCTL_SOURCE_DIR) + "/VERSION");
+	version = version.substr(0, version.find('\n'));
+	EXPECT_EQ(swctl("-V").out, "swctl " + version + "\n");
+	EXPECT_EQ(swctl("--version").out, "swctl " + version + "\n");
+	const Exec help = swctl("help");
+	EXPECT_EQ(help.rc, 0);
+	for (const swctl::Topic &t : swctl::command_topics())
+		EXPECT_THAT(help.out, HasSubstr("  " + std::string(t.object))) << t.object;
+	const Exec pretty = swctl("--sim -j -p aging");
+	ASSERT_EQ(pretty.rc, 0) << pretty.out;
+	EXPECT_THAT(pretty.out, HasSubstr("\n  \"command\": \"aging\",\n")) << "indented";
+	EXPECT_EQ(swctl("reset").rc, 2) << "reset is for the simulated switch";
 }
 
 TEST(Cli, ScriptFromStandardInput)

@@ -89,6 +89,32 @@ TEST_F(SimState, WhatOneRunSetsTheNextReadsUntilReset)
 	EXPECT_EQ(first, "precious");
 }
 
+TEST_F(SimState, PendingFaultsAndTheClockPersistAndACutLineIsDropped)
+{
+	ASSERT_EQ(swctl("--sim reset").rc, 0);
+	ASSERT_EQ(swctl("--sim fault rtk_vlan_set 1 0x60001").rc, 0);
+	Exec e = swctl("--sim vlan create 10");
+	EXPECT_EQ(e.rc, 1) << "the fault armed in the last run fires in this one: " << e.out;
+	EXPECT_THAT(e.out, HasSubstr("0x60001"));
+	EXPECT_EQ(swctl("--sim vlan create 10").rc, 0) << "and only once";
+	ASSERT_EQ(swctl("--sim model tick 1500").rc, 0);
+	EXPECT_THAT(swctl("--sim --json model tick 1").out, HasSubstr("\"clock_ms\":1501"));
+
+	// A run that died while writing left half a line: it is not replayed,
+	// and the next run writes the journal whole again.
+	{
+		std::ofstream cut(path_, std::ios::app);
+		cut << "vlan crea";
+	}
+	e = swctl("--sim aging");
+	EXPECT_EQ(e.rc, 0) << e.out;
+	std::ifstream in(path_);
+	std::stringstream text;
+	text << in.rdbuf();
+	EXPECT_THAT(text.str(), ::testing::Not(HasSubstr("vlan crea\n")));
+	EXPECT_THAT(text.str(), ::testing::EndsWith("aging\n"));
+}
+
 TEST_F(SimState, ConcurrentRunsTakeTurns)
 {
 	// Eight runs at once each send one broadcast into the LAN port; the
