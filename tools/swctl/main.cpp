@@ -115,15 +115,18 @@ int run(int argc, char **argv)
 	    "--device", device, std::string("control device (default: $") + kDeviceEnv + " or " + kDefaultDevice + ")");
 	auto *sim_opt = app.add_flag("--sim", sim, "load the module on the simulated switch in this process");
 	dev_opt->excludes(sim_opt);
-	auto *swap_opt = app.add_option("--swap-port", board.swap_port, "board global swap_port at power-on (--sim)")
-	                     ->needs(sim_opt);
+	auto *swap_opt =
+	    app.add_option("--swap-port", board.swap_port, "board global swap_port at power-on: 0 or 1 (--sim)")
+	        ->needs(sim_opt)
+	        ->check(CLI::IsMember({0, 1}));
 	auto *speed_opt =
 	    app.add_option("--link-speed", board.link_speed, "board global link_speed at power-on (--sim)")
 	        ->needs(sim_opt)
 	        ->check(CLI::IsMember({10, 100, 1000}));
 	auto *rgmii_opt =
-	    app.add_option("--rgmii-mode", board.rgmii_mode, "board global rgmii_mode at power-on (--sim)")
-	        ->needs(sim_opt);
+	    app.add_option("--rgmii-mode", board.rgmii_mode, "board global rgmii_mode at power-on: 0 or 1 (--sim)")
+	        ->needs(sim_opt)
+	        ->check(CLI::IsMember({0, 1}));
 	app.add_option("--sim-state", state_path,
 	               std::string("keep the simulated switch in FILE between runs (default: $") + kStateEnv + ")")
 	    ->needs(sim_opt);

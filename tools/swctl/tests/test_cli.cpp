@@ -144,6 +144,8 @@ TEST(Cli, UnreadableOrEndlessScriptsAndBadWordsExitWithTwo)
 	    {"--sim --frob", "unknown option '--frob'"},
 	    {"--sim link-mode pc --frob", "unknown option '--frob'"},
 	    {"--sim -x aging", "unknown option '-x'"},
+	    {"--sim --link-speed 2500 aging", "2500 not in {10,100,1000}"},
+	    {"--sim --swap-port 2 aging", "2 not in {0,1}"},
 	};
 	for (const Case &c : cases) {
 		SCOPED_TRACE(c.args);
