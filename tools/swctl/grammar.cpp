@@ -54,7 +54,8 @@ const Choice *find_choice(const std::vector<Choice> &c, const std::string &w)
 		words.insert(words.end(), {"pc", "lan", "cpu", "all"});
 	if (p.kind == Kind::OnOff)
 		words.insert(words.end(), {"on", "off"});
-	throw UsageError("bad " + what + " " + quote_word(word) + did_you_mean(word, words) + ": expected " + allowed);
+	const std::string near = word.find(',') == std::string::npos ? did_you_mean(word, words) : "";
+	throw UsageError("bad " + what + " " + quote_word(word) + near + ": expected " + allowed);
 }
 
 std::string port_names(uint32_t mask)
