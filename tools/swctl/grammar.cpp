@@ -678,6 +678,9 @@ void check_together(const Parsed &p)
 	if (path == "mirror set" && p.values[0].n == p.values[1].n)
 		throw UsageError("mirror set " + p.values[0].text + " " + p.values[1].text +
 		                 ": the mirrored port and the monitor port must differ");
+	if ((path == "rules forward" || path == "rules forward-bpdus") && (p.values[0].n & p.values[1].n))
+		throw UsageError(path + " " + p.values[0].text + " " + p.values[1].text +
+		                 ": the source and destination ports overlap, which the module refuses");
 	if ((path == "fdb add" || path == "fdb del") && !p.values[0].bytes.empty() && (p.values[0].bytes[0] & 1))
 		throw UsageError("bad MAC " + quote_word(p.values[0].text) +
 		                 ": a multicast address (the first byte is odd); the table holds unicast addresses");

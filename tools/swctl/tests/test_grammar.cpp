@@ -150,6 +150,8 @@ TEST(Grammar, BadArgumentsNameTheWordAndWhatIsAllowed)
 	    {"link-mode pc speed 2500", {"'2500'", "10, 100 or 1000"}},
 	    {"link-mode pc duplex full", {"needs its speed"}},
 	    {"mirror set pc pc", {"must differ"}},
+	    {"rules forward lan lan tagged", {"overlap"}},
+	    {"rules forward-bpdus pc,cpu cpu lldp", {"overlap"}},
 	    {"fdb add 01:00:5e:00:00:01 pc", {"'01:00:5e:00:00:01'", "multicast"}},
 	    {"fdb add 00:00:00:00:00:00 pc", {"zero address"}},
 	    // Object and verb words: prefixes, ambiguity, did-you-mean; and argument words.
