@@ -57,7 +57,7 @@ inline std::string example_word(const swctl::Param &p)
 	case swctl::Kind::FrontSet:
 	case swctl::Kind::Port:
 	case swctl::Kind::Front:
-		return p.name == std::string("monitor_port") ? "cpu" : "pc";
+		return p.name == std::string("monitor_port") || p.name == std::string("dst_port_mask") ? "cpu" : "pc";
 	case swctl::Kind::OnOff:
 		return "on";
 	case swctl::Kind::Number:
