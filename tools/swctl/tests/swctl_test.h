@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +16,10 @@
 
 namespace swctl_test
 {
+
+// Every --sim run of the tests starts from power-on unless a test gives it
+// a state file: a SWCTL_SIM_STATE of the developer's shell is not theirs.
+inline const bool kNoStateFromTheEnvironment = (unsetenv("SWCTL_SIM_STATE"), true);
 
 using swctl::json;
 
