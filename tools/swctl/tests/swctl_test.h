@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstdio>
+#include <sys/wait.h>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -86,6 +88,33 @@ inline std::string example_word(const swctl::Param &p)
 		return "1000kbit";
 	}
 	return "?";
+}
+
+struct Exec {
+	int rc;
+	std::string out;
+};
+
+// Runs a shell command line, standard error into the output.
+inline Exec run_shell(const std::string &cmd)
+{
+	FILE *p = popen(cmd.c_str(), "r");
+	Exec e{-1, {}};
+	if (!p)
+		return e;
+	char buf[4096];
+	size_t n;
+	while ((n = fread(buf, 1, sizeof(buf), p)) > 0)
+		e.out.append(buf, n);
+	const int st = pclose(p);
+	e.rc = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+	return e;
+}
+
+// swctl with `args` (shell words), with `env` (NAME=VALUE) before it.
+inline Exec run_swctl(const std::string &args, const std::string &env = "")
+{
+	return run_shell(env + (env.empty() ? "" : " ") + SWCTL_BINARY + " " + args + " 2>&1 </dev/null");
 }
 
 inline SimRun run_json(const std::string &script, swctl::Board board = {})

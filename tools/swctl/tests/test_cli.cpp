@@ -18,26 +18,10 @@ namespace
 
 using ::testing::HasSubstr;
 
-struct Exec {
-	int rc;
-	std::string out;
-};
-
 // Runs swctl with `args` (shell words), standard error into the output.
 Exec swctl(const std::string &args)
 {
-	const std::string cmd = std::string(SWCTL_BINARY) + " " + args + " 2>&1 </dev/null";
-	FILE *p = popen(cmd.c_str(), "r");
-	Exec e{-1, {}};
-	if (!p)
-		return e;
-	char buf[4096];
-	size_t n;
-	while ((n = fread(buf, 1, sizeof(buf), p)) > 0)
-		e.out.append(buf, n);
-	const int st = pclose(p);
-	e.rc = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-	return e;
+	return run_swctl(args);
 }
 
 std::string read_file(const std::string &path)

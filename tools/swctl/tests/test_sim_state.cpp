@@ -19,11 +19,6 @@ namespace
 
 using ::testing::HasSubstr;
 
-struct Exec {
-	int rc;
-	std::string out;
-};
-
 class SimState : public ::testing::Test
 {
 protected:
@@ -41,19 +36,7 @@ protected:
 	// swctl with SWCTL_SIM_STATE set to this test's file.
 	Exec swctl(const std::string &args) const
 	{
-		const std::string cmd =
-		    "SWCTL_SIM_STATE=" + path_ + " " + std::string(SWCTL_BINARY) + " " + args + " 2>&1 </dev/null";
-		FILE *p = popen(cmd.c_str(), "r");
-		Exec e{-1, {}};
-		if (!p)
-			return e;
-		char buf[4096];
-		size_t n;
-		while ((n = fread(buf, 1, sizeof(buf), p)) > 0)
-			e.out.append(buf, n);
-		const int st = pclose(p);
-		e.rc = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-		return e;
+		return run_swctl(args, "SWCTL_SIM_STATE=" + path_);
 	}
 
 	std::string path_;
