@@ -179,9 +179,14 @@ std::string man_page()
 	     ".TP\n\\fBset\\fR \\fBswap_port\\fR|\\fBlink_speed\\fR|\\fBrgmii_mode\\fR \\fIN\\fR, \\fBload\\fR, "
 	     "\\fBunload\\fR\nboard globals, loading and unloading the module\n"
 	     ".TP\n\\fBmodel link\\fR \\fIPORT\\fR \\fBup\\fR|\\fBdown\\fR [\\fISPEED DUPLEX\\fR], \\fBmodel "
-	     "phyreg\\fR \\fIPORT REG VALUE\\fR, \\fBmodel frame\\fR \\fIPORT BYTES\\fR...\nthe switch model, by "
-	     "chip port number: link partner, PHY registers, and a frame entering a port (where it goes, which "
-	     "rule sent it, and what the host sees of a copy for the CPU port)\n";
+	     "phyreg\\fR \\fIPORT REG VALUE\\fR, \\fBmodel frame\\fR \\fIPORT BYTES\\fR..., \\fBmodel tick\\fR "
+	     "\\fIMS\\fR\nthe switch model, by chip port number (a frame also by pc, lan or cpu): link partner, PHY "
+	     "registers, a frame entering a port (where it goes and why, which rule sent it, and what the host sees "
+	     "of a copy for the CPU port), and the virtual clock, on which learned addresses age and storm control "
+	     "meters refill\n"
+	     ".TP\n\\fBexplain\\fR [\\-\\-svg \\fIFILE\\fR]\nwhere a frame of each class goes from each port, "
+	     "each sent through the switch model and the model's state put back; also after \\-f \\fICONFIG\\fR "
+	     "on the command line\n";
 	m +=
 	    ".SH JSON OUTPUT\nSchema version 1, shipped as \\fIswctl.schema.json\\fR (JSON Schema 2020\\-12). One "
 	    "object per line; every object has \\fBline\\fR. Keys are snake_case, numbers are numbers, booleans "
@@ -203,8 +208,12 @@ std::string man_page()
 	    "\"args\", \"result\"}]); \\fBioctl\\fR: \\fBstatus\\fR, \\fBrecord\\fR (the caller's whole buffer after "
 	    "the call; null for @bad); \\fBrx\\fR, \\fBtx\\fR: \\fBresult\\fR, \\fBframe\\fR, \\fBinfo\\fR, "
 	    "\\fBgrew\\fR; "
-	    "\\fBmodel frame\\fR: \\fBstatus\\fR, \\fBingress\\fR, \\fBrule\\fR, \\fBdropped\\fR, \\fBreason\\fR, "
-	    "\\fBegress\\fR ([{\"port\", \"role\", \"frame\", \"host\"}]); \\fBset\\fR, \\fBload\\fR: \\fBboard\\fR\n"
+	    "\\fBmodel frame\\fR: \\fBstatus\\fR, \\fBingress\\fR, \\fBrule\\fR, \\fBdropped\\fR, \\fBreason\\fR "
+	    "(nolink, disabled, blocking, learning, storm, vlan, rule, cputag, known, sameport, flood, mcast, "
+	    "nodest, egress), \\fBegress\\fR ([{\"port\", \"role\", \"frame\", \"host\", \"tagged\", "
+	    "\"mirror\"}]), \\fBvid\\fR, \\fBlearned\\fR, \\fBclock_ms\\fR; \\fBmodel tick\\fR: \\fBstatus\\fR, "
+	    "\\fBclock_ms\\fR; \\fBexplain\\fR: \\fBstatus\\fR, \\fBexplain\\fR ({\"ports\", \"classes\", "
+	    "\"cells\"}), \\fBsvg\\fR (the picture's file, when written); \\fBset\\fR, \\fBload\\fR: \\fBboard\\fR\n"
 	    ".TP\nbad lines\n\\fBerror\\fR, the message, and in a batch \\fBline_number\\fR; nothing was sent\n";
 	m += ".SH EXIT STATUS\n.TP\n0\ndone\n.TP\n1\nthe module refused a command (its status is printed by "
 	     "name: EINVAL, EIO, EOPNOTSUPP, EFAULT, or the chip code in hex); a summary or show form with a part "

@@ -9,9 +9,7 @@
 #include "backend.h"
 #include "grammar.h"
 #include "index_json.h"
-#ifndef SWCTL_NO_PCAP
 #include "pcap_sink.h"
-#endif
 #include "runner.h"
 #include "script_file.h"
 #include "sim_state.h"
@@ -139,14 +137,9 @@ int run(int argc, char **argv)
 	app.add_option("-f,--file", file, "run the lines of FILE, or of standard input for '-'");
 	app.add_flag("-V,--version", version, "print the version");
 	std::string pcap;
-#ifndef SWCTL_NO_PCAP
 	app.add_option("--pcap", pcap,
 	               "write the frames at the hooks and at the switch ports to FILE, as pcapng (--sim)")
 	    ->needs(sim_opt);
-#else
-	app.add_option("--pcap", pcap, "not in this build (static, for the device): the capture needs libpcap");
-	app.footer("This build (static, for the device) has no --pcap capture: it needs libpcap.");
-#endif
 	app.prefix_command();
 
 	try {
@@ -161,12 +154,6 @@ int run(int argc, char **argv)
 		std::cout << "swctl " << SWCTL_VERSION << "\n";
 		return swctl::EXIT_OK;
 	}
-#ifdef SWCTL_NO_PCAP
-	if (!pcap.empty()) {
-		std::cerr << "swctl: --pcap is not in this build (static, for the device): the capture needs libpcap\n";
-		return swctl::EXIT_USAGE;
-	}
-#endif
 	std::vector<std::string> words = app.remaining();
 	take_trailing_flags(words, opts);
 	for (const std::string &w : words)
@@ -260,10 +247,8 @@ int run(int argc, char **argv)
 			rc = runner.run_load();
 		}
 	}
-#ifndef SWCTL_NO_PCAP
 	if (!pcap.empty())
 		backend->set_frames(swctl::open_pcap_sink(pcap));
-#endif
 	if (rc == swctl::EXIT_OK && !reset && !file.empty())
 		rc = runner.run_batch(lines);
 	if (rc == swctl::EXIT_OK && !reset && !words.empty())
