@@ -622,9 +622,11 @@ void run_swctl(const std::string &file)
 			const std::string want = c[3].substr(c[3].find('~') + 1);
 			bool found = false;
 			for (const auto &l : j.value(in_log ? "log" : "output", nlohmann::json::array()))
-				found = found || (in_log ? l.value("text", "") : l.get<std::string>()).find(want) != std::string::npos;
+				found = found || (in_log ? l.value("text", "") : l.get<std::string>()).find(want) !=
+				                     std::string::npos;
 			if (!found)
-				why = std::string(in_log ? "log" : "output") + " has no line with '" + want + "': " + out;
+				why =
+				    std::string(in_log ? "log" : "output") + " has no line with '" + want + "': " + out;
 		} else if (c[3] != "-") {
 			const std::string got =
 			    j["record"].is_string() ? j["record"].get<std::string>() : j["record"].dump();
