@@ -1,23 +1,19 @@
-// The least work a CPU tag hook can do on the common path: the data start
-// moves by the tag length, the 12 address bytes move, and on transmit the 8
-// tag bytes are written. No checks, no socket buffer calls. The hooks'
-// instruction counts are set beside these.
+// The byte work alone of a CPU tag hook's common path: the data start moves
+// by the tag length, the 12 address bytes move, and on transmit the 8 tag
+// bytes are written. No checks, no socket buffer calls: no hook can come
+// near it, but it shows what the byte moves cost by themselves.
 #pragma once
 
-#include <cstdint>
+#include "include/sw_types.h"
 
+#ifdef __cplusplus
 extern "C" {
+#endif
 // Receive: returns the new data start (data + 8) after moving the addresses.
-uint8_t *lb_rx(uint8_t *data);
+u8 *lb_rx(u8 *data);
 // Transmit: returns the new data start (data - 8) after moving the addresses
-// and writing the tag 0x88 0x99 0x04 0 0 0 0x80 dest.
-uint8_t *lb_tx(uint8_t *data, uint8_t dest);
+// and writing the tag 0x88 0x99 0x04 0 0 0, then bytes 6 and 7 of dest67.
+u8 *lb_tx(u8 *data, u16 dest67);
+#ifdef __cplusplus
 }
-
-struct sk_buff;
-extern "C" {
-// The same work with the data start moved through the platform's socket
-// buffer calls (skb_pull / skb_push), which every hook must make.
-uint8_t *lb_rx_skb(struct sk_buff *skb);
-uint8_t *lb_tx_skb(struct sk_buff *skb, uint8_t dest);
-}
+#endif

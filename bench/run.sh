@@ -2,14 +2,14 @@
 # Runs every benchmark and writes the figures into BENCHMARKS.md, between
 # its <!-- BEGIN name --> and <!-- END name --> markers.
 # Usage: bench/run.sh BUILD_DIR [section...]
-# Sections: machine counts-x86 counts-arm timed vm chip-accesses (default:
+# Sections: machine counts-x86 counts-arm counts-arm-rpi timed vm vm-arm chip-accesses (default:
 # all).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:?usage: run.sh BUILD_DIR [section...]}" && pwd)
 shift
 sections=("$@")
-[ ${#sections[@]} -gt 0 ] || sections=(machine counts-x86 counts-arm timed vm chip-accesses)
+[ ${#sections[@]} -gt 0 ] || sections=(machine counts-x86 counts-arm counts-arm-rpi timed vm vm-arm chip-accesses)
 doc="$root/BENCHMARKS.md"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -27,21 +27,137 @@ put() {
 	echo "bench: $name updated"
 }
 
-# "name calls per_call own" lines into the hook/lower-bound table.
+# "name calls per_call own" lines into the table of the shipped hooks
+# against the reference and the byte work.
 ratio_table() {
 	awk '
-		{ calls[$1] = $2; per[$1] = $3; own[$1] = $4 }
+		{ per[$1] = $3; own[$1] = $4 }
 		END {
-			print "| Path | Hook (own + socket buffer calls) | Byte work alone | Ratio | Byte work + skb_pull/skb_push | Ratio |"
+			print "| Path | Shipped hook (own + called) | Reference (own + called) | Ratio | Byte work alone | Ratio |"
 			print "|---|---|---|---|---|---|"
-			split("rx rtl8363nb_rx_hook lb_rx lb_rx_skb tx rtl8363nb_tx_hook lb_tx lb_tx_skb", f, " ")
+			split("rx rtl8363nb_rx_hook ref_rx_hook lb_rx tx rtl8363nb_tx_hook ref_tx_hook lb_tx", f, " ")
 			for (i = 1; i <= 8; i += 4) {
-				h = f[i + 1]; b = f[i + 2]; s = f[i + 3]
-				printf "| %s | %.1f (%.1f + %.1f) | %.1f | %.2f | %.1f | %.2f |\n", \
+				h = f[i + 1]; r = f[i + 2]; b = f[i + 3]
+				printf "| %s | %.1f (%.1f + %.1f) | %.1f (%.1f + %.1f) | %.2f | %.1f | %.2f |\n", \
 					(f[i] == "rx" ? "receive, tagged 64-byte frame" : "transmit, enough headroom"), \
-					per[h], own[h], per[h] - own[h], per[b], per[h] / per[b], per[s], per[h] / per[s]
+					per[h], own[h], per[h] - own[h], per[r], own[r], per[r] - own[r], per[h] / per[r], \
+					per[b], per[h] / per[b]
 			}
 		}'
+}
+
+# kobjs NAME KDIR OUT [make variables...]: the modules built for one kernel
+# (Kbuild, the kernel's own flags), then the bench's freestanding sources
+# compiled with the very command Kbuild used for core/rx_hook.o, into
+# $OUT/bench. Prints the compile command's optimisation flags.
+kobjs() {
+	local name=$1 kdir=$2 out=$3
+	shift 3
+	make --no-print-directory -C "$root/kernel" KDIR="$kdir" OUT="$out" "$@" modules >"$work/$name.kbuild" 2>&1 ||
+		{ tail -30 "$work/$name.kbuild" >&2; return 1; }
+	local cmd
+	cmd=$(sed -n '1s/^cmd_[^ ]* := //p' "$out/src/core/.rx_hook.o.cmd" |
+		sed 's/ ; .*//; s/-Wp,-MMD,[^ ]* //; s/ -c -o [^ ]* [^ ]*$//')
+	[ -n "$cmd" ] || { echo "bench: no compile command in $out/src/core/.rx_hook.o.cmd" >&2; return 1; }
+	mkdir -p "$out/bench"
+	local s
+	for s in hook_ref lower_bound kernel_skb; do
+		(cd "$kdir" && eval "$cmd -I$root -c -o $out/bench/$s.o $root/bench/$s.cpp") || return 1
+	done
+	cp "$out/src/core/rx_hook.o" "$out/src/core/tx_hook.o" "$out/bench/"
+	echo "$cmd" | grep -oE ' -O[0-9s]| -march=[^ ]*| -mtune=[^ ]*| -mcmodel=[^ ]*| -mfunction-return=[^ ]*| -pg| -mfentry| -fstack-protector[^ ]*' | tr -d '\n'
+}
+
+# The kernel objects with the harness, debug information dropped so that
+# every instruction counts to the function it lies in.
+kobj_link() {
+	local cxx=$1 out=$2
+	shift 2
+	$cxx -std=gnu++20 -O2 -Wall -Wextra -Werror -DSW_KERNEL_SKB_OFFSETS -I"$root" -I"$out" "$@" \
+		-c -o "$out/bench/kobj_count.o" "$root/bench/kobj_count.cpp"
+	$cxx -no-pie "$@" -o "$out/bench/kobj_count" "$out/bench/kobj_count.o" "$out"/bench/{rx_hook,tx_hook,hook_ref,lower_bound,kernel_skb}.o \
+		2> >(grep -v 'wchar_t' >&2)
+	${cxx%g++}objcopy --strip-debug "$out/bench/kobj_count"
+}
+
+counted="rtl8363nb_rx_hook rtl8363nb_tx_hook ref_rx_hook ref_tx_hook lb_rx lb_tx"
+
+counts_x86() {
+	command -v valgrind >/dev/null || { echo "bench: valgrind missing, counts-x86 skipped" >&2; return 0; }
+	local kver out flags
+	kver=$(ls -d /usr/src/linux-headers-*-amd64 2>/dev/null | sed 's|.*/linux-headers-||' | sort -V | tail -1)
+	[ -n "$kver" ] || { echo "bench: no amd64 kernel headers (scripts/install-deps.sh kernel), counts-x86 skipped" >&2; return 0; }
+	out="$build-kbench/$kver"
+	flags=$(kobjs x86 "/usr/src/linux-headers-$kver" "$out" KVER="$kver")
+	kobj_link g++ "$out"
+	"$build/bench/hook_count" check >/dev/null
+	"$out/bench/kobj_count" check
+	valgrind --tool=callgrind --callgrind-out-file="$work/cg.out" "$out/bench/kobj_count" "$FRAMES" \
+		>"$work/cg.log" 2>&1 || { cat "$work/cg.log" >&2; return 1; }
+	callgrind_annotate --inclusive=yes "$work/cg.out" >"$work/incl"
+	callgrind_annotate "$work/cg.out" >"$work/excl"
+	for fn in $counted; do
+		incl=$(grep -v '=>' "$work/incl" | grep -E ":$fn( |\$)" | head -1 | awk '{gsub(",", "", $1); print $1}')
+		excl=$(grep -v '=>' "$work/excl" | grep -E ":$fn( |\$)" | awk '{gsub(",", "", $1); s += $1} END {print s}')
+		echo "$fn $FRAMES $(awk -v a="$incl" -v n="$FRAMES" 'BEGIN {printf "%.1f", a / n}') $(awk -v a="$excl" -v n="$FRAMES" 'BEGIN {printf "%.1f", a / n}')"
+	done >"$work/x86.counts"
+	ratio_table <"$work/x86.counts" >"$work/counts-x86"
+	printf '\nKernel %s, objects as Kbuild built them (%s); %s frames each way; %s\n' "$kver" "${flags# }" "$FRAMES" \
+		"$(grep -h 'allocations on the common path' "$work/cg.log" | sed 's/^frames [0-9]* each way, //')" >>"$work/counts-x86"
+	put counts-x86 "$work/counts-x86"
+}
+
+# arm_count SECTION KDIR: the table of one ARM kernel's objects.
+arm_count() {
+	local section=$1 kdir=$2
+	local krel=${kdir##*/linux-headers-} out flags
+	out="$build-kbench/$krel"
+	flags=$(kobjs "$section" "$kdir" "$out" KVER="$krel" ARCH=arm CROSS_COMPILE=arm-linux-gnueabi-)
+	kobj_link arm-linux-gnueabi-g++ "$out" -static -marm
+	qemu-arm "$out/bench/kobj_count" check
+	qemu-arm -singlestep -d exec,nochain -D "$work/arm.trace" "$out/bench/kobj_count" "$ARM_FRAMES" >"$work/arm.log"
+	arm-linux-gnueabi-nm -n "$out/bench/kobj_count" >"$work/arm.nm"
+	"$build/bench/qemu_trace_count" "$work/arm.nm" "$work/arm.trace" main $counted >"$work/arm.counts"
+	rm -f "$work/arm.trace"
+	ratio_table <"$work/arm.counts" >"$work/$section"
+	printf '\nKernel %s, objects as Kbuild built them (%s); %s frames each way; %s\n' "$krel" "${flags# }" "$ARM_FRAMES" \
+		"$(sed 's/^frames [0-9]* each way, //' "$work/arm.log")" >>"$work/$section"
+	# What line rate of minimum-size frames in both directions at once asks.
+	awk '{ per[$1] = $3 } END { printf "\nAt 1.49 million 64-byte frames a second each way: %.0f million instructions a second for the receive hook, %.0f million for the transmit hook.\n", per["rtl8363nb_rx_hook"] * 1.488, per["rtl8363nb_tx_hook"] * 1.488 }' \
+		"$work/arm.counts" >>"$work/$section"
+	put "$section" "$work/$section"
+}
+
+arm_tools() {
+	command -v arm-linux-gnueabi-g++ >/dev/null && command -v qemu-arm >/dev/null && return 0
+	echo "bench: arm-linux-gnueabi-g++ or qemu-arm missing (scripts/install-deps.sh bench), $1 skipped" >&2
+	return 1
+}
+
+# Debian's armel ARMv5 kernel ("marvell"), its headers unpacked by the ARMv5
+# build (kernel/arm/run.sh), which runs once when they are not there yet.
+counts_arm() {
+	arm_tools counts-arm || return 0
+	local kdir
+	kdir=$(ls -d "$root"/kernel/.cache/armel-headers-*/usr/src/linux-headers-*-marvell 2>/dev/null | sort -V | tail -1)
+	if [ -z "$kdir" ] || [ ! -f "$kdir/.config" ]; then
+		"$root/kernel/arm/run.sh" "$build-arm" >"$work/arm-build.log" 2>&1 || { tail -20 "$work/arm-build.log" >&2; return 1; }
+		kdir=$(ls -d "$root"/kernel/.cache/armel-headers-*/usr/src/linux-headers-*-marvell | sort -V | tail -1)
+	fi
+	arm_count counts-arm "$kdir"
+}
+
+# The ARM virtual machine's kernel ("rpi", ARM1176), its headers unpacked
+# by the ARM VM test (kernel/vmtest/run.sh arm), likewise.
+counts_arm_rpi() {
+	arm_tools counts-arm-rpi || return 0
+	local kdir
+	kdir=$(ls -d "$root"/kernel/.cache/armel-rpi-*/usr/src/linux-headers-*-rpi 2>/dev/null | sort -V | tail -1)
+	if [ -z "$kdir" ] || [ ! -f "$kdir/.config" ]; then
+		"$root/kernel/vmtest/run.sh" arm >"$work/arm-vm.log" 2>&1 || { tail -20 "$work/arm-vm.log" >&2; return 1; }
+		kdir=$(ls -d "$root"/kernel/.cache/armel-rpi-*/usr/src/linux-headers-*-rpi | sort -V | tail -1)
+	fi
+	arm_count counts-arm-rpi "$kdir"
 }
 
 machine() {
@@ -61,53 +177,6 @@ machine() {
 	put machine "$work/machine"
 }
 
-counts_x86() {
-	command -v valgrind >/dev/null || { echo "bench: valgrind missing, counts-x86 skipped" >&2; return 0; }
-	"$build/bench/hook_count" check
-	valgrind --tool=callgrind --callgrind-out-file="$work/cg.out" "$build/bench/hook_count" "$FRAMES" \
-		>"$work/cg.log" 2>&1 || { cat "$work/cg.log" >&2; return 1; }
-	callgrind_annotate --inclusive=yes "$work/cg.out" >"$work/incl"
-	callgrind_annotate "$work/cg.out" >"$work/excl"
-	for fn in rtl8363nb_rx_hook rtl8363nb_tx_hook lb_rx lb_tx lb_rx_skb lb_tx_skb; do
-		incl=$(grep -v '=>' "$work/incl" | grep -E "[^_]:$fn( |\$)" | head -1 | awk '{gsub(",", "", $1); print $1}')
-		excl=$(grep -v '=>' "$work/excl" | grep -E ":$fn( |\$)" | awk '{gsub(",", "", $1); s += $1} END {print s}')
-		echo "$fn $FRAMES $(awk -v a="$incl" -v n="$FRAMES" 'BEGIN {printf "%.1f", a / n}') $(awk -v a="$excl" -v n="$FRAMES" 'BEGIN {printf "%.1f", a / n}')"
-	done >"$work/x86.counts"
-	ratio_table <"$work/x86.counts" >"$work/counts-x86"
-	printf '\n%s frames each way; %s\n' "$FRAMES" "$(grep -h 'allocations on the common path' "$work/cg.log" | sed 's/^frames [0-9]* each way, //')" >>"$work/counts-x86"
-	put counts-x86 "$work/counts-x86"
-}
-
-counts_arm() {
-	if ! command -v arm-linux-gnueabi-g++ >/dev/null || ! command -v qemu-arm >/dev/null; then
-		echo "bench: arm-linux-gnueabi-g++ or qemu-arm missing (scripts/install-deps.sh bench), counts-arm skipped" >&2
-		return 0
-	fi
-	local out="$build-armv5-bench"
-	mkdir -p "$out"
-	# Code generation as for an ARMv5 kernel (kernel/arm/run.sh uses the same).
-	local cxx="arm-linux-gnueabi-g++ -std=gnu++20 -O2 -march=armv5te -marm -mno-unaligned-access -mabi=aapcs-linux
-		-mfloat-abi=soft -fno-PIE -fno-pic -fno-common -fno-strict-aliasing -Wall -Wextra -Werror -I$root"
-	local ff="-ffreestanding -fno-exceptions -fno-rtti -fno-threadsafe-statics -fno-use-cxa-atexit -nostdinc
-		-isystem $(arm-linux-gnueabi-g++ -print-file-name=include) -fno-asynchronous-unwind-tables -D__KERNEL__
-		-DSW_FREESTANDING"
-	$cxx $ff -c "$root/core/rx_hook.cpp" -o "$out/rx_hook.o"
-	$cxx $ff -c "$root/core/tx_hook.cpp" -o "$out/tx_hook.o"
-	$cxx -c "$root/host/skb.cpp" -o "$out/skb.o"
-	$cxx -c "$root/host/host_eth.cpp" -o "$out/host_eth.o"
-	$cxx -c "$root/bench/lower_bound.cpp" -o "$out/lower_bound.o"
-	$cxx -c "$root/bench/hook_count.cpp" -o "$out/hook_count.o"
-	arm-linux-gnueabi-g++ -static -no-pie -pthread -o "$out/hook_count" "$out"/*.o
-	qemu-arm "$out/hook_count" check
-	qemu-arm -singlestep -d exec,nochain -D "$work/arm.trace" "$out/hook_count" "$ARM_FRAMES" >"$work/arm.log"
-	arm-linux-gnueabi-nm -n "$out/hook_count" >"$work/arm.nm"
-	"$build/bench/qemu_trace_count" "$work/arm.nm" "$work/arm.trace" main \
-		rtl8363nb_rx_hook rtl8363nb_tx_hook lb_rx lb_tx lb_rx_skb lb_tx_skb >"$work/arm.counts"
-	ratio_table <"$work/arm.counts" >"$work/counts-arm"
-	printf '\n%s frames each way; %s\n' "$ARM_FRAMES" "$(sed 's/^frames [0-9]* each way, //' "$work/arm.log")" >>"$work/counts-arm"
-	put counts-arm "$work/counts-arm"
-}
-
 timed() {
 	{
 		echo '```'
@@ -121,22 +190,25 @@ timed() {
 # The virtual-machine test (kernel/vmtest/run.sh) runs the frame injector's
 # timed loop; its figures are taken from the console, whatever the test's
 # other checks say (they are the test's business).
+# vm MACHINE SECTION: the figures of one virtual machine (x86, arm).
 vm() {
-	"$root/kernel/vmtest/run.sh" >"$work/vm.log" 2>&1 || true
-	local results="$root/build-kernel/vm/results.txt"
+	local machine=$1 section=$2 dir=vm tag=vmtest
+	[ "$machine" = x86 ] || { dir=vm-$machine; tag=$machine-vmtest; }
+	"$root/kernel/vmtest/run.sh" "$machine" >"$work/$section.log" 2>&1 || true
+	local results="$root/build-kernel/$dir/results.txt"
 	if ! grep -q '^vmtest: bench ' "$results" 2>/dev/null; then
-		echo "bench: the virtual machine gave no figures; its output:" >&2
-		tail -20 "$work/vm.log" >&2
+		echo "bench: the $machine virtual machine gave no figures; its output:" >&2
+		tail -20 "$work/$section.log" >&2
 		return 1
 	fi
 	{
 		echo '```'
-		grep -E '^vmtest: kernel ' "$work/vm.log" | sed 's/^vmtest: //'
+		grep -E "^$tag: kernel " "$work/$section.log" | sed "s/^$tag: //"
 		grep -E '^vmtest: bench ' "$results" | sed 's/^vmtest: //'
 		grep -E '^(ok|not ok) - bench' "$results"
 		echo '```'
-	} >"$work/vm"
-	put vm "$work/vm"
+	} >"$work/$section"
+	put "$section" "$work/$section"
 }
 
 chip_accesses() {
@@ -149,8 +221,10 @@ for s in "${sections[@]}"; do
 	machine) machine ;;
 	counts-x86) counts_x86 ;;
 	counts-arm) counts_arm ;;
+	counts-arm-rpi) counts_arm_rpi ;;
 	timed) timed ;;
-	vm) vm ;;
+	vm) vm x86 vm ;;
+	vm-arm) vm arm vm-arm ;;
 	chip-accesses) chip_accesses ;;
 	*) echo "run.sh: unknown section $s" >&2; exit 2 ;;
 	esac

@@ -20,23 +20,12 @@ extern "C" int rtl8363nb_tx_hook(void *args, struct sk_buff *skb, struct port_ta
 			return 1;
 	}
 
-	/* Tag bytes 6 and 7: the destination flag and the front ports. */
-	u8 flags = 0;
-	u8 dest = 0;
-	if (info->b[PTI_KNOWN_BYTE] & PTI_KNOWN) {
-		const u8 ports = info->b[PTI_PORT_BYTE];
-		if ((ports & (PTI_LAN | PTI_PC)) == (PTI_LAN | PTI_PC))
-			dest = CPU_TAG_TX_BOTH_FRONT;
-		else if (ports & PTI_LAN)
-			dest = (u8)chip_port_bit(lan_chip_port());
-		else if (ports & PTI_PC)
-			dest = (u8)chip_port_bit(pc_chip_port());
-		if (dest)
-			flags = CPU_TAG_TX_DEST_VALID;
-	}
+	/* Tag bytes 6 and 7: the destination flag and the front ports, when
+	 * the port is known. */
+	const u32 ports = (info->b[PTI_KNOWN_BYTE] & PTI_KNOWN) ? (info->b[PTI_PORT_BYTE] & (PTI_LAN | PTI_PC)) : 0;
+	const u16 dest67 = cpu_tag_tx_dest_table[ports_swapped()][ports];
 
 	u8 *d = sw_skb_push(skb, CPU_TAG_LEN);
-	cpu_tag_move_addrs(d, d + CPU_TAG_LEN);
-	cpu_tag_write_tx(d + ETH_ADDRS_LEN, flags, dest);
+	cpu_tag_insert_tx(d, dest67);
 	return 0;
 }

@@ -3,7 +3,9 @@
 // pskb_expand_head and __pskb_pull_tail, and failure on request.
 #include <cassert>
 #include <cstring>
+#include <cstddef>
 #include <memory>
+#include <type_traits>
 
 #include "host.h"
 
@@ -24,15 +26,19 @@ uint64_t g_allocs;
 
 } // namespace
 
-struct sk_buff {
+// The fields the module reads in place come first, laid out as
+// platform/skb_host.h says; the rest is the stand-in's own.
+struct skb_state {
 	std::shared_ptr<shared_info> sh;
-	uint32_t data = 0;     // offset of the data start in sh->buf
-	uint32_t len = 0;      // whole frame
-	uint32_t data_len = 0; // bytes in fragments
 	uint32_t frag_off = 0; // first fragment byte of this buffer
-	bool cloned = false;
 	bool nohdr = false;
 };
+
+struct sk_buff {
+	sw_skb_host_fields k;
+	skb_state *st;
+};
+static_assert(std::is_standard_layout_v<sk_buff> && offsetof(sk_buff, k) == 0, "the fields at the buffer's start");
 
 namespace
 {
@@ -46,33 +52,51 @@ void copy_bytes(void *to, const void *from, size_t n)
 
 uint32_t headlen(const sk_buff *s)
 {
-	return s->len - s->data_len;
+	return s->k.len - s->k.data_len;
+}
+
+uint32_t headroom(const sk_buff *s)
+{
+	return static_cast<uint32_t>(s->k.data - s->k.head);
 }
 
 uint32_t tailroom(const sk_buff *s)
 {
-	return static_cast<uint32_t>(s->sh->buf.size()) - s->data - headlen(s);
+	return static_cast<uint32_t>(s->st->sh->buf.size()) - headroom(s) - headlen(s);
 }
 
-bool header_cloned(const sk_buff *s)
+bool cloned(const sk_buff *s)
 {
-	return s->cloned && (s->sh->refs - s->sh->payload_refs) != 1;
+	return s->k.flags & SW_SKB_CLONED_MASK;
+}
+
+bool header_shared(const sk_buff *s)
+{
+	return (s->st->sh->refs - s->st->sh->payload_refs) != 1;
+}
+
+const uint8_t *frags(const sk_buff *s)
+{
+	return s->st->sh->frags.data() + s->st->frag_off;
 }
 
 int expand_head(sk_buff *s, uint32_t nhead, uint32_t ntail)
 {
 	auto fresh = std::make_shared<shared_info>();
-	fresh->buf.assign(nhead + s->sh->buf.size() + ntail, 0);
-	copy_bytes(fresh->buf.data() + nhead, s->sh->buf.data(), s->sh->buf.size());
-	fresh->frags.assign(s->sh->frags.begin() + s->frag_off, s->sh->frags.begin() + s->frag_off + s->data_len);
-	s->sh->refs--;
-	if (s->nohdr)
-		s->sh->payload_refs--;
-	s->sh = fresh;
-	s->frag_off = 0;
-	s->data += nhead;
-	s->cloned = false;
-	s->nohdr = false;
+	auto &old = s->st->sh;
+	fresh->buf.assign(nhead + old->buf.size() + ntail, 0);
+	copy_bytes(fresh->buf.data() + nhead, old->buf.data(), old->buf.size());
+	fresh->frags.assign(frags(s), frags(s) + s->k.data_len);
+	const uint32_t room = headroom(s);
+	old->refs--;
+	if (s->st->nohdr)
+		old->payload_refs--;
+	old = fresh;
+	s->st->frag_off = 0;
+	s->k.head = fresh->buf.data();
+	s->k.data = s->k.head + nhead + room;
+	s->k.flags &= static_cast<uint8_t>(~SW_SKB_CLONED_MASK);
+	s->st->nohdr = false;
 	g_allocs++;
 	return 0;
 }
@@ -81,47 +105,27 @@ int expand_head(sk_buff *s, uint32_t nhead, uint32_t ntail)
 
 extern "C" {
 
-u8 *sw_skb_data(struct sk_buff *skb)
+int sw_skb_shared_header(const struct sk_buff *skb)
 {
-	return skb->sh->buf.data() + skb->data;
+	return header_shared(skb) ? 1 : 0;
 }
 
-u32 sw_skb_len(const struct sk_buff *skb)
+void *skb_push(struct sk_buff *skb, unsigned int len)
 {
-	return skb->len;
+	skb->k.data -= len;
+	skb->k.len += len;
+	assert(skb->k.data >= skb->k.head && "skb_push under the head");
+	return skb->k.data;
 }
 
-u32 sw_skb_headlen(const struct sk_buff *skb)
+void *skb_pull(struct sk_buff *skb, unsigned int len)
 {
-	return headlen(skb);
-}
-
-u32 sw_skb_headroom(const struct sk_buff *skb)
-{
-	return skb->data;
-}
-
-int sw_skb_header_cloned(const struct sk_buff *skb)
-{
-	return header_cloned(skb) ? 1 : 0;
-}
-
-u8 *sw_skb_push(struct sk_buff *skb, u32 len)
-{
-	assert(len <= skb->data && "skb_push under the head");
-	skb->data -= len;
-	skb->len += len;
-	return sw_skb_data(skb);
-}
-
-u8 *sw_skb_pull(struct sk_buff *skb, u32 len)
-{
-	if (len > skb->len)
+	if (len > skb->k.len)
 		return nullptr;
 	assert(len <= headlen(skb) && "skb_pull into the fragments");
-	skb->data += len;
-	skb->len -= len;
-	return sw_skb_data(skb);
+	skb->k.len -= len;
+	skb->k.data += len;
+	return skb->k.data;
 }
 
 int sw_pskb_expand_head_atomic(struct sk_buff *skb, u32 nhead, u32 ntail)
@@ -140,13 +144,13 @@ int sw_pskb_pull_tail(struct sk_buff *skb, u32 delta)
 		g_fail_pull--;
 		return 0;
 	}
-	if (delta > skb->data_len)
+	if (delta > skb->k.data_len)
 		return 0;
-	if (tailroom(skb) < delta || header_cloned(skb))
+	if (tailroom(skb) < delta || (cloned(skb) && header_shared(skb)))
 		expand_head(skb, 0, delta + 128);
-	copy_bytes(sw_skb_data(skb) + headlen(skb), skb->sh->frags.data() + skb->frag_off, delta);
-	skb->frag_off += delta;
-	skb->data_len -= delta;
+	copy_bytes(skb->k.data + headlen(skb), frags(skb), delta);
+	skb->st->frag_off += delta;
+	skb->k.data_len -= delta;
 	return 1;
 }
 
@@ -157,34 +161,38 @@ namespace host
 
 sk_buff *skb_new(const std::vector<uint8_t> &frame, const SkbShape &shape)
 {
-	auto *s = new sk_buff;
-	s->sh = std::make_shared<shared_info>();
+	auto *s = new sk_buff{};
+	s->st = new skb_state;
+	auto &sh = s->st->sh;
+	sh = std::make_shared<shared_info>();
 	const uint32_t total = static_cast<uint32_t>(frame.size());
 	const uint32_t lin = shape.headlen < total ? shape.headlen : total;
-	s->sh->buf.assign(shape.headroom + lin + shape.tailroom, 0);
-	copy_bytes(s->sh->buf.data() + shape.headroom, frame.data(), lin);
-	s->sh->frags.assign(frame.begin() + lin, frame.end());
-	s->data = shape.headroom;
-	s->len = total;
-	s->data_len = total - lin;
+	sh->buf.assign(shape.headroom + lin + shape.tailroom, 0);
+	copy_bytes(sh->buf.data() + shape.headroom, frame.data(), lin);
+	sh->frags.assign(frame.begin() + lin, frame.end());
+	s->k.head = sh->buf.data();
+	s->k.data = s->k.head + shape.headroom;
+	s->k.len = total;
+	s->k.data_len = total - lin;
 	return s;
 }
 
 sk_buff *skb_clone(sk_buff *skb)
 {
 	auto *c = new sk_buff(*skb);
-	skb->sh->refs++;
-	skb->cloned = true;
-	c->cloned = true;
-	c->nohdr = false;
+	c->st = new skb_state(*skb->st);
+	skb->st->sh->refs++;
+	skb->k.flags |= SW_SKB_CLONED_MASK;
+	c->k.flags |= SW_SKB_CLONED_MASK;
+	c->st->nohdr = false;
 	return c;
 }
 
 void skb_header_release(sk_buff *skb)
 {
-	if (!skb->nohdr) {
-		skb->nohdr = true;
-		skb->sh->payload_refs++;
+	if (!skb->st->nohdr) {
+		skb->st->nohdr = true;
+		skb->st->sh->payload_refs++;
 	}
 }
 
@@ -192,29 +200,28 @@ void skb_free(sk_buff *skb)
 {
 	if (!skb)
 		return;
-	skb->sh->refs--;
-	if (skb->nohdr)
-		skb->sh->payload_refs--;
+	skb->st->sh->refs--;
+	if (skb->st->nohdr)
+		skb->st->sh->payload_refs--;
+	delete skb->st;
 	delete skb;
 }
 
 std::vector<uint8_t> skb_bytes(const sk_buff *skb)
 {
-	const uint8_t *d = skb->sh->buf.data() + skb->data;
-	std::vector<uint8_t> out(d, d + headlen(skb));
-	out.insert(out.end(), skb->sh->frags.begin() + skb->frag_off,
-	           skb->sh->frags.begin() + skb->frag_off + skb->data_len);
+	std::vector<uint8_t> out(skb->k.data, skb->k.data + headlen(skb));
+	out.insert(out.end(), frags(skb), frags(skb) + skb->k.data_len);
 	return out;
 }
 
 uint32_t skb_headroom_of(const sk_buff *skb)
 {
-	return skb->data;
+	return headroom(skb);
 }
 
 bool skb_is_cloned(const sk_buff *skb)
 {
-	return skb->cloned;
+	return cloned(skb);
 }
 
 void skb_fail_expand(unsigned n)

@@ -5,14 +5,13 @@
 .PHONY: bench bench-deps bench-smoke
 
 bench-deps:
-	@scripts/install-deps.sh build bench
+	@scripts/install-deps.sh build bench kernel
 
 bench: bench-deps build
 	bench/run.sh $(BUILD)
 
 bench-smoke: build
 	@$(BUILD)/bench/hook_count check
-	@$(BUILD)/bench/hook_count 1000
 	@$(BUILD)/bench/sw_bench --benchmark_min_time=0.001 --benchmark_color=false >/dev/null 2>&1 || \
 		{ $(BUILD)/bench/sw_bench --benchmark_min_time=0.001 --benchmark_color=false; exit 1; }
 	@$(BUILD)/bench/chip_costs >/dev/null

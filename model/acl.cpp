@@ -450,3 +450,9 @@ extern "C" rtk_api_ret_t rtk_filter_igrAcl_cfg_get(u32 filter_id, rtk_filter_cfg
 	*action = en.action;
 	return MODEL_END(CHIP_OK);
 }
+
+extern "C" void *model_acl_state(u32 *size)
+{
+	*size = sizeof(g_acl);
+	return &g_acl;
+}

@@ -39,3 +39,9 @@ extern "C" rtk_api_ret_t rtl8367c_getAsicPortDos(u32 type, u32 *enable)
 	*enable = g_dos[type];
 	return MODEL_END(CHIP_OK);
 }
+
+extern "C" void *model_dos_state(u32 *size)
+{
+	*size = sizeof(g_dos);
+	return &g_dos;
+}

@@ -4,7 +4,15 @@
  * (cvid) under independent learning (ivl 1), the shared database fid under
  * shared learning (ivl 0). The same address may therefore sit once under each
  * learning kind and once per VLAN. Each entry is static or dynamic and lives
- * on one port. Nothing ages here: the model keeps no time.
+ * on one port.
+ *
+ * The frame path learns source addresses into it (model_l2_learn): a new
+ * dynamic entry on the ingress port when the table has room, or a dynamic
+ * entry of the same address and database moved to the port and refreshed;
+ * a static entry is never changed by learning. Dynamic entries age on the
+ * virtual clock: an entry last learned (or added) at time t goes once the
+ * clock reaches t + the aging time; aging time 0 keeps them. Static
+ * entries never age.
  *
  * Power-on state: the table is empty and the aging time is 300 seconds. */
 #include "model.h"
@@ -20,6 +28,7 @@ struct l2_entry {
 	u32 valid;
 	rtk_mac_t mac;
 	rtk_l2_ucastAddr_t rec;
+	u64 seen_ms; /* last learned or added */
 };
 
 struct l2_state {
@@ -68,7 +77,73 @@ s32 l2_key_check(const rtk_mac_t *mac, const rtk_l2_ucastAddr_t *entry)
 	return CHIP_OK;
 }
 
+rtk_l2_ucastAddr_t fdb_key(model_fdb fdb)
+{
+	rtk_l2_ucastAddr_t k{};
+	k.ivl = fdb.ivl ? 1 : 0;
+	if (k.ivl)
+		k.cvid = fdb.db;
+	else
+		k.fid = fdb.db;
+	return k;
+}
+
+rtk_mac_t mac_of(const u8 *m)
+{
+	rtk_mac_t a;
+	for (u32 i = 0; i < 6; i++)
+		a.octet[i] = m[i];
+	return a;
+}
+
 } // namespace
+
+extern "C" int model_l2_learn(const u8 *mac, struct model_fdb fdb, u32 port)
+{
+	if (!mac || (mac[0] & 0x01))
+		return 0;
+	const rtk_mac_t a = mac_of(mac);
+	rtk_l2_ucastAddr_t key = fdb_key(fdb);
+	l2_entry *e = l2_find(a, key);
+	if (e && e->rec.is_static)
+		return 0;
+	for (u32 i = 0; !e && i < L2_TABLE_SIZE; i++)
+		if (!g_l2.entry[i].valid) {
+			e = &g_l2.entry[i];
+			e->valid = 1;
+			e->mac = a;
+			e->rec = key;
+		}
+	if (!e)
+		return 0;
+	e->rec.port = port;
+	e->seen_ms = model_clock_ms();
+	return 1;
+}
+
+extern "C" int model_l2_lookup(const u8 *mac, struct model_fdb fdb, u32 *port)
+{
+	if (!mac || (mac[0] & 0x01))
+		return 0;
+	const l2_entry *e = l2_find(mac_of(mac), fdb_key(fdb));
+	if (!e)
+		return 0;
+	*port = e->rec.port;
+	return 1;
+}
+
+extern "C" void model_l2_age(void)
+{
+	if (!g_l2.aging)
+		return;
+	const u64 now = model_clock_ms();
+	const u64 life = (u64)g_l2.aging * 1000u;
+	for (u32 i = 0; i < L2_TABLE_SIZE; i++) {
+		l2_entry &e = g_l2.entry[i];
+		if (e.valid && !e.rec.is_static && now - e.seen_ms >= life)
+			e = l2_entry{};
+	}
+}
 
 extern "C" void model_l2_reset(void)
 {
@@ -98,6 +173,7 @@ extern "C" rtk_api_ret_t rtk_l2_addr_add(rtk_mac_t *mac, rtk_l2_ucastAddr_t *ent
 	e->valid = 1;
 	e->mac = *mac;
 	e->rec = *entry;
+	e->seen_ms = model_clock_ms();
 	return MODEL_END(CHIP_OK);
 }
 
@@ -185,4 +261,10 @@ extern "C" rtk_api_ret_t rtk_l2_table_clear(void)
 	for (u32 i = 0; i < L2_TABLE_SIZE; i++)
 		g_l2.entry[i] = l2_entry{};
 	return MODEL_END(CHIP_OK);
+}
+
+extern "C" void *model_l2_state(u32 *size)
+{
+	*size = sizeof(g_l2);
+	return &g_l2;
 }

@@ -113,3 +113,9 @@ extern "C" rtk_api_ret_t rtk_igmp_static_router_port_set(u32 portmask)
 	g_mcast.router_ports = portmask;
 	return MODEL_END(CHIP_OK);
 }
+
+extern "C" void *model_mcast_state(u32 *size)
+{
+	*size = sizeof(g_mcast);
+	return &g_mcast;
+}

@@ -87,3 +87,9 @@ extern "C" rtk_api_ret_t rtl8367c_getAsicPortMirrorTxFunction(u32 *enabled)
 	*enabled = g_mirror.tx_mask != 0;
 	return MODEL_END(CHIP_OK);
 }
+
+extern "C" void *model_mirror_block(u32 *size)
+{
+	*size = sizeof(g_mirror);
+	return &g_mirror;
+}

@@ -75,8 +75,11 @@ s32 model_fault_check(const char *fn);
 s32 model_call_end(struct model_call *call, s32 result);
 
 /* ---- power-on state --------------------------------------------------- */
-/* Puts every family into its power-on state; rtk_switch_init does the same. */
+/* Puts every family and the virtual clock into their power-on state;
+ * rtk_switch_init does the same for every family (model_chip_reset) and
+ * leaves the clock running. */
 void model_power_on(void);
+void model_chip_reset(void);
 
 void model_switch_reset(void);
 void model_port_reset(void);
@@ -89,6 +92,34 @@ void model_rate_reset(void);
 void model_mirror_reset(void);
 void model_dos_reset(void);
 void model_stat_reset(void);
+void model_clock_reset(void);
+
+/* ---- state snapshot --------------------------------------------------- */
+/* The whole switch state (every family and the clock; not the trace, the
+ * fault table or the call count) as one block of bytes: a tool saves it,
+ * tries frames and puts it back. */
+u32 model_state_size(void);
+void model_state_save(void *buf);
+void model_state_restore(const void *buf);
+/* Each family's state block, for the snapshot. */
+void *model_switch_state(u32 *size);
+void *model_port_state(u32 *size);
+void *model_acl_state(u32 *size);
+void *model_l2_state(u32 *size);
+void *model_vlan_state(u32 *size);
+void *model_mcast_state(u32 *size);
+void *model_qos_state(u32 *size);
+void *model_rate_state(u32 *size);
+void *model_mirror_block(u32 *size);
+void *model_dos_state(u32 *size);
+void *model_stat_state(u32 *size);
+void *model_clock_state(u32 *size);
+
+/* ---- virtual clock ---------------------------------------------------- */
+/* Milliseconds since power-on; only model_clock_advance moves it (and ages
+ * the address table on the way). */
+u64 model_clock_ms(void);
+void model_clock_advance(u32 ms);
 
 /* Ports of this switch: chip ports 1 and 3 (PHY ports) and 16 (CPU port). */
 static inline int model_port_exists(u32 port)
@@ -119,36 +150,101 @@ u32 model_led_force_mode(u32 port, u32 group);
 /* Switch-wide state the packet path needs. */
 u32 model_cpu_tag_enabled(void);
 u32 model_cpu_tag_port(void);
+/* 1 while the CPU port has an interface mode and its forced MAC link is up. */
+u32 model_cpu_link_up(void);
 
 /* ---- frame path ------------------------------------------------------- */
 #define MODEL_FRAME_MAX   1536
 #define MODEL_CPU_TAG_LEN 8
+#define MODEL_FRAME_MIN   60 /* without the FCS; 64 on the wire */
 
 struct model_egress {
 	u32 port; /* chip port */
 	u32 len;
 	u8 data[MODEL_FRAME_MAX + MODEL_CPU_TAG_LEN];
+	u32 tagged; /* 1 when it left with a C-tag (of the result's vid) */
+	u32 mirror; /* 1 for a mirror copy (the port was no destination) */
 };
 
+/* Reasons, the stage that decided, one word each:
+ *   nolink    the ingress port has no link: the frame was not received
+ *   disabled  the ingress port is administratively disabled: not received
+ *   blocking  the ingress port's spanning-tree state (instance 0) is
+ *             disabled or blocking, and no rule trapped or redirected it
+ *   learning  the ingress port is learning: its source was learned, the
+ *             frame went nowhere (unless a rule trapped or redirected it)
+ *   storm     storm control of the ingress port and the frame's class
+ *   vlan      the ingress filter: the port is no member of the VLAN
+ *   rule      a packet rule decided (redirect, trap or drop; see `rule`)
+ *   cputag    the CPU tag of a frame from the CPU named its destination
+ *   known     known unicast: to the port of its address table entry
+ *   sameport  known unicast whose entry is on the ingress port: dropped
+ *   flood     broadcast, multicast or unknown unicast flooded in the VLAN
+ *   mcast     unknown IP multicast, sent where its port's action says
+ *   nodest    no port of the VLAN to flood to
+ *   egress    every destination port refused it (link, admin, STP,
+ *             mirror isolation) */
 struct model_frame_result {
 	s32 rule;           /* index of the rule that decided, or -1 */
-	u32 dropped;        /* 1 when the frame went nowhere */
-	const char *reason; /* short text: "forwarded", "rule redirect", ... */
+	u32 dropped;        /* 1 when the frame went to no destination */
+	const char *reason; /* one word of the list above */
 	u32 n_egress;
 	struct model_egress egress[3];
+	u32 vid;     /* the VLAN the frame was classified into */
+	u32 learned; /* 1 when its source address was learned or refreshed */
 };
 
-/* A frame of len bytes enters chip port `port`. A frame entering the CPU
- * port carries the CPU tag when tagging is on. Returns 0, or a chip error
- * code for a port the switch does not have or a frame it cannot hold. */
+/* A frame of len bytes enters chip port `port` and goes through the
+ * switch's pipeline: ingress port, spanning tree, storm control, VLAN,
+ * packet rules, learning and lookup, egress, counters. A frame entering the
+ * CPU port carries the CPU tag when tagging is on. Returns 0, or a chip
+ * error code for a port the switch does not have or a frame it cannot
+ * hold. */
 s32 model_frame_inject(u32 port, const u8 *frame, u32 len, struct model_frame_result *res);
+
+/* Port state the pipeline reads: link up (PHY link, or the CPU port's
+ * forced link), administratively enabled, spanning-tree state of instance 0
+ * (the CPU port is always forwarding). */
+int model_port_link_up(u32 port);
+int model_port_admin_up(u32 port);
+u32 model_port_stp_state(u32 port);
+#define MODEL_STP_DISABLED   0
+#define MODEL_STP_BLOCKING   1
+#define MODEL_STP_LEARNING   2
+#define MODEL_STP_FORWARDING 3
+
+/* Storm control: 1 when the meter of storm group `group` on `port` lets a
+ * frame of wire_len bytes (FCS included) pass (or the group is off), and
+ * takes its share from the meter; 0 to drop it. */
+int model_storm_admit(u32 port, u32 group, u32 wire_len);
+#define MODEL_STORM_UNKNOWN_UCAST 0
+
+/* Address table: the filtering database of a VLAN (independent learning:
+ * its VLAN id; shared: its fid), learning of a source address on a port
+ * (0 when it was not learned: table full, or a static entry holds it), the
+ * port of a destination address (0 when unknown), aging on the clock. */
+struct model_fdb {
+	u32 ivl;
+	u32 db;
+};
+int model_l2_learn(const u8 *mac, struct model_fdb fdb, u32 port);
+int model_l2_lookup(const u8 *mac, struct model_fdb fdb, u32 *port);
+void model_l2_age(void);
+/* A VLAN entry as it stands, for tools (no chip call, no trace); 0 for a
+ * VLAN id out of range. */
+int model_vlan_peek(u32 vid, rtk_vlan_cfg_t *cfg);
+/* The filtering database of VLAN vid, from its entry. */
+struct model_fdb model_vlan_fdb(u32 vid);
+/* Counts a received frame that the switch dropped for want of resources
+ * (storm control). */
+void model_stat_drop(u32 port);
 
 /* Stages of the frame path, each kept by its family. */
 /* Rule lookup: 1 when a rule decided (redirect mask in *dest, rule index in
  * *rule), 0 when no rule matched. */
 int model_acl_classify(u32 port, const u8 *frame, u32 len, u32 *dest, s32 *rule);
-/* VLAN ingress: the frame's VLAN (vid) and the ports it may leave on; 0 to
- * drop. */
+/* VLAN ingress: the frame's VLAN (vid, set also when it is dropped) and the
+ * ports it may leave on; 0 to drop. */
 int model_vlan_ingress(u32 port, const u8 *frame, u32 len, u32 *vid, u32 *allowed);
 /* Unknown multicast: the ports among `allowed` that an unknown IP multicast
  * frame entering `port` may leave on; other frames keep `allowed`. Applied

@@ -698,3 +698,33 @@ extern "C" rtk_api_ret_t rtk_eee_portEnable_get(rtk_port_t port, rtk_enable_t *e
 	*enable = p->eee;
 	return MODEL_END(CHIP_OK);
 }
+
+extern "C" void *model_port_state(u32 *size)
+{
+	*size = sizeof(g_phy);
+	return &g_phy;
+}
+
+/* The pipeline's view of a port. The CPU port has no PHY: its link is the
+ * forced MAC link, it cannot be disabled and it is always forwarding. */
+extern "C" int model_port_link_up(u32 port)
+{
+	if (port == 16)
+		return model_cpu_link_up() ? 1 : 0;
+	const phy_port *p = phy_of(port);
+	return p && p->res.link ? 1 : 0;
+}
+
+extern "C" int model_port_admin_up(u32 port)
+{
+	if (port == 16)
+		return 1;
+	const phy_port *p = phy_of(port);
+	return p && !(p->reg[PHY_REG_CONTROL] & CTL_POWER_DOWN) ? 1 : 0;
+}
+
+extern "C" u32 model_port_stp_state(u32 port)
+{
+	const phy_port *p = phy_of(port);
+	return p ? p->stp[0] : (u32)MODEL_STP_FORWARDING;
+}

@@ -132,3 +132,9 @@ extern "C" rtk_api_ret_t rtk_qos_priSel_get(u32 index, rtk_priority_select_t *se
 	*sel = g_qos.sel[index];
 	return MODEL_END(CHIP_OK);
 }
+
+extern "C" void *model_qos_state(u32 *size)
+{
+	*size = sizeof(g_qos);
+	return &g_qos;
+}

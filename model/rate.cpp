@@ -1,7 +1,26 @@
 /* Rates of the model: the shared meters, storm control per port and storm
  * group (its meter and whether it is on) and the egress bandwidth control of
  * each port's queues. At power-on every meter is a bit-rate meter at the
- * highest rate with the inter-frame gap counted, and nothing is on. */
+ * highest rate with the inter-frame gap counted, and nothing is on.
+ *
+ * Storm control in the frame path: a frame entering a port is of storm
+ * group 3 (broadcast), 1 (multicast: the model keeps no multicast group
+ * table, so every multicast frame is unknown; group 2, known multicast,
+ * meets no frame) or 0 (unicast to an address the table does not know).
+ * When the port's storm control of that group is on, its meter decides.
+ * Each meter is a token bucket on the virtual clock:
+ *   - a bit-rate meter (type 0) runs at `rate` kbit/s (rate bits each
+ *     millisecond); a frame costs its length with the FCS, plus 20 bytes
+ *     of preamble and inter-frame gap when the meter counts the gap, in
+ *     bits;
+ *   - a packet-rate meter (type 1) runs at `rate` frames a second; a frame
+ *     costs one;
+ *   - the bucket holds 100 ms at the rate, and at least one frame of the
+ *     largest size; it is full at power-on and whenever the meter is set;
+ *   - a frame passes when the bucket holds its cost, which is then taken
+ *     out; otherwise it is dropped and the bucket stays as it is.
+ * Bucket power-on state: full, last filled at clock 0. Egress queue
+ * bandwidth control is kept but not applied to frames. */
 #include "traffic.h"
 
 namespace
@@ -14,13 +33,33 @@ struct limit {
 	u32 enable;
 };
 
+constexpr u32 BUCKET_MS = 100;
+constexpr u32 IFG_BYTES = 20;  /* preamble 8, inter-frame gap 12 */
+constexpr u32 PPS_UNIT = 1000; /* a packet-rate bucket counts thousandths */
+constexpr u32 BIG_FRAME_BITS = (MODEL_FRAME_MAX + MODEL_CPU_TAG_LEN + 4 + IFG_BYTES) * 8;
+
+struct bucket {
+	u64 tokens; /* bits (bit rate) or thousandths of a frame (packet rate) */
+	u64 last_ms;
+};
+
 struct rate_state {
 	model_meter meters[METER_NUM];
+	bucket buckets[METER_NUM];
 	limit storm[PORT_SLOTS][STORM_GROUP_NUM];
 	limit egr[PORT_SLOTS][QOS_QUEUE_MAX];
 };
 
 rate_state g_rate;
+
+/* The bucket holds 100 ms at the rate, at least one frame. */
+u64 bucket_depth(const model_meter &m)
+{
+	const u64 d = (u64)m.rate * BUCKET_MS;
+	if (m.type == METER_TYPE_PPS)
+		return d < PPS_UNIT ? PPS_UNIT : d;
+	return d < BIG_FRAME_BITS ? BIG_FRAME_BITS : d;
+}
 
 /* Slot of an existing chip port, or PORT_SLOTS. */
 u32 port_slot(u32 port)
@@ -44,6 +83,37 @@ extern "C" void model_rate_reset(void)
 	g_rate = rate_state{};
 	for (u32 i = 0; i < METER_NUM; i++)
 		g_rate.meters[i] = model_meter{METER_TYPE_BPS, METER_RATE_MAX, 1};
+	for (u32 i = 0; i < METER_NUM; i++)
+		g_rate.buckets[i] = bucket{0, model_clock_ms()};
+	for (u32 i = 0; i < METER_NUM; i++)
+		g_rate.buckets[i].tokens = bucket_depth(g_rate.meters[i]);
+}
+
+extern "C" int model_storm_admit(u32 port, u32 group, u32 wire_len)
+{
+	const u32 s = port_slot(port);
+	if (s == PORT_SLOTS || group >= STORM_GROUP_NUM || !g_rate.storm[s][group].enable)
+		return 1;
+	const u32 m = g_rate.storm[s][group].meter;
+	if (m >= METER_NUM)
+		return 1;
+	const model_meter &mt = g_rate.meters[m];
+	bucket &b = g_rate.buckets[m];
+	const u64 now = model_clock_ms();
+	const u64 depth = bucket_depth(mt);
+	const u64 elapsed = now - b.last_ms;
+	if (elapsed >= BUCKET_MS)
+		b.tokens = depth;
+	else
+		b.tokens += (u64)mt.rate * (u32)elapsed; /* kbit/s: bits a ms; frames/s: thousandths a ms */
+	if (b.tokens > depth)
+		b.tokens = depth;
+	b.last_ms = now;
+	const u64 cost = mt.type == METER_TYPE_PPS ? PPS_UNIT : (u64)(wire_len + (mt.ifg_include ? IFG_BYTES : 0)) * 8;
+	if (b.tokens < cost)
+		return 0;
+	b.tokens -= cost;
+	return 1;
 }
 
 extern "C" s32 model_meter_get(u32 index, struct model_meter *m)
@@ -87,6 +157,7 @@ extern "C" rtk_api_ret_t rtk_rate_shareMeter_set(u32 index, u32 type, u32 rate, 
 	if (type > METER_TYPE_PPS || rate > METER_RATE_MAX || ifg_include > 1)
 		return MODEL_END(CHIP_ERR_INPUT);
 	g_rate.meters[index] = model_meter{type, rate, ifg_include};
+	g_rate.buckets[index] = bucket{bucket_depth(g_rate.meters[index]), model_clock_ms()};
 	return MODEL_END(CHIP_OK);
 }
 
@@ -149,4 +220,10 @@ extern "C" rtk_api_ret_t rtk_rate_stormControlMeterIdx_set(rtk_port_t port, u32 
 		return MODEL_END(CHIP_ERR_METER);
 	g_rate.storm[s][storm_type].meter = index;
 	return MODEL_END(CHIP_OK);
+}
+
+extern "C" void *model_rate_state(u32 *size)
+{
+	*size = sizeof(g_rate);
+	return &g_rate;
 }

@@ -1,8 +1,13 @@
 /* Port counters of the model: one rtk_stat_port_cntr_t per port, counting
- * the frames that pass the frame path (model_stat_count, called for every
- * frame entering a port and for every copy leaving one). Frames are counted
- * with the 4-byte FCS the wire adds; what the model cannot see (FCS and
- * symbol errors, collisions, drops) stays 0. Power-on clears every counter.
+ * the frames that pass the frame path (model_stat_count, called once for
+ * every frame a port receives and once for every frame a port sends).
+ * Frames are counted with the 4-byte FCS the wire adds and without the CPU
+ * tag on the CPU port: a 60-byte frame is 64 octets, in
+ * etherStatsPkts64Octets; only frames below 64 octets with their FCS are
+ * undersize (counted, and forwarded all the same), above 1518 oversize.
+ * Frames that storm control drops count in etherStatsDropEvents. What the
+ * model cannot see (FCS and symbol errors, collisions) stays 0. Power-on
+ * clears every counter.
  * What each counter counts is given beside the record in chip_api.h. */
 #include "traffic.h"
 
@@ -150,6 +155,13 @@ extern "C" void model_stat_count(u32 port, int rx, const u8 *frame, u32 len)
 		count_tx(c, frame, len);
 }
 
+extern "C" void model_stat_drop(u32 port)
+{
+	rtk_stat_port_cntr_t *c = port_counters(port);
+	if (c)
+		c->etherStatsDropEvents++;
+}
+
 extern "C" rtk_api_ret_t rtk_stat_port_getAll(rtk_port_t port, rtk_stat_port_cntr_t *cntrs)
 {
 	MODEL_BEGIN("rtk_stat_port_getAll", 2, MODEL_ARG_U32("port", port), MODEL_ARG_P(MA_STAT, "cntrs", cntrs));
@@ -160,4 +172,10 @@ extern "C" rtk_api_ret_t rtk_stat_port_getAll(rtk_port_t port, rtk_stat_port_cnt
 		return MODEL_END(CHIP_ERR_PORT_ID);
 	*cntrs = *c;
 	return MODEL_END(CHIP_OK);
+}
+
+extern "C" void *model_stat_state(u32 *size)
+{
+	*size = sizeof(g_cntr);
+	return &g_cntr;
 }

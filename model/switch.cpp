@@ -35,6 +35,12 @@ extern "C" void model_switch_reset(void)
 
 extern "C" void model_power_on(void)
 {
+	model_clock_reset();
+	model_chip_reset();
+}
+
+extern "C" void model_chip_reset(void)
+{
 	model_switch_reset();
 	model_port_reset();
 	model_acl_reset();
@@ -58,10 +64,15 @@ extern "C" u32 model_cpu_tag_port(void)
 	return g_sw.cpu_tag_port;
 }
 
+extern "C" u32 model_cpu_link_up(void)
+{
+	return g_sw.ext_mode != EXT_MODE_DISABLE && g_sw.ext_link.link == PORT_LINKUP;
+}
+
 extern "C" rtk_api_ret_t rtk_switch_init(void)
 {
 	MODEL_BEGIN("rtk_switch_init", 0);
-	model_power_on();
+	model_chip_reset();
 	return MODEL_END(CHIP_OK);
 }
 
@@ -145,4 +156,10 @@ extern "C" rtk_api_ret_t rtk_port_macForceLinkExt_get(rtk_port_t port, u32 *mode
 	*mode = g_sw.ext_mode;
 	*ability = g_sw.ext_link;
 	return MODEL_END(CHIP_OK);
+}
+
+extern "C" void *model_switch_state(u32 *size)
+{
+	*size = sizeof(g_sw);
+	return &g_sw;
 }

@@ -150,11 +150,28 @@ extern "C" int model_vlan_ingress(u32 port, const u8 *frame, u32 len, u32 *vid, 
 			v = tag_vid;
 	}
 	const rtk_vlan_cfg_t &e = g_vlan.table[v];
+	*vid = v;
 	if (ps->igr_filter && !(e.mbr & (1u << port)))
 		return 0;
-	*vid = v;
 	*allowed = model_mcast_egress(port, frame, len, g_vlan.egr_filter ? e.mbr : MODEL_ALL_PORTS_MASK);
 	return 1;
+}
+
+extern "C" int model_vlan_peek(u32 vid, rtk_vlan_cfg_t *cfg)
+{
+	if (vid > VLAN_VID_MAX || !cfg)
+		return 0;
+	*cfg = g_vlan.table[vid];
+	return 1;
+}
+
+/* Independent learning: the VLAN's own database; shared: its fid. */
+extern "C" struct model_fdb model_vlan_fdb(u32 vid)
+{
+	if (vid > VLAN_VID_MAX)
+		return model_fdb{0, 0};
+	const rtk_vlan_cfg_t &e = g_vlan.table[vid];
+	return e.ivl_en ? model_fdb{1, vid} : model_fdb{0, e.fid_msti};
 }
 
 extern "C" int model_vlan_egress_tagged(u32 port, u32 vid, int arrived_tagged)
@@ -327,4 +344,10 @@ extern "C" rtk_api_ret_t rtl8367c_setAsicReg(u32 reg, u32 value)
 	default:
 		return MODEL_END(CHIP_ERR_INPUT);
 	}
+}
+
+extern "C" void *model_vlan_state(u32 *size)
+{
+	*size = sizeof(g_vlan);
+	return &g_vlan;
 }

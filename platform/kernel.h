@@ -24,16 +24,77 @@ extern "C" {
  * continues a line that the previous piece left without its newline. */
 int sw_printk(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 
-/* Socket buffers: opaque, reached through these calls only. */
+/* Socket buffers. The few fields the hooks read are read in place, at the
+ * offsets of the layout in use: in the kernel build the kernel's own struct
+ * sk_buff, whose offsets Kbuild generates from the kernel's headers
+ * (gen/skb_offsets.h; the glue checks each against the struct), in user
+ * space the stand-in's (skb_host.h). Everything else is a call. */
 struct sk_buff;
 
-u8 *sw_skb_data(struct sk_buff *skb);
-u32 sw_skb_len(const struct sk_buff *skb);     /* whole frame */
-u32 sw_skb_headlen(const struct sk_buff *skb); /* linear part */
-u32 sw_skb_headroom(const struct sk_buff *skb);
-int sw_skb_header_cloned(const struct sk_buff *skb); /* header shared with a clone */
-u8 *sw_skb_push(struct sk_buff *skb, u32 len);
-u8 *sw_skb_pull(struct sk_buff *skb, u32 len);
+#ifdef SW_KERNEL_SKB_OFFSETS
+#include "gen/skb_offsets.h"
+#else
+#include "skb_host.h"
+#endif
+
+#ifdef __cplusplus
+static_assert(SW_SKB_HEAD_SIZE == sizeof(u8 *) && SW_SKB_DATA_SIZE == sizeof(u8 *), "buffer pointers");
+static_assert(SW_SKB_LEN_SIZE == sizeof(u32) && SW_SKB_DATA_LEN_SIZE == sizeof(u32), "buffer lengths");
+#endif
+
+typedef u8 *sw_skb_ptr;
+#define SW_SKB_FIELD(skb, off, type)  (*(type *)((char *)(skb) + (off)))
+#define SW_SKB_CFIELD(skb, off, type) (*(const type *)((const char *)(skb) + (off)))
+
+static inline u8 *sw_skb_data(struct sk_buff *skb)
+{
+	return SW_SKB_FIELD(skb, SW_SKB_DATA, sw_skb_ptr);
+}
+
+/* whole frame */
+static inline u32 sw_skb_len(const struct sk_buff *skb)
+{
+	return SW_SKB_CFIELD(skb, SW_SKB_LEN, u32);
+}
+
+/* linear part */
+static inline u32 sw_skb_headlen(const struct sk_buff *skb)
+{
+	return SW_SKB_CFIELD(skb, SW_SKB_LEN, u32) - SW_SKB_CFIELD(skb, SW_SKB_DATA_LEN, u32);
+}
+
+static inline u32 sw_skb_headroom(const struct sk_buff *skb)
+{
+	return (u32)(SW_SKB_CFIELD(skb, SW_SKB_DATA, sw_skb_ptr) - SW_SKB_CFIELD(skb, SW_SKB_HEAD, sw_skb_ptr));
+}
+
+/* The data's references less those covering only the payload, for a
+ * buffer marked cloned: nonzero when they are not 1. */
+int sw_skb_shared_header(const struct sk_buff *skb);
+
+/* Header shared with a clone: marked cloned (one bit, read in place) and
+ * the header not its own. */
+static inline int sw_skb_header_cloned(const struct sk_buff *skb)
+{
+	if (!(SW_SKB_CFIELD(skb, SW_SKB_CLONED, u8) & SW_SKB_CLONED_MASK))
+		return 0;
+	return sw_skb_shared_header(skb);
+}
+
+/* The kernel's skb_push and skb_pull, called directly. */
+void *skb_push(struct sk_buff *skb, unsigned int len);
+void *skb_pull(struct sk_buff *skb, unsigned int len);
+
+static inline u8 *sw_skb_push(struct sk_buff *skb, u32 len)
+{
+	return (u8 *)skb_push(skb, len);
+}
+
+static inline u8 *sw_skb_pull(struct sk_buff *skb, u32 len)
+{
+	return (u8 *)skb_pull(skb, len);
+}
+
 /* pskb_expand_head(skb, nhead, ntail, GFP_ATOMIC): 0 or a negative errno. */
 int sw_pskb_expand_head_atomic(struct sk_buff *skb, u32 nhead, u32 ntail);
 /* __pskb_pull_tail(skb, delta): nonzero on success, 0 on failure. */

@@ -27,6 +27,28 @@ using sw_bytes::put16;
 using sw_bytes::put32;
 using sw_bytes::words;
 
+// Element i of a list, or a test failure and an empty element when the list
+// is shorter: a missing chip call or log line fails the test, never reads
+// past the end.
+template <typename T> T nth(const std::vector<T> &v, size_t i)
+{
+	if (i >= v.size()) {
+		ADD_FAILURE() << "wanted element " << i << " of a list of " << v.size();
+		return T{};
+	}
+	return v[i];
+}
+
+// The last element, or a test failure and an empty element for an empty list.
+template <typename T> T last(const std::vector<T> &v)
+{
+	if (v.empty()) {
+		ADD_FAILURE() << "wanted the last element of an empty list";
+		return T{};
+	}
+	return v.back();
+}
+
 struct IoctlResult {
 	int status;
 	Bytes rec; // the caller's buffer after the call
@@ -97,6 +119,24 @@ protected:
 	std::vector<std::string> chip_names()
 	{
 		return host::chip_trace_names(host::chip_trace());
+	}
+
+	// One chip call or log line, checked against the list's length.
+	nlohmann::json call(size_t i)
+	{
+		return nth(chip(), i);
+	}
+	nlohmann::json last_call()
+	{
+		return last(chip());
+	}
+	std::string line(size_t i)
+	{
+		return nth(log(), i);
+	}
+	std::string last_line()
+	{
+		return last(log());
 	}
 };
 

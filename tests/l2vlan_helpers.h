@@ -12,23 +12,6 @@ namespace sw_test
 
 using Mac = std::array<uint8_t, 6>;
 
-constexpr uint32_t CMD_ADD_MAC = 0xC0186707;
-constexpr uint32_t CMD_DEL_MAC = 0xC0186708;
-constexpr uint32_t CMD_SET_AGE = 0xC0026709;
-constexpr uint32_t CMD_GET_AGE = 0xC002670A;
-constexpr uint32_t CMD_VLAN_INIT = 0x6727;
-constexpr uint32_t CMD_VLAN_SET_MODE = 0xC0086728;
-constexpr uint32_t CMD_VLAN_GET_MODE = 0xC0086729;
-constexpr uint32_t CMD_VLAN_CREATE = 0xC008672A;
-constexpr uint32_t CMD_VLAN_DELETE = 0xC002672B;
-constexpr uint32_t CMD_VLAN_ADD_PORT = 0xC00C672C;
-constexpr uint32_t CMD_VLAN_SET_PVID = 0xC008672D;
-constexpr uint32_t CMD_VLAN_GET_PVID = 0xC008672E;
-constexpr uint32_t CMD_NO_SEPARATION = 0xC008672F;
-constexpr uint32_t CMD_VLAN_RANGE = 0x30;
-constexpr uint32_t CMD_SET_MCAST = 0xC0046731;
-constexpr uint32_t CMD_GET_MCAST = 0xC0046732;
-
 // MAC record: mac_addr, port_mask, vlan_id, entry_type, learning_mode.
 inline Bytes mac_rec(const Mac &mac, uint32_t port_mask, uint16_t vlan_id, uint32_t entry_type,
                      uint32_t learning_mode = 0)

@@ -13,17 +13,6 @@ namespace sw_test
 {
 
 // Rule command codes.
-constexpr uint32_t kRulesInit = 0x6718;
-constexpr uint32_t kAddDefaultRules = 0x6719;
-constexpr uint32_t kAddDot1xRules = 0xC008671A;
-constexpr uint32_t kShowAllRules = 0x671B;
-constexpr uint32_t kDelAllRules = 0x671C;
-constexpr uint32_t kSetRules = 0xC004671D;
-constexpr uint32_t kSetRulesOnPort = 0xC008671E;
-constexpr uint32_t kForwardBPDUs = 0xC010671F;
-constexpr uint32_t kForwardAllPackets = 0xC0146720;
-constexpr uint32_t kForwardNoRedirect = 0xC0106721;
-constexpr uint32_t kDropPackets = 0xC00C6722;
 
 inline Bytes forward_all_rec(uint32_t src, uint32_t dst, uint32_t flags, uint16_t vid, uint32_t keep)
 {

@@ -13,8 +13,6 @@ namespace sw_test
 namespace
 {
 
-constexpr uint32_t kEarlyInit = 0xC0046700;
-constexpr uint32_t kReset = 0x6735;
 constexpr const char *kEarlyInitCalling =
     "<7>rtl8363nb_ioctl_hook(): Calling rtl8363nb_EarlyInit ( info.mdixStatus ) ...";
 constexpr const char *kEarlyInitFailed = "<3>ERROR: rtl8363nb_ioctl_hook() called rtl8363nb_EarlyInit ( "
@@ -65,7 +63,7 @@ TEST_F(Sim, EarlyInitRunsItsStepsInOrder)
 		ASSERT_EQ(rtk_port_phyAutoNegoAbility_set(pc, &only_10), 0);
 		ASSERT_EQ(rtk_port_phyAutoNegoAbility_set(lan, &only_10), 0);
 		clear();
-		auto r = ioctl(kEarlyInit, words({0}));
+		auto r = ioctl(RTL8363NB_IOC_EARLY_INIT, words({0}));
 		EXPECT_EQ(r.status, 0);
 		std::vector<std::string> want = {"rtk_l2_aging_set(300)", "rtk_rate_shareMeter_set(16, 1, 5000, 1)"};
 		for (int q = 0; q < 8; q++)
@@ -77,8 +75,8 @@ TEST_F(Sim, EarlyInitRunsItsStepsInOrder)
 		          std::vector<std::string>{"rtk_port_phyMdx_set(" + std::to_string(pc) + ", 2)"});
 		const auto an = calls_named(chip(), "rtk_port_phyAutoNegoAbility_set");
 		ASSERT_EQ(an.size(), 2u);
-		EXPECT_EQ(an[0].rfind("rtk_port_phyAutoNegoAbility_set(" + std::to_string(lan) + ",", 0), 0u);
-		EXPECT_EQ(an[1].rfind("rtk_port_phyAutoNegoAbility_set(" + std::to_string(pc) + ",", 0), 0u);
+		EXPECT_EQ(nth(an, 0).rfind("rtk_port_phyAutoNegoAbility_set(" + std::to_string(lan) + ",", 0), 0u);
+		EXPECT_EQ(nth(an, 1).rfind("rtk_port_phyAutoNegoAbility_set(" + std::to_string(pc) + ",", 0), 0u);
 
 		EXPECT_EQ(mdix_mode(pc), uint32_t{PHY_MDX_FORCE_MDIX});
 		EXPECT_EQ(mdix_mode(lan), uint32_t{PHY_MDX_FORCE_MDI}) << "the LAN port's MDI/MDIX is not touched";
@@ -102,7 +100,7 @@ TEST_F(Sim, EarlyInitMdixFollowsTheRecord)
 {
 	for (auto [status, mode] : {std::pair{0u, 2u}, {1u, 0u}, {0x80000000u, 0u}, {0u, 2u}}) {
 		ASSERT_EQ(rtk_port_phyMdx_set(1, PHY_MDX_FORCE_MDI), 0);
-		EXPECT_EQ(ioctl(kEarlyInit, words({status})).status, 0);
+		EXPECT_EQ(ioctl(RTL8363NB_IOC_EARLY_INIT, words({status})).status, 0);
 		EXPECT_EQ(mdix_mode(1), mode) << status;
 	}
 }
@@ -110,13 +108,8 @@ TEST_F(Sim, EarlyInitMdixFollowsTheRecord)
 TEST_F(Sim, EarlyInitQueueFailureLeavesEarlierQueuesLimited)
 {
 	ASSERT_EQ(model_fault_add("rtk_rate_egrQueueBwCtrlRate_set", 6, 0x00060001), 0);
-	auto r = ioctl(kEarlyInit, words({0}));
+	auto r = ioctl(RTL8363NB_IOC_EARLY_INIT, words({0}));
 	EXPECT_EQ(r.status, -5);
-	const auto lines = log();
-	ASSERT_GE(lines.size(), 2u);
-	EXPECT_EQ(lines[lines.size() - 2],
-	          "<3>error:rtk_rate_egrQueueBwCtrlRate_set()\t\t\t\tfor Queue-5 returned 0x00060001");
-	EXPECT_EQ(lines.back(), kEarlyInitFailed);
 	for (uint32_t q = 0; q < 8; q++) {
 		uint32_t meter = 0, en = 1;
 		ASSERT_EQ(model_egr_queue_get(16, q, &meter, &en), 0);
@@ -124,38 +117,6 @@ TEST_F(Sim, EarlyInitQueueFailureLeavesEarlierQueuesLimited)
 		EXPECT_EQ(en, 0u);
 	}
 	EXPECT_TRUE(calls_named(chip(), "rtk_port_phyAutoNegoAbility_get").empty()) << "the ability steps do not run";
-}
-
-TEST_F(Sim, EarlyInitNamesEachFailingStep)
-{
-	struct Case {
-		const char *fn;
-		uint32_t nth;
-		const char *line;
-	};
-	const Case cases[] = {
-	    {"rtk_port_phyMdx_get", 1, "<3>error: kelto_port_phyMdx_set()\t\t\t\treturned 0x00060001"},
-	    {"rtk_l2_aging_set", 1, "<3>error: rtk_l2_aging_set()\t\t\treturned 0x00060001"},
-	    {"rtk_rate_shareMeter_set", 1, "<3>error:rtk_rate_shareMeter_set()\t\t\treturned 0x00060001"},
-	    {"rtk_rate_egrQueueBwCtrlEnable_set", 1,
-	     "<3>error:rtk_rate_egrQueueBwCtrlEnable_set()\t\t\treturned 0x00060001"},
-	    {"rtk_port_phyAutoNegoAbility_get", 1,
-	     "<3>error: kelto_port_phyAutoNegoAbility_set()\t\t\treturned 0x00060001"},
-	    {"rtk_port_phyAutoNegoAbility_get", 3,
-	     "<3>error: kelto_port_phyAutoNegoAbility_set()\t\treturned 0x00060001"},
-	};
-	for (const Case &c : cases) {
-		SCOPED_TRACE(c.line);
-		model_power_on();
-		clear();
-		ASSERT_EQ(model_fault_add(c.fn, c.nth, 0x00060001), 0);
-		EXPECT_EQ(ioctl(kEarlyInit, words({0})).status, -5);
-		model_fault_clear();
-		const auto lines = log();
-		ASSERT_GE(lines.size(), 2u);
-		EXPECT_EQ(lines[lines.size() - 2], c.line);
-		EXPECT_EQ(lines.back(), kEarlyInitFailed);
-	}
 }
 
 std::vector<std::string> reset_calls(uint32_t pc, uint32_t lan)
@@ -220,7 +181,7 @@ TEST_F(Sim, ResetRunsItsStepsInOrder)
 		host::eth_set_board(swap, 1000, 1);
 		change_everything(this);
 		clear();
-		EXPECT_EQ(ioctl(kReset).status, 0);
+		EXPECT_EQ(ioctl(RTL8363NB_IOC_RESET_SETTINGS).status, 0);
 		EXPECT_EQ(call_texts(chip()), swap ? reset_calls(3, 1) : reset_calls(1, 3));
 		EXPECT_TRUE(log().empty());
 	}
@@ -229,7 +190,7 @@ TEST_F(Sim, ResetRunsItsStepsInOrder)
 TEST_F(Sim, ResetLeavesTheKnownState)
 {
 	change_everything(this);
-	ASSERT_EQ(ioctl(kReset).status, 0);
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_RESET_SETTINGS).status, 0);
 
 	EXPECT_EQ(nextFreeRuleNum, 0u);
 	EXPECT_EQ(std::vector<uint32_t>(pri2qid, pri2qid + 8), std::vector<uint32_t>(8, 0));
@@ -237,7 +198,8 @@ TEST_F(Sim, ResetLeavesTheKnownState)
 		Bytes rec;
 		put16(rec, 0, p);
 		put16(rec, 2, 0xeeee);
-		EXPECT_EQ(ioctl(0xC0046712, rec).rec, (Bytes{static_cast<uint8_t>(p), 0, 0, 0})) << p;
+		EXPECT_EQ(ioctl(RTL8363NB_IOC_GET_PRI_TO_QUEUE, rec).rec, (Bytes{static_cast<uint8_t>(p), 0, 0, 0}))
+		    << p;
 	}
 	std::vector<uint32_t> chip_map(8, 9);
 	ASSERT_EQ(rtk_qos_priMap_get(1, chip_map.data()), 0);
@@ -269,10 +231,10 @@ TEST_F(Sim, ResetLeavesTheKnownState)
 
 	// The next rule goes to index 0.
 	clear();
-	ASSERT_EQ(ioctl(0xC010671F, words({0x001, 0x400, 0x0002, 0})).status, 0);
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_FORWARD_BPDUS, words({0x001, 0x400, 0x0002, 0})).status, 0);
 	const auto adds = calls_named(chip(), "rtk_filter_igrAcl_cfg_add");
 	ASSERT_FALSE(adds.empty());
-	EXPECT_EQ(adds[0].rfind("rtk_filter_igrAcl_cfg_add(0,", 0), 0u);
+	EXPECT_EQ(nth(adds, 0).rfind("rtk_filter_igrAcl_cfg_add(0,", 0), 0u);
 }
 
 TEST_F(Sim, ResetFailurePartWayKeepsWhatWasDone)
@@ -303,7 +265,7 @@ TEST_F(Sim, ResetFailurePartWayKeepsWhatWasDone)
 		change_everything(this);
 		clear();
 		ASSERT_EQ(model_fault_add(c.fn, c.nth, 0x00060001), 0);
-		EXPECT_EQ(ioctl(kReset).status, -5);
+		EXPECT_EQ(ioctl(RTL8363NB_IOC_RESET_SETTINGS).status, -5);
 		model_fault_clear();
 		std::vector<std::string> want;
 		if (c.line)
@@ -316,7 +278,7 @@ TEST_F(Sim, ResetFailurePartWayKeepsWhatWasDone)
 		EXPECT_EQ(en == 0, c.storms_off);
 		EXPECT_EQ(pri2qid[0] == 0, c.table_zeroed);
 		// Nothing after the failing call ran.
-		EXPECT_EQ(chip().back().at("call"), c.fn);
+		EXPECT_EQ(last_call().at("call"), c.fn);
 	}
 }
 

@@ -9,7 +9,8 @@ namespace
 
 TEST_F(Sim, UnknownCodesAreRefusedSilently)
 {
-	for (uint32_t code : {0x6736u, 0xC0046735u, 0xC0000030u, 0x674Bu, 0u, 0xFFFFFFFFu, 0xC0086738u | 0x10000u}) {
+	for (uint32_t code : {0x6736u, 0xC0046735u, 0xC0000030u, 0x674Bu, 0u, 0xFFFFFFFFu,
+	                      static_cast<uint32_t>(RTL8363NB_IOC_IS_SUPPORT_PRIORITY_Q | 0x10000u)}) {
 		SCOPED_TRACE(code);
 		Bytes rec(16, 0x5a);
 		auto r = ioctl(code, rec);
@@ -27,16 +28,16 @@ TEST_F(Sim, CapabilityQueriesReturnZeroedRecords)
 		Bytes want;
 	};
 	const Query queries[] = {
-	    {0xC0086738, {8, 0, 0, 0, 1, 0, 0, 0}},
-	    {0xC0086739, {0x60, 0, 0, 0, 1, 0, 0, 0}},
-	    {0xC004673A, {1, 0, 0, 0}},
-	    {0xC004673B, {2, 0, 0, 0}},
-	    {0xC004673C, {1, 0, 0, 0}},
-	    {0xC004673D, {1, 0, 0, 0}},
-	    {0xC0046740, {1, 0, 0, 0}},
-	    {0xC0046743, {1, 0, 0, 0}},
-	    {0xC0046746, {7, 0, 0, 0}},
-	    {0xC0046747, {3, 0, 0, 0}},
+	    {RTL8363NB_IOC_IS_SUPPORT_PRIORITY_Q, {8, 0, 0, 0, 1, 0, 0, 0}},
+	    {RTL8363NB_IOC_IS_SUPPORT_L2_RULES, {0x60, 0, 0, 0, 1, 0, 0, 0}},
+	    {RTL8363NB_IOC_IS_SUPPORT_BPDU_REDIRECT, {1, 0, 0, 0}},
+	    {RTL8363NB_IOC_VLAN_LEARNING_MODE, {2, 0, 0, 0}},
+	    {RTL8363NB_IOC_SUPPORT_VLAN_PORT_BASED, {1, 0, 0, 0}},
+	    {RTL8363NB_IOC_SUPPORT_VLAN_DOT1Q, {1, 0, 0, 0}},
+	    {RTL8363NB_IOC_SUPPORT_EEE, {1, 0, 0, 0}},
+	    {RTL8363NB_IOC_SUPPORT_GREEN_ETHERNET, {1, 0, 0, 0}},
+	    {RTL8363NB_IOC_SUPPORTED_VLAN_SEPARATION, {7, 0, 0, 0}},
+	    {RTL8363NB_IOC_SUPPORTED_ACL_FIELDS, {3, 0, 0, 0}},
 	};
 	for (const Query &q : queries) {
 		SCOPED_TRACE(q.code);
@@ -53,7 +54,7 @@ TEST_F(Sim, CapabilityQueriesReturnZeroedRecords)
 TEST_F(Sim, GigabitQueryCopiesInAndBack)
 {
 	for (uint32_t port : {0x001u, 0x002u, 0x400u}) {
-		auto r = ioctl(0xC0086723, words({port, 0x77}));
+		auto r = ioctl(RTL8363NB_IOC_IS_PORT_SUPPORT_1G, words({port, 0x77}));
 		EXPECT_EQ(r.status, 0);
 		EXPECT_EQ(r.rec, words({port, 1}));
 	}
@@ -65,7 +66,7 @@ TEST_F(Sim, FailedOperationLogsItsLineAndCopiesNothingBack)
 	for (uint32_t port : {0u, 0x003u, 0x403u, 0x800u}) {
 		clear();
 		const Bytes rec = words({port, 0x77});
-		auto r = ioctl(0xC0086723, rec);
+		auto r = ioctl(RTL8363NB_IOC_IS_PORT_SUPPORT_1G, rec);
 		EXPECT_EQ(r.status, -22);
 		EXPECT_EQ(r.rec, rec);
 		EXPECT_THAT(log(), ::testing::ElementsAre("<3>error : portmask not supported",
@@ -76,16 +77,16 @@ TEST_F(Sim, FailedOperationLogsItsLineAndCopiesNothingBack)
 TEST_F(Sim, BadRecordAddresses)
 {
 	// Copy-in fails: -14, the operation does not run, nothing is logged.
-	EXPECT_EQ(ioctl_bad_address(0xC0086723), -14);
+	EXPECT_EQ(ioctl_bad_address(RTL8363NB_IOC_IS_PORT_SUPPORT_1G), -14);
 	// A buffer one byte short is a partial copy: -14 too.
-	auto r = ioctl(0xC0086723, Bytes{1, 0, 0, 0, 0, 0, 0});
+	auto r = ioctl(RTL8363NB_IOC_IS_PORT_SUPPORT_1G, Bytes{1, 0, 0, 0, 0, 0, 0});
 	EXPECT_EQ(r.status, -14);
 	// Return-only: the operation runs, the copy back fails: -14.
-	EXPECT_EQ(ioctl_bad_address(0xC0086738), -14);
-	r = ioctl(0xC0086738, Bytes(7, 0xff));
+	EXPECT_EQ(ioctl_bad_address(RTL8363NB_IOC_IS_SUPPORT_PRIORITY_Q), -14);
+	r = ioctl(RTL8363NB_IOC_IS_SUPPORT_PRIORITY_Q, Bytes(7, 0xff));
 	EXPECT_EQ(r.status, -14);
 	// An address range that wraps or leaves user space fails the range check.
-	EXPECT_EQ(host::eth_ioctl(0xC0086723, ~0UL - 3), -14);
+	EXPECT_EQ(host::eth_ioctl(RTL8363NB_IOC_IS_PORT_SUPPORT_1G, ~0UL - 3), -14);
 	EXPECT_TRUE(log().empty());
 }
 
@@ -122,8 +123,8 @@ TEST(CommandIndex, LookupFindsEachRowByItsCode)
 	}
 	EXPECT_EQ(rtl8363nb_command_lookup(0x30)->in, 16);
 	EXPECT_EQ(rtl8363nb_command_lookup(0xC0000030), nullptr);
-	EXPECT_EQ(rtl8363nb_command_lookup(0xC1106748)->in, 272);
-	EXPECT_EQ(rtl8363nb_command_lookup(0xC1106748)->out, 272);
+	EXPECT_EQ(rtl8363nb_command_lookup(RTL8363NB_IOC_GET_STAT_COUNTERS)->in, 272);
+	EXPECT_EQ(rtl8363nb_command_lookup(RTL8363NB_IOC_GET_STAT_COUNTERS)->out, 272);
 }
 
 } // namespace

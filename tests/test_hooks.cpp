@@ -100,6 +100,52 @@ TEST_F(Sim, RxRefusesShortFramesAndFailedPulls)
 	host::skb_free(skb);
 }
 
+TEST_F(Sim, RxCopiesAHeaderThatAClonesShares)
+{
+	const Bytes frame = tagged(0x04, 0x01);
+	port_tag_info info;
+
+	// The clone's holder keeps the tagged frame; the hook's buffer gets a
+	// private header (growth 0) and loses its tag.
+	sk_buff *skb = host::skb_new(frame, {32, 0});
+	sk_buff *clone = host::skb_clone(skb);
+	EXPECT_EQ(host::eth_rx(skb, &info), 0);
+	EXPECT_EQ(host::skb_bytes(skb), untagged());
+	EXPECT_EQ(info.b[4], PTI_PC);
+	EXPECT_EQ(host::skb_last_expand_growth(), 0);
+	EXPECT_EQ(host::skb_bytes(clone), frame);
+	host::skb_free(clone);
+	host::skb_free(skb);
+
+	// No room for a copy: 1, both frames as they were, info zero.
+	host::skb_reset_stats();
+	skb = host::skb_new(frame, {32, 0});
+	clone = host::skb_clone(skb);
+	host::skb_fail_expand(1);
+	memset(&info, 0xee, sizeof(info));
+	EXPECT_EQ(host::eth_rx(skb, &info), 1);
+	EXPECT_EQ(host::skb_bytes(skb), frame);
+	EXPECT_EQ(host::skb_bytes(clone), frame);
+	EXPECT_EQ(memcmp(info.b, "\0\0\0\0\0\0\0\0", 8), 0);
+	host::skb_free(clone);
+	host::skb_free(skb);
+
+	// Nothing to copy for a frame the hook leaves alone, nor when the other
+	// reference covers only the payload.
+	for (bool is_tagged : {false, true}) {
+		host::skb_reset_stats();
+		skb = host::skb_new(is_tagged ? frame : untagged(), {32, 0});
+		clone = host::skb_clone(skb);
+		if (is_tagged)
+			host::skb_header_release(clone);
+		EXPECT_EQ(host::eth_rx(skb, &info), 0);
+		EXPECT_EQ(host::skb_bytes(skb), untagged());
+		EXPECT_EQ(host::skb_last_expand_growth(), -1);
+		host::skb_free(clone);
+		host::skb_free(skb);
+	}
+}
+
 struct TxCase {
 	const char *name;
 	int swap;

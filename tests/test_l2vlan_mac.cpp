@@ -26,16 +26,16 @@ TEST_F(Sim, AddMacBuildsTheEntryFromTypeAndLearningMode)
 	for (const Case &c : cases) {
 		SCOPED_TRACE(testing::Message() << c.entry_type << "/" << c.learning_mode);
 		clear();
-		EXPECT_EQ(ioctl(CMD_ADD_MAC, mac_rec(A, 0x001, 10, c.entry_type, c.learning_mode)).status, 0);
+		EXPECT_EQ(ioctl(RTL8363NB_IOC_ADD_MAC, mac_rec(A, 0x001, 10, c.entry_type, c.learning_mode)).status, 0);
 		auto calls = chip();
 		ASSERT_EQ(calls.size(), 1u);
-		EXPECT_EQ(calls[0]["call"], "rtk_l2_addr_add");
-		EXPECT_EQ(calls[0]["args"][0], "00:11:22:33:44:55");
+		EXPECT_EQ(nth(calls, 0)["call"], "rtk_l2_addr_add");
+		EXPECT_EQ(nth(calls, 0)["args"][0], "00:11:22:33:44:55");
 		const nlohmann::json want = {{"ivl", c.ivl},  {"cvid", 10},     {"fid", 0},
 		                             {"efid", 0},     {"port", 1},      {"sa_block", 0},
 		                             {"da_block", 0}, {"auth", 0},      {"is_static", c.is_static},
 		                             {"priority", 0}, {"sa_pri_en", 0}, {"fwd_pri_en", 0}};
-		EXPECT_EQ(calls[0]["args"][1], want);
+		EXPECT_EQ(nth(calls, 0)["args"][1], want);
 		EXPECT_TRUE(log().empty());
 		rtk_l2_ucastAddr_t e{};
 		ASSERT_TRUE(l2_present(A, c.ivl, 10, &e));
@@ -54,11 +54,11 @@ TEST_F(Sim, MacPortMasksFollowSwapPort)
 		SCOPED_TRACE(testing::Message() << c.swap << "/" << c.mask);
 		host::eth_set_board(c.swap, 1000, 1);
 		clear();
-		EXPECT_EQ(ioctl(CMD_ADD_MAC, mac_rec(A, c.mask, 1, 1)).status, 0);
-		EXPECT_EQ(chip()[0]["args"][1]["port"], c.port);
+		EXPECT_EQ(ioctl(RTL8363NB_IOC_ADD_MAC, mac_rec(A, c.mask, 1, 1)).status, 0);
+		EXPECT_EQ(call(0)["args"][1]["port"], c.port);
 		clear();
-		EXPECT_EQ(ioctl(CMD_DEL_MAC, mac_rec(ZERO, c.mask, 0xFFFF, 1)).status, 0);
-		EXPECT_EQ(chip()[0]["args"][0]["port"], c.port);
+		EXPECT_EQ(ioctl(RTL8363NB_IOC_DEL_MAC, mac_rec(ZERO, c.mask, 0xFFFF, 1)).status, 0);
+		EXPECT_EQ(call(0)["args"][0]["port"], c.port);
 		EXPECT_FALSE(l2_present(A, 1, 1));
 	}
 }
@@ -68,9 +68,9 @@ TEST_F(Sim, MacPortMaskNamingOtherThanOnePortIsRefused)
 	for (uint32_t mask : {0x000u, 0x003u, 0x401u, 0x403u, 0x800u, 0x004u}) {
 		SCOPED_TRACE(mask);
 		clear();
-		EXPECT_EQ(ioctl(CMD_ADD_MAC, mac_rec(A, mask, 1, 0)).status, -5);
-		EXPECT_EQ(ioctl(CMD_DEL_MAC, mac_rec(A, mask, 1, 0)).status, -5);
-		EXPECT_EQ(ioctl(CMD_DEL_MAC, mac_rec(ZERO, mask, 0xFFFF, 0)).status, -5);
+		EXPECT_EQ(ioctl(RTL8363NB_IOC_ADD_MAC, mac_rec(A, mask, 1, 0)).status, -5);
+		EXPECT_EQ(ioctl(RTL8363NB_IOC_DEL_MAC, mac_rec(A, mask, 1, 0)).status, -5);
+		EXPECT_EQ(ioctl(RTL8363NB_IOC_DEL_MAC, mac_rec(ZERO, mask, 0xFFFF, 0)).status, -5);
 		EXPECT_THAT(log(), ElementsAre("<3>error:Port Mask not supported", "<3>error: AddMacAddr Failed",
 		                               "<3>error:Port Mask not supported", "<3>error: DelMacAddr Failed",
 		                               "<3>error:Port Mask not supported", "<3>error: DelMacAddr Failed"));
@@ -81,7 +81,7 @@ TEST_F(Sim, MacPortMaskNamingOtherThanOnePortIsRefused)
 TEST_F(Sim, AddMacChipRefusalIsLogged)
 {
 	// The module puts no bound on the VLAN id; the chip refuses 5000.
-	auto r = ioctl(CMD_ADD_MAC, mac_rec(A, 0x001, 5000, 0));
+	auto r = ioctl(RTL8363NB_IOC_ADD_MAC, mac_rec(A, 0x001, 5000, 0));
 	EXPECT_EQ(r.status, -5);
 	EXPECT_THAT(log(),
 	            ElementsAre("<3>error: rtk_l2_addr_add() returned 0x00060007", "<3>error: AddMacAddr Failed"));
@@ -100,10 +100,10 @@ protected:
 	void SetUp() override
 	{
 		Sim::SetUp();
-		ASSERT_EQ(ioctl(CMD_ADD_MAC, mac_rec(S10, 0x001, 10, 0)).status, 0);
-		ASSERT_EQ(ioctl(CMD_ADD_MAC, mac_rec(D10, 0x001, 10, 1)).status, 0);
-		ASSERT_EQ(ioctl(CMD_ADD_MAC, mac_rec(D20, 0x001, 20, 1)).status, 0);
-		ASSERT_EQ(ioctl(CMD_ADD_MAC, mac_rec(L10, 0x002, 10, 1)).status, 0);
+		ASSERT_EQ(ioctl(RTL8363NB_IOC_ADD_MAC, mac_rec(S10, 0x001, 10, 0)).status, 0);
+		ASSERT_EQ(ioctl(RTL8363NB_IOC_ADD_MAC, mac_rec(D10, 0x001, 10, 1)).status, 0);
+		ASSERT_EQ(ioctl(RTL8363NB_IOC_ADD_MAC, mac_rec(D20, 0x001, 20, 1)).status, 0);
+		ASSERT_EQ(ioctl(RTL8363NB_IOC_ADD_MAC, mac_rec(L10, 0x002, 10, 1)).status, 0);
 		clear();
 	}
 
@@ -128,10 +128,10 @@ TEST_F(MacFlush, ByPortOrByVlanWithOrWithoutStatic)
 		SCOPED_TRACE(testing::Message() << c.vid << "/" << c.entry_type);
 		TearDown();
 		SetUp();
-		EXPECT_EQ(ioctl(CMD_DEL_MAC, mac_rec(ZERO, 0x001, c.vid, c.entry_type, 77)).status, 0);
+		EXPECT_EQ(ioctl(RTL8363NB_IOC_DEL_MAC, mac_rec(ZERO, 0x001, c.vid, c.entry_type, 77)).status, 0);
 		auto calls = chip();
 		ASSERT_EQ(calls.size(), 1u);
-		EXPECT_EQ(calls[0]["call"], "rtk_l2_ucastAddr_flush");
+		EXPECT_EQ(nth(calls, 0)["call"], "rtk_l2_ucastAddr_flush");
 		const bool by_vid = c.vid != 0xFFFF;
 		const nlohmann::json want = {{"flushByVid", by_vid ? 1 : 0},
 		                             {"vid", by_vid ? c.vid : 0},
@@ -141,7 +141,7 @@ TEST_F(MacFlush, ByPortOrByVlanWithOrWithoutStatic)
 		                             {"port", 1},
 		                             {"flushStaticAddr", c.entry_type != 1 ? 1 : 0},
 		                             {"flushAddrOnAllPorts", 0}};
-		EXPECT_EQ(calls[0]["args"][0], want);
+		EXPECT_EQ(nth(calls, 0)["args"][0], want);
 		EXPECT_EQ(present(), c.left);
 		EXPECT_TRUE(log().empty());
 	}
@@ -150,7 +150,7 @@ TEST_F(MacFlush, ByPortOrByVlanWithOrWithoutStatic)
 TEST_F(MacFlush, FlushFailureIsLoggedAndRemovesNothing)
 {
 	model_fault_add("rtk_l2_ucastAddr_flush", 1, CHIP_ERR_FAILED);
-	EXPECT_EQ(ioctl(CMD_DEL_MAC, mac_rec(ZERO, 0x001, 0xFFFF, 2)).status, -5);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_DEL_MAC, mac_rec(ZERO, 0x001, 0xFFFF, 2)).status, -5);
 	EXPECT_THAT(log(), ElementsAre("<3>error: rtk_l2_ucastAddr_flush()\t\t\t\treturned 0x00060001",
 	                               "<3>error: DelMacAddr Failed"));
 	EXPECT_EQ(present(), (std::vector<bool>{true, true, true, true}));
@@ -158,22 +158,22 @@ TEST_F(MacFlush, FlushFailureIsLoggedAndRemovesNothing)
 
 TEST_F(Sim, DeleteLooksUpBothLearningKindsAndDeletesSharedFirst)
 {
-	ASSERT_EQ(ioctl(CMD_ADD_MAC, mac_rec(A, 0x001, 10, 0, 0)).status, 0); // independent, VLAN 10
-	ASSERT_EQ(ioctl(CMD_ADD_MAC, mac_rec(A, 0x001, 10, 0, 1)).status, 0); // shared
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_ADD_MAC, mac_rec(A, 0x001, 10, 0, 0)).status, 0); // independent, VLAN 10
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_ADD_MAC, mac_rec(A, 0x001, 10, 0, 1)).status, 0); // shared
 	clear();
-	EXPECT_EQ(ioctl(CMD_DEL_MAC, mac_rec(A, 0x001, 10, 2)).status, 0);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_DEL_MAC, mac_rec(A, 0x001, 10, 2)).status, 0);
 	auto calls = chip();
 	EXPECT_THAT(chip_names(),
 	            ElementsAre("rtk_l2_addr_get", "rtk_l2_addr_get", "rtk_l2_addr_del", "rtk_l2_addr_del"));
-	EXPECT_EQ(calls[0]["args"][1]["ivl"], 1);
-	EXPECT_EQ(calls[1]["args"][1]["ivl"], 0);
-	EXPECT_EQ(calls[0]["result"], 0);
-	EXPECT_EQ(calls[1]["result"], 0);
+	EXPECT_EQ(nth(calls, 0)["args"][1]["ivl"], 1);
+	EXPECT_EQ(nth(calls, 1)["args"][1]["ivl"], 0);
+	EXPECT_EQ(nth(calls, 0)["result"], 0);
+	EXPECT_EQ(nth(calls, 1)["result"], 0);
 	for (int i : {2, 3}) {
-		EXPECT_EQ(calls[i]["args"][1]["ivl"], i == 2 ? 0 : 1) << "shared first";
-		EXPECT_EQ(calls[i]["args"][1]["is_static"], 1);
-		EXPECT_EQ(calls[i]["args"][1]["port"], 1);
-		EXPECT_EQ(calls[i]["args"][1]["cvid"], 10);
+		EXPECT_EQ(nth(calls, i)["args"][1]["ivl"], i == 2 ? 0 : 1) << "shared first";
+		EXPECT_EQ(nth(calls, i)["args"][1]["is_static"], 1);
+		EXPECT_EQ(nth(calls, i)["args"][1]["port"], 1);
+		EXPECT_EQ(nth(calls, i)["args"][1]["cvid"], 10);
 	}
 	EXPECT_TRUE(log().empty());
 	EXPECT_FALSE(l2_present(A, 1, 10));
@@ -182,15 +182,15 @@ TEST_F(Sim, DeleteLooksUpBothLearningKindsAndDeletesSharedFirst)
 
 TEST_F(Sim, DeleteOfOneLearningKindLeavesOtherAddresses)
 {
-	ASSERT_EQ(ioctl(CMD_ADD_MAC, mac_rec(A, 0x002, 10, 1, 1)).status, 0); // shared only
-	ASSERT_EQ(ioctl(CMD_ADD_MAC, mac_rec(B, 0x002, 10, 1, 0)).status, 0);
-	ASSERT_EQ(ioctl(CMD_ADD_MAC, mac_rec(A, 0x002, 11, 1, 0)).status, 0); // same address, other VLAN
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_ADD_MAC, mac_rec(A, 0x002, 10, 1, 1)).status, 0); // shared only
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_ADD_MAC, mac_rec(B, 0x002, 10, 1, 0)).status, 0);
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_ADD_MAC, mac_rec(A, 0x002, 11, 1, 0)).status, 0); // same address, other VLAN
 	clear();
-	EXPECT_EQ(ioctl(CMD_DEL_MAC, mac_rec(A, 0x002, 10, 1)).status, 0);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_DEL_MAC, mac_rec(A, 0x002, 10, 1)).status, 0);
 	EXPECT_THAT(chip_names(), ElementsAre("rtk_l2_addr_get", "rtk_l2_addr_get", "rtk_l2_addr_del"));
-	EXPECT_EQ(chip()[0]["result"], 0x6000A);
-	EXPECT_EQ(chip()[2]["args"][1]["ivl"], 0);
-	EXPECT_EQ(chip()[2]["args"][1]["is_static"], 0);
+	EXPECT_EQ(call(0)["result"], 0x6000A);
+	EXPECT_EQ(call(2)["args"][1]["ivl"], 0);
+	EXPECT_EQ(call(2)["args"][1]["is_static"], 0);
 	EXPECT_FALSE(l2_present(A, 0, 10));
 	EXPECT_TRUE(l2_present(B, 1, 10));
 	EXPECT_TRUE(l2_present(A, 1, 11));
@@ -199,7 +199,7 @@ TEST_F(Sim, DeleteOfOneLearningKindLeavesOtherAddresses)
 TEST_F(Sim, DeleteRefusals)
 {
 	// A real address with any VLAN: refused before any chip call.
-	EXPECT_EQ(ioctl(CMD_DEL_MAC, mac_rec(A, 0x001, 0xFFFF, 0)).status, -5);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_DEL_MAC, mac_rec(A, 0x001, 0xFFFF, 0)).status, -5);
 	EXPECT_THAT(log(),
 	            ElementsAre("<3>error: This scenario\t\t\t(mac addr != ZERO && VlanId==0xffff) is not supported",
 	                        "<3>error: DelMacAddr Failed"));
@@ -207,7 +207,7 @@ TEST_F(Sim, DeleteRefusals)
 
 	// Present in neither lookup.
 	clear();
-	EXPECT_EQ(ioctl(CMD_DEL_MAC, mac_rec(A, 0x001, 10, 0)).status, -5);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_DEL_MAC, mac_rec(A, 0x001, 10, 0)).status, -5);
 	EXPECT_THAT(chip_names(), ElementsAre("rtk_l2_addr_get", "rtk_l2_addr_get"));
 	EXPECT_THAT(log(),
 	            ElementsAre("<3>error: rtk_l2_addr_get() returned 0x0006000a", "<3>error: DelMacAddr Failed"));
@@ -247,11 +247,11 @@ TEST_F(Sim, DeleteChipFailuresStopWithTheirLines)
 	for (const Case &c : cases) {
 		SCOPED_TRACE(testing::Message() << c.fn << " " << c.nth);
 		rtk_l2_table_clear();
-		ASSERT_EQ(ioctl(CMD_ADD_MAC, mac_rec(A, 0x001, 10, 0, 0)).status, 0);
-		ASSERT_EQ(ioctl(CMD_ADD_MAC, mac_rec(A, 0x001, 10, 0, 1)).status, 0);
+		ASSERT_EQ(ioctl(RTL8363NB_IOC_ADD_MAC, mac_rec(A, 0x001, 10, 0, 0)).status, 0);
+		ASSERT_EQ(ioctl(RTL8363NB_IOC_ADD_MAC, mac_rec(A, 0x001, 10, 0, 1)).status, 0);
 		clear();
 		model_fault_add(c.fn, c.nth, CHIP_ERR_FAILED);
-		EXPECT_EQ(ioctl(CMD_DEL_MAC, mac_rec(A, 0x001, 10, 0)).status, -5);
+		EXPECT_EQ(ioctl(RTL8363NB_IOC_DEL_MAC, mac_rec(A, 0x001, 10, 0)).status, -5);
 		EXPECT_EQ(chip_names(), c.calls);
 		EXPECT_THAT(log(), ElementsAre(c.line, "<3>error: DelMacAddr Failed"));
 		EXPECT_EQ(l2_present(A, 1, 10), c.ivl_left);
@@ -261,14 +261,14 @@ TEST_F(Sim, DeleteChipFailuresStopWithTheirLines)
 
 TEST_F(Sim, AgingTimeSetAndGet)
 {
-	auto r = ioctl(CMD_GET_AGE, {0xAA, 0xBB});
+	auto r = ioctl(RTL8363NB_IOC_GET_AGE_TIMER, {0xAA, 0xBB});
 	EXPECT_EQ(r.status, 0);
 	EXPECT_EQ(r.rec, (Bytes{0x2C, 0x01})) << "300 seconds at power-on";
 
 	clear();
-	EXPECT_EQ(ioctl(CMD_SET_AGE, {0x34, 0x12}).status, 0);
-	EXPECT_EQ(chip()[0]["args"][0], 0x1234);
-	r = ioctl(CMD_GET_AGE, {0xAA, 0xBB});
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_AGE_TIMER, {0x34, 0x12}).status, 0);
+	EXPECT_EQ(call(0)["args"][0], 0x1234);
+	r = ioctl(RTL8363NB_IOC_GET_AGE_TIMER, {0xAA, 0xBB});
 	EXPECT_EQ(r.status, 0);
 	EXPECT_EQ(r.rec, (Bytes{0x34, 0x12}));
 	EXPECT_TRUE(log().empty());
@@ -277,15 +277,15 @@ TEST_F(Sim, AgingTimeSetAndGet)
 TEST_F(Sim, AgingTimeFailures)
 {
 	model_fault_add("rtk_l2_aging_set", 1, CHIP_ERR_INPUT);
-	EXPECT_EQ(ioctl(CMD_SET_AGE, {0x10, 0x00}).status, -5);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_AGE_TIMER, {0x10, 0x00}).status, -5);
 	model_fault_add("rtk_l2_aging_get", 1, CHIP_ERR_FAILED);
-	auto r = ioctl(CMD_GET_AGE, {0xAA, 0xBB});
+	auto r = ioctl(RTL8363NB_IOC_GET_AGE_TIMER, {0xAA, 0xBB});
 	EXPECT_EQ(r.status, -5);
 	EXPECT_EQ(r.rec, (Bytes{0xAA, 0xBB})) << "nothing copied back";
 	EXPECT_THAT(
 	    log(), ElementsAre("<3>error: rtk_l2_aging_set() returned 0x00060002", "<3>error: Set Aging Timer Failed",
 	                       "<3>error: rtk_l2_aging_get() returned 0x00060001", "<3>error: Get Aging Timer Failed"));
-	r = ioctl(CMD_GET_AGE, {0xAA, 0xBB});
+	r = ioctl(RTL8363NB_IOC_GET_AGE_TIMER, {0xAA, 0xBB});
 	EXPECT_EQ(r.rec, (Bytes{0x2C, 0x01})) << "the failed set changed nothing";
 }
 

@@ -60,7 +60,7 @@ TEST_F(Sim, NoSeparationWritesTheFixedEntryWhateverSwapPort)
 			SCOPED_TRACE(testing::Message() << "swap " << swap << " phy2Tags " << c.phy2Tags);
 			host::eth_set_board(swap, 1000, 1);
 			clear();
-			EXPECT_EQ(ioctl(CMD_NO_SEPARATION, words({c.phy2Tags, 2})).status, 0);
+			EXPECT_EQ(ioctl(RTL8363NB_IOC_VLAN_NO_SEPARATION, words({c.phy2Tags, 2})).status, 0);
 			EXPECT_EQ(reg_writes(chip()), concat({{0x0510, c.word0}, {0x0511, 0}, {0x0512, 0}, {0x0513, 0}},
 			                                     entry_writes(1, 2)));
 			char word0_text[64];
@@ -91,14 +91,14 @@ TEST_F(Sim, NoSeparationWritesTheFixedEntryWhateverSwapPort)
 TEST_F(Sim, NoSeparationCountBounds)
 {
 	// 0 writes the data words and no entry.
-	EXPECT_EQ(ioctl(CMD_NO_SEPARATION, words({1, 0})).status, 0);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_VLAN_NO_SEPARATION, words({1, 0})).status, 0);
 	EXPECT_EQ(reg_writes(chip()), (Writes{{0x0510, 0x004A}, {0x0511, 0}, {0x0512, 0}, {0x0513, 0}}));
 	EXPECT_EQ(vlan_entry(1).mbr, 0u) << "VLAN 1 stays empty as at power-on";
 
 	// 4095 reaches the last entry of the table.
 	host::chip_trace_enable(false);
 	clear();
-	EXPECT_EQ(ioctl(CMD_NO_SEPARATION, words({1, 4095})).status, 0);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_VLAN_NO_SEPARATION, words({1, 4095})).status, 0);
 	host::chip_trace_enable(true);
 	EXPECT_EQ(vlan_entry(4095).mbr, 0x1000Au);
 	EXPECT_EQ(log().size(), 5u + 3u + 2u * 4095u);
@@ -107,7 +107,7 @@ TEST_F(Sim, NoSeparationCountBounds)
 	for (uint32_t count : {4096u, 0x10000u, 0xFFFFFFFFu}) {
 		SCOPED_TRACE(count);
 		clear();
-		EXPECT_EQ(ioctl(CMD_NO_SEPARATION, words({1, count})).status, -5);
+		EXPECT_EQ(ioctl(RTL8363NB_IOC_VLAN_NO_SEPARATION, words({1, count})).status, -5);
 		EXPECT_TRUE(chip().empty());
 		EXPECT_THAT(log(), ElementsAre(NO_SEP_CALLING, no_sep(""),
 		                               "<3>loop_count (" + std::to_string(count) + ") out of range [0, 4095]",
@@ -117,9 +117,9 @@ TEST_F(Sim, NoSeparationCountBounds)
 
 TEST_F(Sim, NoSeparationEntriesInheritNothingFromARangeCreation)
 {
-	ASSERT_EQ(ioctl(CMD_VLAN_RANGE, range_rec(5, 5, 0, 0x403, 0)).status, 0);
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_CREATE_VLAN_RANGE, range_rec(5, 5, 0, 0x403, 0)).status, 0);
 	ASSERT_EQ(vlan_entry(5).ivl_en, 1u);
-	EXPECT_EQ(ioctl(CMD_NO_SEPARATION, words({1, 5})).status, 0);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_VLAN_NO_SEPARATION, words({1, 5})).status, 0);
 	EXPECT_EQ(vlan_entry(5).ivl_en, 0u);
 	EXPECT_EQ(vlan_entry(5).mbr, 0x1000Au);
 }
@@ -141,7 +141,7 @@ TEST_F(Sim, NoSeparationWriteFailureStopsWithItsCallText)
 		ASSERT_EQ(rtk_vlan_reset(), 0);
 		clear();
 		model_fault_add("rtl8367c_setAsicReg", c.nth, CHIP_ERR_FAILED);
-		EXPECT_EQ(ioctl(CMD_NO_SEPARATION, words({c.phy2Tags, 3})).status, CHIP_ERR_FAILED);
+		EXPECT_EQ(ioctl(RTL8363NB_IOC_VLAN_NO_SEPARATION, words({c.phy2Tags, 3})).status, CHIP_ERR_FAILED);
 		auto calls = chip();
 		ASSERT_EQ(calls.size(), c.writes_done + 1) << "stops at the failed write";
 		auto lines = log();
@@ -149,7 +149,7 @@ TEST_F(Sim, NoSeparationWriteFailureStopsWithItsCallText)
 		EXPECT_EQ(lines[lines.size() - 3], no_sep(std::string("Calling ") + c.text + " ..."));
 		EXPECT_EQ(lines[lines.size() - 2], std::string("<3>ERROR: rtl8363nb_VLAN_no_separation() called ") +
 		                                       c.text + " which returned: 0x00060001 (393217)");
-		EXPECT_EQ(lines.back(), std::string(NO_SEP_FAILED) + "0x00060001 (393217)");
+		EXPECT_EQ(last(lines), std::string(NO_SEP_FAILED) + "0x00060001 (393217)");
 	}
 	// A failed command write leaves the entries before it written.
 	EXPECT_EQ(vlan_entry(1).mbr, 0x1000Au);
@@ -178,7 +178,10 @@ TEST_F(Sim, RangeCreationChecksItsArgumentsInOrder)
 	for (const Case &c : cases) {
 		SCOPED_TRACE(c.line);
 		clear();
-		EXPECT_EQ(ioctl(CMD_VLAN_RANGE, range_rec(c.start, c.end, c.learning, c.member, c.untag)).status, -5);
+		EXPECT_EQ(
+		    ioctl(RTL8363NB_IOC_CREATE_VLAN_RANGE, range_rec(c.start, c.end, c.learning, c.member, c.untag))
+		        .status,
+		    -5);
 		EXPECT_TRUE(chip().empty());
 		EXPECT_THAT(log(), ElementsAre(RANGE_CALLING, op_line("rtl8363nb_CreateVlanAndAddItToPort", ""), c.line,
 		                               std::string(RANGE_FAILED) + "0xfffffffb (-5)"));
@@ -203,7 +206,9 @@ TEST_F(Sim, RangeCreationBuildsWordZeroFromTheMasks)
 		host::eth_set_board(c.swap, 1000, 1);
 		for (uint32_t learning : {0u, 1u}) {
 			clear();
-			EXPECT_EQ(ioctl(CMD_VLAN_RANGE, range_rec(7, 9, learning, c.member, c.untag)).status, 0);
+			EXPECT_EQ(
+			    ioctl(RTL8363NB_IOC_CREATE_VLAN_RANGE, range_rec(7, 9, learning, c.member, c.untag)).status,
+			    0);
 			EXPECT_EQ(
 			    reg_writes(chip()),
 			    concat({{0x0510, c.word0}, {0x0511, learning ? 0u : 0x4000u}, {0x0512, 0}, {0x0513, 0}},
@@ -222,12 +227,12 @@ TEST_F(Sim, RangeCreationBuildsWordZeroFromTheMasks)
 
 TEST_F(Sim, RangeCreationCoversExactlyTheRange)
 {
-	EXPECT_EQ(ioctl(CMD_VLAN_RANGE, range_rec(4095, 4095, 1, 0x001, 0)).status, 0);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_CREATE_VLAN_RANGE, range_rec(4095, 4095, 1, 0x001, 0)).status, 0);
 	EXPECT_EQ(reg_writes(chip()).size(), 6u) << "one entry";
 	EXPECT_EQ(vlan_entry(4095).mbr, 0x2u);
 
 	host::chip_trace_enable(false);
-	EXPECT_EQ(ioctl(CMD_VLAN_RANGE, range_rec(0, 4095, 1, 0x002, 0)).status, 0);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_CREATE_VLAN_RANGE, range_rec(0, 4095, 1, 0x002, 0)).status, 0);
 	host::chip_trace_enable(true);
 	for (uint32_t vid : {0u, 1u, 2048u, 4095u})
 		EXPECT_EQ(vlan_entry(vid).mbr, 0x8u) << vid;
@@ -249,7 +254,8 @@ TEST_F(Sim, RangeCreationWriteFailureStopsWithItsCallText)
 		ASSERT_EQ(rtk_vlan_reset(), 0);
 		clear();
 		model_fault_add("rtl8367c_setAsicReg", c.nth, CHIP_ERR_INDEX);
-		EXPECT_EQ(ioctl(CMD_VLAN_RANGE, range_rec(20, 22, c.learning, 0x403, 0)).status, CHIP_ERR_INDEX);
+		EXPECT_EQ(ioctl(RTL8363NB_IOC_CREATE_VLAN_RANGE, range_rec(20, 22, c.learning, 0x403, 0)).status,
+		          CHIP_ERR_INDEX);
 		EXPECT_EQ(chip().size(), c.nth);
 		EXPECT_THAT(log(), ElementsAre(RANGE_CALLING, op_line("rtl8363nb_CreateVlanAndAddItToPort", ""),
 		                               std::string("<3>ERROR: rtl8363nb_CreateVlanAndAddItToPort() called ") +

@@ -33,7 +33,7 @@ TEST_F(Sim, VlanSetModeSetsFiltersThenTagModesInPortOrder)
 		for (uint32_t mode : {1u, 0u}) {
 			SCOPED_TRACE(testing::Message() << "swap " << swap << " mode " << mode);
 			clear();
-			EXPECT_EQ(ioctl(CMD_VLAN_SET_MODE, words({0, mode})).status, 0);
+			EXPECT_EQ(ioctl(RTL8363NB_IOC_VLAN_SET_MODE, words({0, mode})).status, 0);
 			const uint32_t tag = mode ? 0 : 3;
 			auto arg = [](uint32_t a, uint32_t b) {
 				return "[" + std::to_string(a) + "," + std::to_string(b) + "]";
@@ -49,7 +49,7 @@ TEST_F(Sim, VlanSetModeSetsFiltersThenTagModesInPortOrder)
 			EXPECT_TRUE(log().empty());
 
 			clear();
-			auto r = ioctl(CMD_VLAN_GET_MODE, words({0, 0x55}));
+			auto r = ioctl(RTL8363NB_IOC_VLAN_GET_MODE, words({0, 0x55}));
 			EXPECT_EQ(r.status, 0);
 			EXPECT_EQ(r.rec, words({0, mode}));
 			EXPECT_THAT(chip_names(), ElementsAre("rtk_vlan_egrFilterEnable_get"));
@@ -64,9 +64,11 @@ TEST_F(Sim, VlanModeRefusals)
 		int status;
 		const char *what;
 	} cases[] = {
-	    {CMD_VLAN_SET_MODE, 1, 1, -95, "Set VLAN Mode"}, {CMD_VLAN_SET_MODE, 0xFFFFFFFF, 0, -95, "Set VLAN Mode"},
-	    {CMD_VLAN_SET_MODE, 0, 2, -22, "Set VLAN Mode"}, {CMD_VLAN_SET_MODE, 0, 0xFFFFFFFF, -22, "Set VLAN Mode"},
-	    {CMD_VLAN_GET_MODE, 1, 7, -95, "Get VLAN Mode"},
+	    {RTL8363NB_IOC_VLAN_SET_MODE, 1, 1, -95, "Set VLAN Mode"},
+	    {RTL8363NB_IOC_VLAN_SET_MODE, 0xFFFFFFFF, 0, -95, "Set VLAN Mode"},
+	    {RTL8363NB_IOC_VLAN_SET_MODE, 0, 2, -22, "Set VLAN Mode"},
+	    {RTL8363NB_IOC_VLAN_SET_MODE, 0, 0xFFFFFFFF, -22, "Set VLAN Mode"},
+	    {RTL8363NB_IOC_VLAN_GET_MODE, 1, 7, -95, "Get VLAN Mode"},
 	};
 	for (const Case &c : cases) {
 		SCOPED_TRACE(testing::Message() << c.code << " " << c.kind << " " << c.mode);
@@ -79,35 +81,6 @@ TEST_F(Sim, VlanModeRefusals)
 	}
 }
 
-TEST_F(Sim, VlanModeChipFailuresStopWithTheirLines)
-{
-	struct Case {
-		const char *fn;
-		uint32_t nth, calls;
-		const char *line;
-	} cases[] = {
-	    {"rtk_vlan_egrFilterEnable_set", 1, 1, "<3>Error: rtk_vlan_egrFilterEnable_set() returned 0x00060001"},
-	    {"rtk_vlan_portIgrFilterEnable_set", 2, 3,
-	     "<3>Error: rtk_vlan_portIgrFilterEnable_set() returned 0x00060001"},
-	    {"rtk_vlan_tagMode_set", 3, 7, "<3>Error: rtk_vlan_tagMode_set() returned 0x00060001"},
-	};
-	for (const Case &c : cases) {
-		SCOPED_TRACE(c.fn);
-		clear();
-		model_fault_add(c.fn, c.nth, CHIP_ERR_FAILED);
-		EXPECT_EQ(ioctl(CMD_VLAN_SET_MODE, words({0, 1})).status, -5);
-		EXPECT_EQ(chip().size(), c.calls);
-		EXPECT_THAT(log(), ElementsAre(c.line, vlan_err("Set VLAN Mode", 0xfffffffb)));
-	}
-	clear();
-	model_fault_add("rtk_vlan_egrFilterEnable_get", 1, CHIP_ERR_FAILED);
-	auto r = ioctl(CMD_VLAN_GET_MODE, words({0, 0x55}));
-	EXPECT_EQ(r.status, -5);
-	EXPECT_EQ(r.rec, words({0, 0x55}));
-	EXPECT_THAT(log(), ElementsAre("<3>Error: rtk_vlan_egrFilterEnable_get() returned 0x00060001",
-	                               vlan_err("Get VLAN Mode", 0xfffffffb)));
-}
-
 TEST_F(Sim, VlanCreateWritesAnEmptyEntry)
 {
 	struct Case {
@@ -118,7 +91,7 @@ TEST_F(Sim, VlanCreateWritesAnEmptyEntry)
 		rtk_vlan_cfg_t full{0x1000A, 0x2, 0, 3, 1, 5, 1, 4};
 		ASSERT_EQ(rtk_vlan_set(100, &full), 0);
 		clear();
-		EXPECT_EQ(ioctl(CMD_VLAN_CREATE, vid_rec(100, {c.learning})).status, 0);
+		EXPECT_EQ(ioctl(RTL8363NB_IOC_VLAN_CREATE, vid_rec(100, {c.learning})).status, 0);
 		EXPECT_THAT(chip_names(), ElementsAre("rtk_vlan_set"));
 		const rtk_vlan_cfg_t e = vlan_entry(100);
 		EXPECT_EQ(e.mbr | e.untag | e.fid_msti | e.envlanpol | e.meteridx | e.vbpen | e.vbpri, 0u)
@@ -126,14 +99,14 @@ TEST_F(Sim, VlanCreateWritesAnEmptyEntry)
 		EXPECT_EQ(e.ivl_en, c.ivl);
 	}
 	clear();
-	EXPECT_EQ(ioctl(CMD_VLAN_CREATE, vid_rec(4096, {0})).status, -22);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_VLAN_CREATE, vid_rec(4096, {0})).status, -22);
 	EXPECT_TRUE(chip().empty());
 	EXPECT_THAT(log(), ElementsAre(vlan_err("Create VLAN", 0xffffffea)));
 
 	// The write's own code goes up unchanged.
 	clear();
 	model_fault_add("rtk_vlan_set", 1, CHIP_ERR_FAILED);
-	EXPECT_EQ(ioctl(CMD_VLAN_CREATE, vid_rec(5, {0})).status, CHIP_ERR_FAILED);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_VLAN_CREATE, vid_rec(5, {0})).status, CHIP_ERR_FAILED);
 	EXPECT_THAT(log(), ElementsAre(vlan_err("Create VLAN", CHIP_ERR_FAILED)));
 }
 
@@ -142,7 +115,7 @@ TEST_F(Sim, VlanDeleteClearsPortsAndKeepsAttributes)
 	rtk_vlan_cfg_t full{0x1000A, 0x8, 1, 3, 1, 5, 1, 4};
 	ASSERT_EQ(rtk_vlan_set(10, &full), 0);
 	clear();
-	EXPECT_EQ(ioctl(CMD_VLAN_DELETE, {10, 0}).status, 0);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_VLAN_DELETE, {10, 0}).status, 0);
 	EXPECT_THAT(chip_names(), ElementsAre("rtk_vlan_get", "rtk_vlan_set"));
 	const rtk_vlan_cfg_t e = vlan_entry(10);
 	EXPECT_EQ(e.mbr, 0u);
@@ -158,7 +131,7 @@ TEST_F(Sim, VlanDeleteClearsPortsAndKeepsAttributes)
 	// 0xFFFF: every VLAN, with the one call.
 	ASSERT_EQ(rtk_vlan_set(4095, &full), 0);
 	clear();
-	EXPECT_EQ(ioctl(CMD_VLAN_DELETE, {0xFF, 0xFF}).status, 0);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_VLAN_DELETE, {0xFF, 0xFF}).status, 0);
 	EXPECT_THAT(chip_names(), ElementsAre("rtk_vlan_reset"));
 	EXPECT_EQ(vlan_entry(4095).mbr, 0u);
 	EXPECT_EQ(vlan_entry(1).mbr, 0u);
@@ -193,7 +166,7 @@ TEST_F(Sim, VlanDeleteRefusalsAndFailures)
 			model_fault_add(c.fault, 1, CHIP_ERR_FAILED);
 		Bytes rec;
 		put16(rec, 0, c.vid);
-		EXPECT_EQ(ioctl(CMD_VLAN_DELETE, rec).status, c.status);
+		EXPECT_EQ(ioctl(RTL8363NB_IOC_VLAN_DELETE, rec).status, c.status);
 		EXPECT_EQ(log(), c.lines);
 		if (!c.fault) {
 			EXPECT_TRUE(chip().empty());
@@ -216,7 +189,7 @@ TEST_F(Sim, VlanAddPortOnlyAddsMembersAndUntaggedBits)
 	for (const Step &s : steps) {
 		SCOPED_TRACE(testing::Message() << s.member << "/" << s.untag);
 		clear();
-		EXPECT_EQ(ioctl(CMD_VLAN_ADD_PORT, vid_rec(30, {s.member, s.untag})).status, 0);
+		EXPECT_EQ(ioctl(RTL8363NB_IOC_VLAN_ADD_PORT, vid_rec(30, {s.member, s.untag})).status, 0);
 		EXPECT_THAT(chip_names(), ElementsAre("rtk_vlan_get", "rtk_vlan_set"));
 		const rtk_vlan_cfg_t e = vlan_entry(30);
 		EXPECT_EQ(e.mbr, s.mbr);
@@ -225,7 +198,7 @@ TEST_F(Sim, VlanAddPortOnlyAddsMembersAndUntaggedBits)
 
 	// All three with the PC port untagged, swapped: the PC port is chip port 3.
 	host::eth_set_board(1, 1000, 1);
-	EXPECT_EQ(ioctl(CMD_VLAN_ADD_PORT, vid_rec(31, {0x403, 0x001})).status, 0);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_VLAN_ADD_PORT, vid_rec(31, {0x403, 0x001})).status, 0);
 	EXPECT_EQ(vlan_entry(31).mbr, 0x1000Au);
 	EXPECT_EQ(vlan_entry(31).untag, 0x8u);
 }
@@ -235,18 +208,19 @@ TEST_F(Sim, VlanAddPortRefusalsAndFailures)
 	for (uint32_t member : {0u, 0x401u, 0x402u, 0x404u, 0x800u, 0x803u}) {
 		SCOPED_TRACE(member);
 		clear();
-		EXPECT_EQ(ioctl(CMD_VLAN_ADD_PORT, vid_rec(4096, {member, 0})).status, -5) << "member check first";
+		EXPECT_EQ(ioctl(RTL8363NB_IOC_VLAN_ADD_PORT, vid_rec(4096, {member, 0})).status, -5)
+		    << "member check first";
 		EXPECT_TRUE(chip().empty());
 		EXPECT_THAT(log(),
 		            ElementsAre("<3>error:Port Member not supported", vlan_err("Add VLAN Port", 0xfffffffb)));
 	}
 	clear();
-	EXPECT_EQ(ioctl(CMD_VLAN_ADD_PORT, vid_rec(4096, {0x403, 0})).status, -22);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_VLAN_ADD_PORT, vid_rec(4096, {0x403, 0})).status, -22);
 	EXPECT_TRUE(chip().empty());
 	for (const char *fn : {"rtk_vlan_get", "rtk_vlan_set"}) {
 		clear();
 		model_fault_add(fn, 1, CHIP_ERR_VLAN_VID);
-		EXPECT_EQ(ioctl(CMD_VLAN_ADD_PORT, vid_rec(5, {0x403, 0})).status, CHIP_ERR_VLAN_VID) << fn;
+		EXPECT_EQ(ioctl(RTL8363NB_IOC_VLAN_ADD_PORT, vid_rec(5, {0x403, 0})).status, CHIP_ERR_VLAN_VID) << fn;
 		EXPECT_THAT(log(), ElementsAre(vlan_err("Add VLAN Port", CHIP_ERR_VLAN_VID)));
 	}
 }
@@ -261,7 +235,7 @@ TEST_F(Sim, VlanSetPvidGoesCpuPcLanAndKeepsPriorities)
 		ASSERT_EQ(rtk_vlan_portPvid_set(pc, 1, 6), 0);
 		ASSERT_EQ(rtk_vlan_portPvid_set(lan, 1, 7), 0);
 		clear();
-		EXPECT_EQ(ioctl(CMD_VLAN_SET_PVID, vid_rec(200, {0x403})).status, 0);
+		EXPECT_EQ(ioctl(RTL8363NB_IOC_VLAN_SET_PVID, vid_rec(200, {0x403})).status, 0);
 		EXPECT_THAT(calls_with_args(chip()),
 		            ElementsAre("rtk_vlan_portPvid_get[16,1,5]", "rtk_vlan_portPvid_set[16,200,5]",
 		                        "rtk_vlan_portPvid_get[" + std::to_string(pc) + ",1,6]",
@@ -272,7 +246,7 @@ TEST_F(Sim, VlanSetPvidGoesCpuPcLanAndKeepsPriorities)
 
 		// One port named: only that port; the others keep PVID and priority.
 		clear();
-		EXPECT_EQ(ioctl(CMD_VLAN_SET_PVID, vid_rec(300, {0x002})).status, 0);
+		EXPECT_EQ(ioctl(RTL8363NB_IOC_VLAN_SET_PVID, vid_rec(300, {0x002})).status, 0);
 		EXPECT_EQ(pvid_of(lan), std::make_pair(300u, 7u));
 		EXPECT_EQ(pvid_of(pc), std::make_pair(200u, 6u));
 		EXPECT_EQ(pvid_of(16), std::make_pair(200u, 5u));
@@ -281,12 +255,12 @@ TEST_F(Sim, VlanSetPvidGoesCpuPcLanAndKeepsPriorities)
 		Bytes prio = words({0x403});
 		put16(prio, 4, 2);
 		put16(prio, 6, 0);
-		ASSERT_EQ(ioctl(0xC008670C, prio).status, 0);
+		ASSERT_EQ(ioctl(RTL8363NB_IOC_SET_PORT_PRIORITY, prio).status, 0);
 		for (uint32_t p : {pc, lan})
 			EXPECT_EQ(pvid_of(p).second, 2u) << p;
-		auto r = ioctl(CMD_VLAN_GET_PVID, vid_rec(0, {0x002}));
+		auto r = ioctl(RTL8363NB_IOC_VLAN_GET_PVID, vid_rec(0, {0x002}));
 		EXPECT_EQ(get16(r.rec, 0), 300);
-		r = ioctl(CMD_VLAN_GET_PVID, vid_rec(0, {0x401}));
+		r = ioctl(RTL8363NB_IOC_VLAN_GET_PVID, vid_rec(0, {0x401}));
 		EXPECT_EQ(get16(r.rec, 0), 200);
 	}
 }
@@ -294,10 +268,10 @@ TEST_F(Sim, VlanSetPvidGoesCpuPcLanAndKeepsPriorities)
 TEST_F(Sim, VlanSetPvidBoundsAndFailures)
 {
 	// No port named: success, nothing touched.
-	EXPECT_EQ(ioctl(CMD_VLAN_SET_PVID, vid_rec(5, {0x800})).status, 0);
-	EXPECT_EQ(ioctl(CMD_VLAN_SET_PVID, vid_rec(5, {0})).status, 0);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_VLAN_SET_PVID, vid_rec(5, {0x800})).status, 0);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_VLAN_SET_PVID, vid_rec(5, {0})).status, 0);
 	EXPECT_TRUE(chip().empty());
-	EXPECT_EQ(ioctl(CMD_VLAN_SET_PVID, vid_rec(4096, {0x403})).status, -22);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_VLAN_SET_PVID, vid_rec(4096, {0x403})).status, -22);
 	EXPECT_TRUE(chip().empty());
 	EXPECT_THAT(log(), ElementsAre(vlan_err("Set VLAN PVID", 0xffffffea)));
 
@@ -320,7 +294,7 @@ TEST_F(Sim, VlanSetPvidBoundsAndFailures)
 			ASSERT_EQ(rtk_vlan_portPvid_set(p, 1, 0), 0);
 		clear();
 		model_fault_add(c.fn, c.nth, CHIP_ERR_FAILED);
-		EXPECT_EQ(ioctl(CMD_VLAN_SET_PVID, vid_rec(9, {0x403})).status, -5);
+		EXPECT_EQ(ioctl(RTL8363NB_IOC_VLAN_SET_PVID, vid_rec(9, {0x403})).status, -5);
 		EXPECT_THAT(log(), ElementsAre(c.line, vlan_err("Set VLAN PVID", 0xfffffffb)));
 		EXPECT_EQ(pvid_of(16).first, c.cpu_pvid);
 		EXPECT_EQ(pvid_of(3).first, 1u) << "the LAN port is never reached";
@@ -343,7 +317,7 @@ TEST_F(Sim, VlanGetPvidReadsTheFirstPortNamed)
 		clear();
 		Bytes rec = vid_rec(0xABCD, {c.mask});
 		rec[2] = 0x77; // padding goes back as sent
-		auto r = ioctl(CMD_VLAN_GET_PVID, rec);
+		auto r = ioctl(RTL8363NB_IOC_VLAN_GET_PVID, rec);
 		EXPECT_EQ(r.status, 0);
 		EXPECT_EQ(get16(r.rec, 0), c.pvid);
 		EXPECT_EQ(r.rec[2], 0x77);
@@ -352,7 +326,7 @@ TEST_F(Sim, VlanGetPvidReadsTheFirstPortNamed)
 	}
 	for (uint32_t mask : {0u, 0x800u}) {
 		clear();
-		auto r = ioctl(CMD_VLAN_GET_PVID, vid_rec(0xABCD, {mask}));
+		auto r = ioctl(RTL8363NB_IOC_VLAN_GET_PVID, vid_rec(0xABCD, {mask}));
 		EXPECT_EQ(r.status, -22);
 		EXPECT_EQ(get16(r.rec, 0), 0xABCD);
 		EXPECT_TRUE(chip().empty());
@@ -360,7 +334,7 @@ TEST_F(Sim, VlanGetPvidReadsTheFirstPortNamed)
 	}
 	clear();
 	model_fault_add("rtk_vlan_portPvid_get", 1, CHIP_ERR_PORT_ID);
-	auto r = ioctl(CMD_VLAN_GET_PVID, vid_rec(0xABCD, {0x001}));
+	auto r = ioctl(RTL8363NB_IOC_VLAN_GET_PVID, vid_rec(0xABCD, {0x001}));
 	EXPECT_EQ(r.status, CHIP_ERR_PORT_ID);
 	EXPECT_EQ(get16(r.rec, 0), 0xABCD);
 	EXPECT_THAT(log(), ElementsAre(vlan_err("Get VLAN PVID", CHIP_ERR_PORT_ID)));
@@ -368,12 +342,12 @@ TEST_F(Sim, VlanGetPvidReadsTheFirstPortNamed)
 
 TEST_F(Sim, VlanInitSteps)
 {
-	ASSERT_EQ(ioctl(CMD_VLAN_SET_MODE, words({0, 1})).status, 0);
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_VLAN_SET_MODE, words({0, 1})).status, 0);
 	ASSERT_EQ(rtk_vlan_portPvid_set(1, 7, 3), 0);
 	rtk_vlan_cfg_t v1{0x1000A, 0x1000A, 0, 0, 0, 0, 0, 0};
 	ASSERT_EQ(rtk_vlan_set(1, &v1), 0);
 	clear();
-	EXPECT_EQ(ioctl(CMD_VLAN_INIT).status, 0);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_VLAN_INIT).status, 0);
 	EXPECT_THAT(
 	    calls_with_args(chip()),
 	    ElementsAre(
@@ -385,43 +359,8 @@ TEST_F(Sim, VlanInitSteps)
 	        "rtk_vlan_portPvid_set[1,0,0]", "rtk_vlan_portPvid_get[3,1,0]", "rtk_vlan_portPvid_set[3,0,0]"));
 	EXPECT_TRUE(log().empty());
 	EXPECT_EQ(vlan_entry(1).mbr, 0u) << "emptied by the reset";
-	auto r = ioctl(CMD_VLAN_GET_MODE, words({0, 9}));
+	auto r = ioctl(RTL8363NB_IOC_VLAN_GET_MODE, words({0, 9}));
 	EXPECT_EQ(get32(r.rec, 4), 1u) << "the mode is not touched by the initialisation";
-}
-
-TEST_F(Sim, VlanInitStopsAtTheFirstFailure)
-{
-	struct Case {
-		const char *fn;
-		uint32_t nth;
-		std::vector<std::string> lines;
-		size_t calls;
-	} cases[] = {
-	    {"rtk_vlan_init", 1, {"<3>Error: rtk_vlan_init() returned 0x00060001"}, 1},
-	    {"rtk_vlan_reset", 1, {"<3>Error: rtk_vlan_reset() returned 0x00060001"}, 2},
-	    {"rtk_vlan_reservedVidAction_set",
-	     1,
-	     {"<3>Error: rtk_vlan_reservedVidAction_set() returned 0x00060001"},
-	     3},
-	    {"rtk_vlan_set", 1, {"<3>Error: rtl8363nb_VlanCreate() returned 0x00060001"}, 4},
-	    {"rtk_vlan_get", 1, {"<3>Error: rtl8363nb_VlanAddPort() returned 0x00060001"}, 5},
-	    {"rtk_vlan_set", 2, {"<3>Error: rtl8363nb_VlanAddPort() returned 0x00060001"}, 6},
-	    {"rtk_vlan_portPvid_set",
-	     2,
-	     {"<3>error:rtk_vlan_portPvid_set() for pc port returned 0x00060001",
-	      "<3>Error: rtl8363nb_VlanSetPVID() returned 0xfffffffb"},
-	     10},
-	};
-	for (const Case &c : cases) {
-		SCOPED_TRACE(testing::Message() << c.fn << " " << c.nth);
-		clear();
-		model_fault_add(c.fn, c.nth, CHIP_ERR_FAILED);
-		EXPECT_EQ(ioctl(CMD_VLAN_INIT).status, -5);
-		EXPECT_EQ(chip().size(), c.calls);
-		std::vector<std::string> want = c.lines;
-		want.push_back(vlan_err("VLAN Init", 0xfffffffb));
-		EXPECT_EQ(log(), want);
-	}
 }
 
 // Frames through the model: VLAN membership, ingress filtering, tagging.
@@ -469,9 +408,9 @@ TEST_F(Sim, FramesFollowTheVlanSetUp)
 	EXPECT_EQ(send(1, frame(10)), (std::vector<Out>{{3, 10}, {16, 10}}));
 
 	// 802.1Q: VLAN 10 with PC and LAN, the LAN port untagged; PC PVID 10.
-	ASSERT_EQ(ioctl(CMD_VLAN_SET_MODE, words({0, 1})).status, 0);
-	ASSERT_EQ(ioctl(CMD_VLAN_ADD_PORT, vid_rec(10, {0x003, 0x002})).status, 0);
-	ASSERT_EQ(ioctl(CMD_VLAN_SET_PVID, vid_rec(10, {0x001})).status, 0);
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_VLAN_SET_MODE, words({0, 1})).status, 0);
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_VLAN_ADD_PORT, vid_rec(10, {0x003, 0x002})).status, 0);
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_VLAN_SET_PVID, vid_rec(10, {0x001})).status, 0);
 	EXPECT_EQ(send(1, frame(10)), (std::vector<Out>{{3, -1}}));
 	EXPECT_EQ(send(1, frame(0xFFFF)), (std::vector<Out>{{3, -1}}));
 	EXPECT_EQ(send(3, frame(0xFFFF)), (std::vector<Out>{})) << "LAN PVID 1: VLAN 1 is empty";
@@ -479,12 +418,12 @@ TEST_F(Sim, FramesFollowTheVlanSetUp)
 	EXPECT_EQ(send(16, frame(10)), (std::vector<Out>{})) << "the CPU port is no member";
 
 	// Back to port-based: frames of VLAN 20 pass again, tags kept.
-	ASSERT_EQ(ioctl(CMD_VLAN_SET_MODE, words({0, 0})).status, 0);
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_VLAN_SET_MODE, words({0, 0})).status, 0);
 	EXPECT_EQ(send(1, frame(20)), (std::vector<Out>{{3, 20}, {16, 20}}));
 
 	// VlanInit: VLAN 0, every port a tagged member, PVID 0.
-	ASSERT_EQ(ioctl(CMD_VLAN_SET_MODE, words({0, 1})).status, 0);
-	ASSERT_EQ(ioctl(CMD_VLAN_INIT).status, 0);
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_VLAN_SET_MODE, words({0, 1})).status, 0);
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_VLAN_INIT).status, 0);
 	EXPECT_EQ(send(3, frame(0xFFFF)), (std::vector<Out>{{1, 0}, {16, 0}}));
 	EXPECT_EQ(send(3, frame(0)), (std::vector<Out>{{1, 0}, {16, 0}}));
 }

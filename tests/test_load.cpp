@@ -35,17 +35,17 @@ TEST_F(Load, MakesTheFourStepsThenRegistersTheHooks)
 	EXPECT_THAT(host::chip_trace_names(calls),
 	            ::testing::ElementsAre("rtk_switch_init", "rtk_port_macForceLinkExt_set", "rtk_cpu_tagPort_set",
 	                                   "rtk_cpu_enable_set"));
-	EXPECT_EQ(calls[1]["args"][0], 16);
-	EXPECT_EQ(calls[1]["args"][1], 1);
-	EXPECT_EQ(calls[1]["args"][2], (nlohmann::json{{"force_mode", 1},
-	                                               {"speed", 2},
-	                                               {"duplex", 1},
-	                                               {"link", 1},
-	                                               {"auto_negotiation", 0},
-	                                               {"tx_pause", 0},
-	                                               {"rx_pause", 0}}));
-	EXPECT_EQ(calls[2]["args"], nlohmann::json::array({16, 0}));
-	EXPECT_EQ(calls[3]["args"], nlohmann::json::array({1}));
+	EXPECT_EQ(nth(calls, 1)["args"][0], 16);
+	EXPECT_EQ(nth(calls, 1)["args"][1], 1);
+	EXPECT_EQ(nth(calls, 1)["args"][2], (nlohmann::json{{"force_mode", 1},
+	                                                    {"speed", 2},
+	                                                    {"duplex", 1},
+	                                                    {"link", 1},
+	                                                    {"auto_negotiation", 0},
+	                                                    {"tx_pause", 0},
+	                                                    {"rx_pause", 0}}));
+	EXPECT_EQ(nth(calls, 2)["args"], nlohmann::json::array({16, 0}));
+	EXPECT_EQ(nth(calls, 3)["args"], nlohmann::json::array({1}));
 	EXPECT_TRUE(host::eth_hooks_registered());
 	EXPECT_EQ(host::eth_register_flags(), 0);
 	EXPECT_TRUE(host::log_lines().empty());
@@ -66,8 +66,8 @@ TEST_P(LoadBoard, ForcesTheCpuLinkFromTheBoardGlobals)
 	host::eth_set_board(0, b.link_speed, b.rgmii);
 	ASSERT_EQ(rtl8363nb_init(), 0);
 	const auto calls = host::chip_trace();
-	EXPECT_EQ(calls[1]["args"][1], b.mode);
-	EXPECT_EQ(calls[1]["args"][2]["speed"], b.speed);
+	EXPECT_EQ(nth(calls, 1)["args"][1], b.mode);
+	EXPECT_EQ(nth(calls, 1)["args"][2]["speed"], b.speed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Globals, LoadBoard,
@@ -93,7 +93,7 @@ TEST_P(LoadFailure, StopsAtTheStepRegistersNoHookAndReturnsEio)
 	EXPECT_FALSE(host::eth_hooks_registered());
 	const auto lines = host::log_lines();
 	ASSERT_EQ(lines.size(), 1u);
-	EXPECT_EQ(host::dmesg_r(lines[0]), s.line);
+	EXPECT_EQ(host::dmesg_r(nth(lines, 0)), s.line);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -109,7 +109,7 @@ TEST_F(Load, UnloadTurnsTaggingOffAndRemovesTheHooksEvenOnFailure)
 	ASSERT_EQ(rtl8363nb_init(), 0);
 	host::chip_trace_clear();
 	rtl8363nb_exit();
-	EXPECT_EQ(host::chip_trace()[0]["args"], nlohmann::json::array({0}));
+	EXPECT_EQ(nth(host::chip_trace(), 0)["args"], nlohmann::json::array({0}));
 	EXPECT_FALSE(host::eth_hooks_registered());
 	EXPECT_EQ(model_cpu_tag_enabled(), 0u);
 
@@ -119,7 +119,8 @@ TEST_F(Load, UnloadTurnsTaggingOffAndRemovesTheHooksEvenOnFailure)
 	rtl8363nb_exit();
 	EXPECT_FALSE(host::eth_hooks_registered());
 	ASSERT_EQ(host::log_lines().size(), 1u);
-	EXPECT_EQ(host::dmesg_r(host::log_lines()[0]), "<3>error: rtk_cpu_enable_set(DISABLE) returned 0x00060001");
+	EXPECT_EQ(host::dmesg_r(nth(host::log_lines(), 0)),
+	          "<3>error: rtk_cpu_enable_set(DISABLE) returned 0x00060001");
 }
 
 TEST_F(Load, ReloadStartsFromZeroedModuleVariables)

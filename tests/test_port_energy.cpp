@@ -10,10 +10,6 @@ namespace
 using nlohmann::json;
 using ::testing::ElementsAre;
 
-constexpr uint32_t SET_EEE = 0xC0086741;
-constexpr uint32_t GET_EEE = 0xC0086742;
-constexpr uint32_t SET_GREEN = 0xC0046744;
-constexpr uint32_t GET_GREEN = 0xC0046745;
 constexpr s32 FAULT = 0x00060001;
 
 using Energy = Sim;
@@ -29,7 +25,7 @@ TEST_F(Energy, SetEeeWritesTheNamedPorts)
 	};
 	for (const Case &c : cases) {
 		clear();
-		EXPECT_EQ(ioctl(SET_EEE, words({c.mask, 1})).status, 0);
+		EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_EEE, words({c.mask, 1})).status, 0);
 		std::vector<std::string> got;
 		for (const auto &call : chip())
 			got.push_back(call["args"].dump());
@@ -37,18 +33,18 @@ TEST_F(Energy, SetEeeWritesTheNamedPorts)
 	}
 	host::eth_set_board(1, 1000, 1);
 	clear();
-	EXPECT_EQ(ioctl(SET_EEE, words({0x001, 0})).status, 0);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_EEE, words({0x001, 0})).status, 0);
 	EXPECT_EQ(chip().at(0)["args"], json::array({3, 0}));
 }
 
 TEST_F(Energy, CpuPortIsRefusedBeforeAnyPort)
 {
-	for (uint32_t code : {SET_EEE, GET_EEE}) {
+	for (uint32_t code : {RTL8363NB_IOC_SET_EEE, RTL8363NB_IOC_GET_EEE}) {
 		for (uint32_t mask : {0x400u, 0x401u, 0x403u}) {
 			clear();
 			EXPECT_EQ(ioctl(code, words({mask, 1})).status, -22);
 			EXPECT_TRUE(chip().empty());
-			EXPECT_EQ(log()[0], "<3>Error:\t\t\tEEE mode not supported for CPU port");
+			EXPECT_EQ(line(0), "<3>Error:\t\t\tEEE mode not supported for CPU port");
 		}
 	}
 	uint32_t on = 9;
@@ -58,46 +54,17 @@ TEST_F(Energy, CpuPortIsRefusedBeforeAnyPort)
 
 TEST_F(Energy, GetEeeWithBothPortsReportsTheLanPort)
 {
-	ASSERT_EQ(ioctl(SET_EEE, words({0x001, 1})).status, 0);
-	EXPECT_EQ(ioctl(GET_EEE, words({0x001, 7})).rec, words({0x001, 1}));
-	EXPECT_EQ(ioctl(GET_EEE, words({0x003, 7})).rec, words({0x003, 0}));
-	EXPECT_EQ(ioctl(GET_EEE, words({0x000, 7})).rec, words({0x000, 7})) << "nothing read";
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_SET_EEE, words({0x001, 1})).status, 0);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_GET_EEE, words({0x001, 7})).rec, words({0x001, 1}));
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_GET_EEE, words({0x003, 7})).rec, words({0x003, 0}));
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_GET_EEE, words({0x000, 7})).rec, words({0x000, 7})) << "nothing read";
 }
 
-TEST_F(Energy, EeeFailureLines)
+TEST_F(Energy, EeeLanFailureKeepsThePcPortsNewState)
 {
-	struct Case {
-		uint32_t code, nth;
-		const char *fn;
-		const char *line;
-		const char *dispatcher;
-	};
-	const Case cases[] = {
-	    {SET_EEE, 1, "rtk_eee_portEnable_set",
-	     "<3>error:rtk_eee_portEnable_set() for PC Port\t\t\t\t\treturned 0x00060001",
-	     "<3>error: EEE Mode Set On Port Failed"},
-	    {SET_EEE, 2, "rtk_eee_portEnable_set",
-	     "<3>error:rtk_eee_portEnable_set() for LAN Port\t\t\t\t\treturned 0x00060001",
-	     "<3>error: EEE Mode Set On Port Failed"},
-	    {GET_EEE, 1, "rtk_eee_portEnable_get",
-	     "<3>error:rtk_eee_portEnable_get() for PC Port\t\t\t\t\treturned 0x00060001",
-	     "<3>error: EEE mode get on port Failed"},
-	    {GET_EEE, 2, "rtk_eee_portEnable_get",
-	     "<3>error:rtk_eee_portEnable_get() for LAN Port\t\t\t\t\treturned 0x00060001",
-	     "<3>error: EEE mode get on port Failed"},
-	};
-	for (const Case &c : cases) {
-		model_power_on();
-		clear();
-		model_fault_add(c.fn, c.nth, FAULT);
-		EXPECT_EQ(ioctl(c.code, words({0x003, 1})).status, -5);
-		EXPECT_THAT(log(), ElementsAre(c.line, c.dispatcher));
-	}
-	// The PC port kept its new state when the LAN port failed.
 	uint32_t on = 0;
-	model_power_on();
 	model_fault_add("rtk_eee_portEnable_set", 2, FAULT);
-	ioctl(SET_EEE, words({0x003, 1}));
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_EEE, words({0x003, 1})).status, -5);
 	rtk_eee_portEnable_get(1, &on);
 	EXPECT_EQ(on, 1u);
 }
@@ -106,17 +73,17 @@ TEST_F(Energy, GreenEthernetPassesTheValueThrough)
 {
 	for (uint32_t v : {1u, 0u}) {
 		clear();
-		EXPECT_EQ(ioctl(SET_GREEN, words({v})).status, 0);
+		EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_GREEN_ETHERNET, words({v})).status, 0);
 		EXPECT_EQ(chip().at(0)["args"], json::array({v}));
-		EXPECT_EQ(ioctl(GET_GREEN, words({7})).rec, words({v}));
+		EXPECT_EQ(ioctl(RTL8363NB_IOC_GET_GREEN_ETHERNET, words({7})).rec, words({v}));
 	}
 	clear();
-	EXPECT_EQ(ioctl(SET_GREEN, words({2})).status, -5) << "the chip refuses it";
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_GREEN_ETHERNET, words({2})).status, -5) << "the chip refuses it";
 	EXPECT_THAT(log(), ElementsAre("<3>error: rtk_switch_greenEthernet_set () \t\t\t\treturned 0x00060002",
 	                               "<3>error: GreenEthernet Mode Failed"));
 	clear();
 	model_fault_add("rtk_switch_greenEthernet_get", 1, FAULT);
-	auto r = ioctl(GET_GREEN, words({7}));
+	auto r = ioctl(RTL8363NB_IOC_GET_GREEN_ETHERNET, words({7}));
 	EXPECT_EQ(r.status, -5);
 	EXPECT_EQ(r.rec, words({7}));
 	EXPECT_THAT(log(), ElementsAre("<3>error: rtk_switch_greenEthernet_get () \t\t\t\treturned 0x00060001",

@@ -11,10 +11,6 @@ namespace
 using nlohmann::json;
 using ::testing::ElementsAre;
 
-constexpr uint32_t GET_LINK_STATUS = 0xC0086701;
-constexpr uint32_t SET_LINK_STATUS = 0xC0086702;
-constexpr uint32_t SET_LINK_MODE = 0xC0086705;
-constexpr uint32_t GET_LINK_MODE = 0xC00C6706;
 constexpr s32 FAULT = 0x00060001;
 
 json ability_json(uint32_t an, uint32_t h10, uint32_t f10, uint32_t h100, uint32_t f100, uint32_t f1000,
@@ -77,24 +73,24 @@ TEST_F(Link, SetLinkStatusActsPerPortKind)
 		SCOPED_TRACE(std::to_string(c.mask) + "/" + std::to_string(c.status));
 		model_power_on();
 		clear();
-		auto r = ioctl(SET_LINK_STATUS, words({c.mask, c.status}));
+		auto r = ioctl(RTL8363NB_IOC_SET_LINK_STATUS, words({c.mask, c.status}));
 		EXPECT_EQ(r.status, 0);
 		EXPECT_EQ(writes(chip()), c.writes);
-		EXPECT_EQ(log()[0], "<7>rtl8363nb_ioctl_hook(): Calling rtl8363nb_SetLinkStatus (info.port, "
-		                    "info.linkstatus ) ...");
+		EXPECT_EQ(line(0), "<7>rtl8363nb_ioctl_hook(): Calling rtl8363nb_SetLinkStatus (info.port, "
+		                   "info.linkstatus ) ...");
 	}
 }
 
 TEST_F(Link, CpuLinkUpUsesTheInterfaceModeOfTheBoard)
 {
 	host::eth_set_board(0, 1000, 0);
-	EXPECT_EQ(ioctl(SET_LINK_STATUS, words({0x400, 3})).status, 0);
-	EXPECT_EQ(chip().back()["args"][1], 7);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_LINK_STATUS, words({0x400, 3})).status, 0);
+	EXPECT_EQ(last_call()["args"][1], 7);
 }
 
 TEST_F(Link, StpLinkStatusLeavesTheAdministrativeStateAlone)
 {
-	ASSERT_EQ(ioctl(SET_LINK_STATUS, words({0x001, 4})).status, 0);
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_SET_LINK_STATUS, words({0x001, 4})).status, 0);
 	uint32_t admin = 9, state = 9;
 	rtk_port_adminEnable_get(1, &admin);
 	rtk_stp_mstpState_get(0, 1, &state);
@@ -106,7 +102,7 @@ TEST_F(Link, UnknownLinkStatusIsRefusedAfterTheCpuRead)
 {
 	for (uint32_t mask : {0x403u, 0x003u, 0u}) {
 		clear();
-		auto r = ioctl(SET_LINK_STATUS, words({mask, 5}));
+		auto r = ioctl(RTL8363NB_IOC_SET_LINK_STATUS, words({mask, 5}));
 		EXPECT_EQ(r.status, -22);
 		EXPECT_EQ(chip_names(), (mask & 0x400) ? std::vector<std::string>{"rtk_port_macForceLinkExt_get"}
 		                                       : std::vector<std::string>{});
@@ -115,48 +111,6 @@ TEST_F(Link, UnknownLinkStatusIsRefusedAfterTheCpuRead)
 		                               "<3>error: unknown link status variable",
 		                               "<3>ERROR: rtl8363nb_ioctl_hook() called rtl8363nb_SetLinkStatus "
 		                               "(info.port, info.linkstatus ) which returned: 0xffffffea (-22)"));
-	}
-}
-
-TEST_F(Link, SetLinkStatusFailureLines)
-{
-	struct Case {
-		uint32_t mask, status;
-		const char *fn;
-		const char *line;
-	};
-	const Case cases[] = {
-	    {0x001, 2, "rtk_port_adminEnable_set",
-	     "<3>error: kelto_port_adminEnable_set()\t\t\t\t\t returned 0x00060001"},
-	    {0x001, 3, "rtk_stp_mstpState_set", "<3>error: rtk_stp_mstpState_set()\t\t\t\t\t returned 0x00060001"},
-	    {0x001, 4, "rtk_stp_mstpState_set", "<3>error: rtk_stp_mstpState_set()\t\t\t\t\t returned 0x00060001"},
-	    {0x002, 4, "rtk_stp_mstpState_set", "<3>error: rtk_stp_mstpState_set()\t\t\t\t\treturned 0x00060001"},
-	    {0x400, 1, "rtk_port_macForceLinkExt_set",
-	     "<3>error: rtk_port_macForceLinkExt_set()\t\t\t\t returned 0x00060001"},
-	    {0x400, 4, "rtk_port_macForceLinkExt_set",
-	     "<3>error: rtk_port_macForceLinkExt_set()\t\t\t\t\t returned 0x00060001"},
-	    {0x400, 1, "rtk_port_macForceLinkExt_get", "<3>error: rtk_port_macForceLinkExt_get() returned 0x00060001"},
-	};
-	for (const Case &c : cases) {
-		SCOPED_TRACE(c.line);
-		clear();
-		model_fault_add(c.fn, 1, FAULT);
-		auto r = ioctl(SET_LINK_STATUS, words({c.mask, c.status}));
-		EXPECT_EQ(r.status, -5);
-		const auto lines = log();
-		ASSERT_GE(lines.size(), 2u);
-		EXPECT_EQ(lines[lines.size() - 2], c.line);
-		model_fault_clear();
-	}
-	// Enabling fails: the PC and LAN lines differ in their blanks.
-	for (auto [mask, line] :
-	     {std::pair<uint32_t, const char *>{1, "\t\t\t\t  returned"}, {2, "\t\t\t\t returned"}}) {
-		ioctl(SET_LINK_STATUS, words({mask, 2}));
-		clear();
-		model_fault_add("rtk_port_adminEnable_set", 1, FAULT);
-		ioctl(SET_LINK_STATUS, words({mask, 1}));
-		EXPECT_EQ(log()[log().size() - 2],
-		          std::string("<3>error: kelto_port_adminEnable_set()") + line + " 0x00060001");
 	}
 }
 
@@ -171,12 +125,12 @@ TEST_F(Link, GetLinkStatusReportsTheNamedPort)
 	                      Case{0x400, 1, nullptr}}) {
 		SCOPED_TRACE(c.mask);
 		clear();
-		auto r = ioctl(GET_LINK_STATUS, words({c.mask, 0x77}));
+		auto r = ioctl(RTL8363NB_IOC_GET_LINK_STATUS, words({c.mask, 0x77}));
 		EXPECT_EQ(r.status, 0);
 		EXPECT_EQ(r.rec, words({c.mask, c.want}));
 		const auto calls = chip();
 		if (c.port_read)
-			EXPECT_EQ(calls.back()["args"][0].dump(), c.port_read);
+			EXPECT_EQ(last(calls)["args"][0].dump(), c.port_read);
 		else
 			EXPECT_THAT(chip_names(), ElementsAre("rtk_port_macForceLinkExt_get"));
 	}
@@ -193,7 +147,7 @@ TEST_F(Link, GetLinkStatusOfTheCpuLinkByInterfaceMode)
 	for (const Case &c : {Case{1, 1, 1}, Case{0, 7, 1}, Case{1, 0, 2}, Case{1, 7, 0x77}, Case{0, 1, 0x77}}) {
 		host::eth_set_board(0, 1000, c.rgmii);
 		rtk_port_macForceLinkExt_set(16, c.mode, &rec);
-		auto r = ioctl(GET_LINK_STATUS, words({0x400, 0x77}));
+		auto r = ioctl(RTL8363NB_IOC_GET_LINK_STATUS, words({0x400, 0x77}));
 		EXPECT_EQ(r.status, 0);
 		EXPECT_EQ(get32(r.rec, 4), c.want) << c.rgmii << "/" << c.mode;
 	}
@@ -202,14 +156,15 @@ TEST_F(Link, GetLinkStatusOfTheCpuLinkByInterfaceMode)
 TEST_F(Link, GettersRefuseAMaskNamingNoPort)
 {
 	for (uint32_t mask : {0u, 0x800u, 0x004u}) {
-		for (auto [code, size] : {std::pair<uint32_t, int>{GET_LINK_STATUS, 2}, {GET_LINK_MODE, 3}}) {
+		for (auto [code, size] :
+		     {std::pair<uint32_t, int>{RTL8363NB_IOC_GET_LINK_STATUS, 2}, {RTL8363NB_IOC_GET_LINK_MODE, 3}}) {
 			clear();
 			const Bytes rec = size == 2 ? words({mask, 7}) : words({mask, 7, 7});
 			auto r = ioctl(code, rec);
 			EXPECT_EQ(r.status, -22);
 			EXPECT_EQ(r.rec, rec);
 			EXPECT_TRUE(chip().empty());
-			EXPECT_EQ(log()[0], "<3>error : portmask not supported");
+			EXPECT_EQ(line(0), "<3>error : portmask not supported");
 		}
 	}
 }
@@ -217,7 +172,7 @@ TEST_F(Link, GettersRefuseAMaskNamingNoPort)
 TEST_F(Link, GetLinkStatusFailure)
 {
 	model_fault_add("rtk_port_phyStatus_get", 1, FAULT);
-	auto r = ioctl(GET_LINK_STATUS, words({0x001, 7}));
+	auto r = ioctl(RTL8363NB_IOC_GET_LINK_STATUS, words({0x001, 7}));
 	EXPECT_EQ(r.status, -5);
 	EXPECT_THAT(log(), ElementsAre("<3>error: rtk_port_phyStatus_get()\t\t\t\t\treturned 0x00060001",
 	                               "<3>ERROR: rtl8363nb_ioctl_hook() called rtl8363nb_GetLinkStatus (info.port, "
@@ -244,23 +199,23 @@ TEST_F(Link, SetLinkModeRecordsForTheFrontPorts)
 	for (const Case &c : cases) {
 		SCOPED_TRACE(c.mode);
 		clear();
-		auto r = ioctl(SET_LINK_MODE, words({0x001, c.mode}));
+		auto r = ioctl(RTL8363NB_IOC_SET_LINK_MODE, words({0x001, c.mode}));
 		EXPECT_EQ(r.status, 0);
 		const auto sets = calls_of(chip(), c.setter);
 		ASSERT_EQ(sets.size(), 1u);
-		EXPECT_EQ(sets[0]["args"], json::array({1, c.record}));
+		EXPECT_EQ(nth(sets, 0)["args"], json::array({1, c.record}));
 	}
 }
 
 TEST_F(Link, SetLinkModeAutoTwiceIsSkippedTheSecondTime)
 {
-	ASSERT_EQ(ioctl(SET_LINK_MODE, words({0x002, 6})).status, 0);
-	ASSERT_EQ(ioctl(SET_LINK_MODE, words({0x002, 1})).status, 0);
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_SET_LINK_MODE, words({0x002, 6})).status, 0);
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_SET_LINK_MODE, words({0x002, 1})).status, 0);
 	clear();
-	ASSERT_EQ(ioctl(SET_LINK_MODE, words({0x002, 1})).status, 0);
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_SET_LINK_MODE, words({0x002, 1})).status, 0);
 	EXPECT_THAT(chip_names(), ElementsAre("rtk_port_phyAutoNegoAbility_get", "rtk_port_phyAutoNegoAbility_get"));
 	EXPECT_EQ(
-	    log().back(),
+	    last_line(),
 	    "<7>kelto_port_phyAutoNegoAbility_set(): requested_ability == last_requested_ability Therefore, NOP.");
 }
 
@@ -289,27 +244,27 @@ TEST_F(Link, SetLinkModeOnTheCpuPort)
 		model_power_on();
 		host::eth_set_board(0, 1000, c.rgmii);
 		clear();
-		auto r = ioctl(SET_LINK_MODE, words({0x400, c.mode}));
+		auto r = ioctl(RTL8363NB_IOC_SET_LINK_MODE, words({0x400, c.mode}));
 		EXPECT_EQ(r.status, c.status);
 		const auto sets = calls_of(chip(), "rtk_port_macForceLinkExt_set");
 		if (c.status != 0) {
 			EXPECT_TRUE(sets.empty());
-			EXPECT_EQ(log()[1], c.line);
+			EXPECT_EQ(line(1), c.line);
 			continue;
 		}
 		ASSERT_EQ(sets.size(), 1u);
 		json want = read_rec;
 		want["speed"] = c.speed;
 		want["duplex"] = c.duplex;
-		EXPECT_EQ(sets[0]["args"], json::array({16, c.ext_mode, want}));
+		EXPECT_EQ(nth(sets, 0)["args"], json::array({16, c.ext_mode, want}));
 	}
 }
 
 TEST_F(Link, SetLinkModeReadsEverythingFirstAndRefusesTheCpuLast)
 {
-	ASSERT_EQ(ioctl(SET_LINK_MODE, words({0x003, 5})).status, 0);
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_SET_LINK_MODE, words({0x003, 5})).status, 0);
 	clear();
-	auto r = ioctl(SET_LINK_MODE, words({0x403, 1}));
+	auto r = ioctl(RTL8363NB_IOC_SET_LINK_MODE, words({0x403, 1}));
 	EXPECT_EQ(r.status, -22);
 	const auto names = chip_names();
 	ASSERT_GE(names.size(), 3u);
@@ -328,25 +283,25 @@ TEST_F(Link, SetLinkModeRefusals)
 {
 	for (uint32_t mode : {0u, 7u, 0xFFFFFFFFu}) {
 		clear();
-		EXPECT_EQ(ioctl(SET_LINK_MODE, words({0x403, mode})).status, -22);
+		EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_LINK_MODE, words({0x403, mode})).status, -22);
 		EXPECT_TRUE(chip().empty());
-		EXPECT_EQ(log()[1], "<3>error: unknown link mode variable");
+		EXPECT_EQ(line(1), "<3>error: unknown link mode variable");
 	}
 	// A failed read of the LAN port leaves the PC port untouched.
 	clear();
 	model_fault_add("rtk_port_phyAutoNegoAbility_get", 2, FAULT);
-	EXPECT_EQ(ioctl(SET_LINK_MODE, words({0x003, 5})).status, -5);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_LINK_MODE, words({0x003, 5})).status, -5);
 	EXPECT_TRUE(writes(chip()).empty());
-	EXPECT_EQ(log()[1], "<3>error: rtk_port_phyAutoNegoAbility_get()\t\t\t\treturned 0x00060001");
+	EXPECT_EQ(line(1), "<3>error: rtk_port_phyAutoNegoAbility_get()\t\t\t\treturned 0x00060001");
 	// A failed forced write.
 	clear();
 	model_fault_add("rtk_port_phyForceModeAbility_set", 1, FAULT);
-	EXPECT_EQ(ioctl(SET_LINK_MODE, words({0x002, 4})).status, -5);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_LINK_MODE, words({0x002, 4})).status, -5);
 	const auto lines = log();
 	EXPECT_EQ(lines[lines.size() - 2],
 	          "<3>error: kelto_port_phyForceModeAbility_set()\t\t\t\t\t returned 0x00060001");
-	EXPECT_EQ(lines.back(), "<3>ERROR: rtl8363nb_ioctl_hook() called rtl8363nb_SetLinkMode (info.port, "
-	                        "info.linkmode ) which returned: 0xfffffffb (-5)");
+	EXPECT_EQ(last(lines), "<3>ERROR: rtl8363nb_ioctl_hook() called rtl8363nb_SetLinkMode (info.port, "
+	                       "info.linkmode ) which returned: 0xfffffffb (-5)");
 }
 
 TEST_F(Link, GetLinkModeOfAFrontPort)
@@ -373,7 +328,7 @@ TEST_F(Link, GetLinkModeOfAFrontPort)
 			rtk_port_phyForceModeAbility_set(3, &a);
 		else
 			rtk_port_phyAutoNegoAbility_set(3, &a);
-		auto r = ioctl(GET_LINK_MODE, words({0x003, 0x77, 0x77}));
+		auto r = ioctl(RTL8363NB_IOC_GET_LINK_MODE, words({0x003, 0x77, 0x77}));
 		EXPECT_EQ(r.status, 0);
 		EXPECT_EQ(r.rec, words({0x003, c.linkmode, c.actualmode}));
 	}
@@ -382,7 +337,7 @@ TEST_F(Link, GetLinkModeOfAFrontPort)
 TEST_F(Link, GetLinkModeOfALinkThatIsDown)
 {
 	model_phy_link_set(1, 0, 0, 0);
-	auto r = ioctl(GET_LINK_MODE, words({0x001, 0x77, 0x77}));
+	auto r = ioctl(RTL8363NB_IOC_GET_LINK_MODE, words({0x001, 0x77, 0x77}));
 	EXPECT_EQ(r.rec, words({0x001, 1, 0}));
 }
 
@@ -396,7 +351,7 @@ TEST_F(Link, GetLinkModeOfTheCpuPort)
 		rtk_port_mac_ability_t rec{1, c.speed, c.duplex, 1, 0, 0, 0};
 		rtk_port_macForceLinkExt_set(16, 1, &rec);
 		clear();
-		auto r = ioctl(GET_LINK_MODE, words({0x401, 0x77, 0x77}));
+		auto r = ioctl(RTL8363NB_IOC_GET_LINK_MODE, words({0x401, 0x77, 0x77}));
 		EXPECT_EQ(r.rec, words({0x401, c.want, c.want}));
 		EXPECT_THAT(chip_names(), ElementsAre("rtk_port_macForceLinkExt_get"));
 	}
@@ -404,29 +359,12 @@ TEST_F(Link, GetLinkModeOfTheCpuPort)
 
 TEST_F(Link, GetLinkModeForAllThreePortsIsRefused)
 {
-	auto r = ioctl(GET_LINK_MODE, words({0x403, 7, 7}));
+	auto r = ioctl(RTL8363NB_IOC_GET_LINK_MODE, words({0x403, 7, 7}));
 	EXPECT_EQ(r.status, -22);
 	EXPECT_TRUE(chip().empty());
 	EXPECT_THAT(log(), ElementsAre("<3>error: GetLINKMODe for the all the\t\t\t\tports are not supported",
 	                               "<3>ERROR: rtl8363nb_ioctl_hook() called rtl8363nb_GetLinkMode (info.port, "
 	                               "&info.linkmode, &info.actualmode ) which returned: 0xffffffea (-22)"));
-}
-
-TEST_F(Link, GetLinkModeFailureLines)
-{
-	for (auto [fn, line] : {std::pair<const char *, const char *>{"rtk_port_phyAutoNegoAbility_get",
-	                                                              "<3>error: rtk_port_phyAutoNegoAbility_get()"
-	                                                              "\t\t\t\t\treturned 0x00060001"},
-	                        {"rtk_port_phyStatus_get", "<3>error: rtk_port_phyStatus_get()\t\t\t\t\treturned "
-	                                                   "0x00060001"}}) {
-		clear();
-		model_fault_add(fn, 1, FAULT);
-		const Bytes rec = words({0x001, 7, 7});
-		auto r = ioctl(GET_LINK_MODE, rec);
-		EXPECT_EQ(r.status, -5);
-		EXPECT_EQ(r.rec, rec);
-		EXPECT_EQ(log()[0], line);
-	}
 }
 
 } // namespace

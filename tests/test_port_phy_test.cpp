@@ -10,11 +10,6 @@ namespace
 using nlohmann::json;
 using ::testing::ElementsAre;
 
-constexpr uint32_t LED_TEST = 0xC0046724;
-constexpr uint32_t SET_TEST_MODE = 0xC0086725;
-constexpr uint32_t GET_TEST_MODE = 0xC0086726;
-constexpr uint32_t RESET_LINK = 0xC0046733;
-constexpr uint32_t RESTART_AN = 0xC0046734;
 constexpr s32 FAULT = 0x00060001;
 
 // Port, register and value of every register write.
@@ -36,9 +31,9 @@ TEST_F(PhyTest, ControlBitsAreOredIntoRegisterZero)
 		std::vector<std::string> writes;
 	};
 	const Case cases[] = {
-	    {RESTART_AN, 0x001, {"[1,0,4928]"}}, // 0x1140 -> 0x1340
-	    {RESTART_AN, 0x003, {"[1,0,4928]", "[3,0,4928]"}},
-	    {RESET_LINK, 0x002, {"[3,0,37184]"}}, // 0x1140 -> 0x9140
+	    {RTL8363NB_IOC_RESTART_AUTONEG, 0x001, {"[1,0,4928]"}}, // 0x1140 -> 0x1340
+	    {RTL8363NB_IOC_RESTART_AUTONEG, 0x003, {"[1,0,4928]", "[3,0,4928]"}},
+	    {RTL8363NB_IOC_RESET_LINK_ON_PORT, 0x002, {"[3,0,37184]"}}, // 0x1140 -> 0x9140
 	};
 	for (const Case &c : cases) {
 		clear();
@@ -54,23 +49,23 @@ TEST_F(PhyTest, ControlBitsAreOredIntoRegisterZero)
 
 TEST_F(PhyTest, ControlBitMasksAndFailures)
 {
-	for (uint32_t code : {RESET_LINK, RESTART_AN}) {
+	for (uint32_t code : {RTL8363NB_IOC_RESET_LINK_ON_PORT, RTL8363NB_IOC_RESTART_AUTONEG}) {
 		for (uint32_t mask : {0u, 0x400u, 0x403u, 0x004u}) {
 			clear();
 			EXPECT_EQ(ioctl(code, words({mask})).status, -22);
 			EXPECT_TRUE(chip().empty());
-			EXPECT_EQ(log()[0], "<3>error : portmask not supported");
+			EXPECT_EQ(line(0), "<3>error : portmask not supported");
 		}
 	}
 	clear();
 	model_fault_add("rtk_port_phyReg_get", 1, FAULT);
-	EXPECT_EQ(ioctl(RESET_LINK, words({0x001})).status, -5);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_RESET_LINK_ON_PORT, words({0x001})).status, -5);
 	EXPECT_THAT(log(), ElementsAre("<3>error: rtk_port_phyReg_get() returned 0x00060001",
 	                               "<3>error: Reset Link on Port Failed"));
 	// The LAN port's write fails after the PC port was restarted.
 	clear();
 	model_fault_add("rtk_port_phyReg_set", 2, FAULT);
-	EXPECT_EQ(ioctl(RESTART_AN, words({0x003})).status, -5);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_RESTART_AUTONEG, words({0x003})).status, -5);
 	EXPECT_THAT(log(), ElementsAre("<3>error: rtk_port_phyReg_set() returned 0x00060001",
 	                               "<3>error: Restart Auto Negotiation Failed"));
 	EXPECT_EQ(reg_writes(chip()).size(), 2u);
@@ -78,18 +73,18 @@ TEST_F(PhyTest, ControlBitMasksAndFailures)
 
 TEST_F(PhyTest, TestModeReplacesBitsFifteenToThirteen)
 {
-	EXPECT_EQ(ioctl(SET_TEST_MODE, words({0x002, 4})).status, 0);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_TEST_MODE, words({0x002, 4})).status, 0);
 	EXPECT_THAT(reg_writes(chip()), ElementsAre("[3,9,33536]")); // 0x0300 -> 0x8300
-	EXPECT_EQ(ioctl(GET_TEST_MODE, words({0x002, 7})).rec, words({0x002, 4}));
-	EXPECT_EQ(ioctl(GET_TEST_MODE, words({0x001, 7})).rec, words({0x001, 0}));
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_GET_TEST_MODE, words({0x002, 7})).rec, words({0x002, 4}));
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_GET_TEST_MODE, words({0x001, 7})).rec, words({0x001, 0}));
 	clear();
-	EXPECT_EQ(ioctl(SET_TEST_MODE, words({0x002, 0})).status, 0);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_TEST_MODE, words({0x002, 0})).status, 0);
 	EXPECT_THAT(reg_writes(chip()), ElementsAre("[3,9,768]")); // 0x8300 -> 0x0300
 
 	// Bits outside the test mode field stay as they were.
 	model_phy_reg_poke(1, 9, 0xFFFF);
 	clear();
-	EXPECT_EQ(ioctl(SET_TEST_MODE, words({0x003, 1})).status, 0);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_TEST_MODE, words({0x003, 1})).status, 0);
 	EXPECT_THAT(reg_writes(chip()), ElementsAre("[1,9,16383]", "[3,9,8960]")); // 0x3FFF, 0x2300
 }
 
@@ -97,22 +92,22 @@ TEST_F(PhyTest, TestModeRefusals)
 {
 	for (auto [mask, mode] : {std::pair<uint32_t, uint32_t>{1, 5}, {3, 5}, {0x400, 5}, {0, 1}, {0x403, 1}}) {
 		clear();
-		EXPECT_EQ(ioctl(SET_TEST_MODE, words({mask, mode})).status, -22);
+		EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_TEST_MODE, words({mask, mode})).status, -22);
 		EXPECT_TRUE(chip().empty());
 		EXPECT_THAT(log(), ElementsAre("<3>error : Input not supported", "<3>error: Set Test Mode Failed"));
 	}
 	for (uint32_t mask : {3u, 0u, 0x400u}) {
 		clear();
 		const Bytes rec = words({mask, 7});
-		auto r = ioctl(GET_TEST_MODE, rec);
+		auto r = ioctl(RTL8363NB_IOC_GET_TEST_MODE, rec);
 		EXPECT_EQ(r.status, -22);
 		EXPECT_EQ(r.rec, rec);
 		EXPECT_THAT(log(), ElementsAre("<3>Error : portmask not supported", "<3>error: Get Test Mode Failed"));
 	}
 	clear();
 	model_fault_add("rtk_port_phyReg_get", 1, FAULT);
-	EXPECT_EQ(ioctl(GET_TEST_MODE, words({0x001, 7})).status, -5);
-	EXPECT_EQ(log()[0], "<3>error: rtk_port_phyReg_get() returned 0x00060001");
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_GET_TEST_MODE, words({0x001, 7})).status, -5);
+	EXPECT_EQ(line(0), "<3>error: rtk_port_phyReg_get() returned 0x00060001");
 }
 
 TEST_F(PhyTest, LedTestForcesTheLanPort)
@@ -125,19 +120,19 @@ TEST_F(PhyTest, LedTestForcesTheLanPort)
 	for (const Case &c : {Case{0, 1, 3, 2}, Case{0, 2, 3, 3}, Case{0, 3, 3, 0}, Case{1, 1, 1, 2}}) {
 		host::eth_set_board(c.swap, 1000, 1);
 		clear();
-		EXPECT_EQ(ioctl(LED_TEST, words({c.mode})).status, 0);
+		EXPECT_EQ(ioctl(RTL8363NB_IOC_ETHERNET_LED_TEST, words({c.mode})).status, 0);
 		EXPECT_EQ(chip().at(0)["args"], json::array({c.port, 0, c.code}));
 		EXPECT_EQ(model_led_force_mode(c.port, 0), c.code);
 	}
 	for (uint32_t mode : {0u, 4u, 0xFFFFFFFFu}) {
 		clear();
-		EXPECT_EQ(ioctl(LED_TEST, words({mode})).status, -22);
+		EXPECT_EQ(ioctl(RTL8363NB_IOC_ETHERNET_LED_TEST, words({mode})).status, -22);
 		EXPECT_TRUE(chip().empty());
 		EXPECT_THAT(log(), ElementsAre("<3>error : Invalid mode", "<3>error: Ethernet Led Test Failed"));
 	}
 	clear();
 	model_fault_add("rtk_led_modeForce_set", 1, FAULT);
-	EXPECT_EQ(ioctl(LED_TEST, words({1})).status, -5);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_ETHERNET_LED_TEST, words({1})).status, -5);
 	EXPECT_THAT(log(), ElementsAre("<3>error: rtk_led_modeForce_set() returned 0x00060001",
 	                               "<3>error: Ethernet Led Test Failed"));
 }

@@ -86,7 +86,7 @@ TEST_F(Setters, ScalarSetterWritesThenReadsBack)
 	                        "<7>kelto_port_phyMdx_set(): Calling rtk_port_phyMdx_get(port, &current_mode) ...",
 	                        "<7>kelto_port_phyMdx_set(): current_mode = 2"));
 	EXPECT_THAT(chip_names(), ElementsAre("rtk_port_phyMdx_get", "rtk_port_phyMdx_set", "rtk_port_phyMdx_get"));
-	EXPECT_EQ(chip()[1]["args"], nlohmann::json::array({1, 2}));
+	EXPECT_EQ(call(1)["args"], nlohmann::json::array({1, 2}));
 }
 
 TEST_F(Setters, ScalarSetterFailuresReturnTheChipCode)
@@ -118,7 +118,7 @@ TEST_F(Setters, ScalarSetterFailuresReturnTheChipCode)
 		clear();
 		model_fault_add(c.fn, c.nth, FAULT);
 		EXPECT_EQ(kelto_port_adminEnable_set(3, 0), FAULT);
-		EXPECT_EQ(log().back(), c.line);
+		EXPECT_EQ(last_line(), c.line);
 		EXPECT_EQ(chip().size(), c.calls);
 		uint32_t state = 9;
 		rtk_port_adminEnable_get(3, &state);
@@ -139,8 +139,8 @@ TEST_F(Setters, RoleLabelsFollowSwapPort)
 		host::eth_set_board(c.swap, 1000, 1);
 		clear();
 		kelto_port_adminEnable_set(c.port, 1);
-		EXPECT_EQ(log()[0], "<7>kelto_port_adminEnable_set(): ==========[ port = " + std::to_string(c.port) +
-		                        " <" + c.label + "> ]==========");
+		EXPECT_EQ(line(0), "<7>kelto_port_adminEnable_set(): ==========[ port = " + std::to_string(c.port) +
+		                       " <" + c.label + "> ]==========");
 	}
 }
 
@@ -166,10 +166,10 @@ TEST_F(Setters, AutoNegotiationWritePathTracesEveryStep)
 	EXPECT_THAT(log(), ElementsAreArray(want));
 
 	const auto calls = chip();
-	EXPECT_EQ(calls[1]["call"], "rtk_port_phyAutoNegoAbility_set");
+	EXPECT_EQ(nth(calls, 1)["call"], "rtk_port_phyAutoNegoAbility_set");
 	std::vector<int> regs;
 	for (size_t i = 3; i < calls.size(); i++)
-		regs.push_back(calls[i]["args"][1]);
+		regs.push_back(nth(calls, i)["args"][1]);
 	EXPECT_THAT(regs, ElementsAre(0, 1, 4, 5, 9, 10, 26));
 	EXPECT_EQ(std::memcmp(&last_requested_ability[0], &req, sizeof(req)), 0);
 	EXPECT_EQ(last_requested_ability[1].AutoNegotiation, 0u) << "the LAN element stays";
@@ -180,7 +180,7 @@ TEST_F(Setters, ZeroRequestAfterLoadMatchesTheZeroMemory)
 	rtk_port_phy_ability_t zero{};
 	EXPECT_EQ(kelto_port_phyAutoNegoAbility_set(3, &zero), 0);
 	EXPECT_EQ(
-	    log().back(),
+	    last_line(),
 	    "<7>kelto_port_phyAutoNegoAbility_set(): requested_ability == last_requested_ability Therefore, NOP.");
 	EXPECT_THAT(chip_names(), ElementsAre("rtk_port_phyAutoNegoAbility_get"));
 }
@@ -194,7 +194,7 @@ TEST_F(Setters, RepeatedRequestIsSkippedEvenWhenTheChipDiffers)
 	clear();
 	EXPECT_EQ(kelto_port_phyAutoNegoAbility_set(1, &req), 0);
 	EXPECT_EQ(
-	    log().back(),
+	    last_line(),
 	    "<7>kelto_port_phyAutoNegoAbility_set(): requested_ability == last_requested_ability Therefore, NOP.");
 	EXPECT_THAT(chip_names(), ElementsAre("rtk_port_phyAutoNegoAbility_get"));
 }
@@ -215,7 +215,7 @@ TEST_F(Setters, RequestEqualToTheChipIsSkippedAndNotRemembered)
 {
 	rtk_port_phy_ability_t req = AN_ALL;
 	EXPECT_EQ(kelto_port_phyAutoNegoAbility_set(1, &req), 0);
-	EXPECT_EQ(log().back(),
+	EXPECT_EQ(last_line(),
 	          "<7>kelto_port_phyAutoNegoAbility_set(): requested_ability == current_ability Therefore, NOP.");
 	EXPECT_EQ(last_requested_ability[0].AutoNegotiation, 0u);
 }
@@ -228,7 +228,7 @@ TEST_F(Setters, MemoryElementFollowsSwapPort)
 	ASSERT_EQ(kelto_port_phyAutoNegoAbility_set(1, &lan), 0);
 	EXPECT_EQ(last_requested_ability[0].Full_100, 1u);
 	EXPECT_EQ(last_requested_ability[1].Full_10, 1u);
-	EXPECT_EQ(log()[0], "<7>kelto_port_phyAutoNegoAbility_set(): ==========[ port = 3 <PC > ]==========");
+	EXPECT_EQ(line(0), "<7>kelto_port_phyAutoNegoAbility_set(): ==========[ port = 3 <PC > ]==========");
 }
 
 TEST_F(Setters, FailureAfterTheWriteKeepsTheChipAndNotTheMemory)
@@ -258,8 +258,8 @@ TEST_F(Setters, FailureAfterTheWriteKeepsTheChipAndNotTheMemory)
 		rtk_port_phy_ability_t req = AN_100F;
 		EXPECT_EQ(kelto_port_phyAutoNegoAbility_set(3, &req), FAULT);
 		const auto lines = log();
-		EXPECT_EQ(lines.back(), "<3>ERROR: kelto_port_phyAutoNegoAbility_set() called " + std::string(c.call) +
-		                            " which returned: 0x00060001 (393217)");
+		EXPECT_EQ(last(lines), "<3>ERROR: kelto_port_phyAutoNegoAbility_set() called " + std::string(c.call) +
+		                           " which returned: 0x00060001 (393217)");
 		size_t regs = 0;
 		for (const auto &l : lines)
 			regs += l.find("_REG(") != std::string::npos;
@@ -271,7 +271,7 @@ TEST_F(Setters, FailureAfterTheWriteKeepsTheChipAndNotTheMemory)
 		clear();
 		EXPECT_EQ(kelto_port_phyAutoNegoAbility_set(3, &req), 0);
 		EXPECT_EQ(
-		    log().back(),
+		    last_line(),
 		    "<7>kelto_port_phyAutoNegoAbility_set(): requested_ability == current_ability Therefore, NOP.");
 	}
 }
@@ -281,10 +281,10 @@ TEST_F(Setters, ForcedModeSetterHasNoMemory)
 	rtk_port_phy_ability_t forced = FORCED_100F;
 	ASSERT_EQ(kelto_port_phyForceModeAbility_set(1, &forced), 0);
 	EXPECT_EQ(last_requested_ability[0].Full_100, 0u);
-	EXPECT_EQ(log().back(), "<7>kelto_port_phyForceModeAbility_set(): PHY_RESOLVED_REG(26) = 0x001C");
+	EXPECT_EQ(last_line(), "<7>kelto_port_phyForceModeAbility_set(): PHY_RESOLVED_REG(26) = 0x001C");
 	clear();
 	EXPECT_EQ(kelto_port_phyForceModeAbility_set(1, &forced), 0);
-	EXPECT_EQ(log().back(),
+	EXPECT_EQ(last_line(),
 	          "<7>kelto_port_phyForceModeAbility_set(): requested_ability == current_ability Therefore, NOP.");
 	EXPECT_THAT(chip_names(), ElementsAre("rtk_port_phyForceModeAbility_get"));
 }

@@ -29,75 +29,78 @@ TEST_F(Sim, BuildersWriteTheRulesOfTheirClasses)
 {
 	const BuildCase cases[] = {
 	    {"STP then LLDP",
-	     kForwardBPDUs,
+	     RTL8363NB_IOC_FORWARD_BPDUS,
 	     words({0x001, 0x002, 0x0003, 1}),
 	     {mac_then(" ports=1 to=3 pol=32 keep"), "ETHERTYPE," + mac_then(" ports=1 to=3 pol=33 keep")}},
 	    {"both EAPOL destinations in one rule, unicast first",
-	     kForwardBPDUs,
+	     RTL8363NB_IOC_FORWARD_BPDUS,
 	     words({0x002, 0x401, 0x0018, 0}),
 	     {"ETHERTYPE," + mac_then("," + std::string(kMac) + " ports=3 to=1,16 pol=32")}},
 	    {"0x0004 adds both destinations",
-	     kForwardBPDUs,
+	     RTL8363NB_IOC_FORWARD_BPDUS,
 	     words({0x400, 0x003, 0x0004, 1}),
 	     {"ETHERTYPE," + mac_then("," + std::string(kMac) + " ports=16 to=1,3 pol=32 keep")}},
-	    {"no BPDU class", kForwardBPDUs, words({0x001, 0x002, 0xFF00, 1}), {}},
-	    {"0x0300 matches neither exact value", kForwardAllPackets, forward_all_rec(1, 2, 0x0300, 5, 1), {}},
-	    {"class 0 writes nothing", kForwardAllPackets, forward_all_rec(1, 2, 0, 5, 1), {}},
+	    {"no BPDU class", RTL8363NB_IOC_FORWARD_BPDUS, words({0x001, 0x002, 0xFF00, 1}), {}},
+	    {"0x0300 matches neither exact value",
+	     RTL8363NB_IOC_FORWARD_ALL_PACKETS,
+	     forward_all_rec(1, 2, 0x0300, 5, 1),
+	     {}},
+	    {"class 0 writes nothing", RTL8363NB_IOC_FORWARD_ALL_PACKETS, forward_all_rec(1, 2, 0, 5, 1), {}},
 	    {"tagged, VLAN 4095 matched",
-	     kForwardAllPackets,
+	     RTL8363NB_IOC_FORWARD_ALL_PACKETS,
 	     forward_all_rec(1, 2, 0x0100, 4095, 1),
 	     {"CTAG,CTAG tagged ports=1 to=3 pol=32 keep"}},
 	    {"tagged, VLAN 4096 is any",
-	     kForwardAllPackets,
+	     RTL8363NB_IOC_FORWARD_ALL_PACKETS,
 	     forward_all_rec(1, 2, 0x0100, 4096, 1),
 	     {"CTAG tagged ports=1 to=3 pol=32 keep"}},
 	    {"untagged",
-	     kForwardAllPackets,
+	     RTL8363NB_IOC_FORWARD_ALL_PACKETS,
 	     forward_all_rec(2, 0x400, 0x0200, 7, 1),
 	     {"CTAG untagged ports=3 to=16 pol=32 keep"}},
 	    {"broadcast of a VLAN only, no tagged rule",
-	     kForwardAllPackets,
+	     RTL8363NB_IOC_FORWARD_ALL_PACKETS,
 	     forward_all_rec(1, 2, 0x1100, 10, 1),
 	     {mac_then(",CTAG tagged ports=1 to=3 pol=32 keep")}},
 	    {"0xFFFF: three address rules, each tagged",
-	     kForwardAllPackets,
+	     RTL8363NB_IOC_FORWARD_ALL_PACKETS,
 	     forward_all_rec(1, 2, 0xFFFF, 65535, 1),
 	     {mac_then(" tagged ports=1 to=3 pol=32 keep"), mac_then(" tagged ports=1 to=3 pol=33 keep"),
 	      mac_then(" tagged ports=1 to=3 pol=34 keep")}},
 	    {"0x0100 wins over 0x0200",
-	     kForwardAllPackets,
+	     RTL8363NB_IOC_FORWARD_ALL_PACKETS,
 	     forward_all_rec(1, 2, 0x4300, 1, 1),
 	     {mac_then(",CTAG tagged ports=1 to=3 pol=32 keep")}},
 	    {"multicast and unicast, untagged",
-	     kForwardAllPackets,
+	     RTL8363NB_IOC_FORWARD_ALL_PACKETS,
 	     forward_all_rec(1, 2, 0x6200, 1, 1),
 	     {mac_then(" untagged ports=1 to=3 pol=32 keep"), mac_then(" untagged ports=1 to=3 pol=33 keep")}},
 	    {"keep_ctag other than 1",
-	     kForwardAllPackets,
+	     RTL8363NB_IOC_FORWARD_ALL_PACKETS,
 	     forward_all_rec(1, 2, 0x1000, 1, 2),
 	     {mac_then(" ports=1 to=3 pol=32")}},
 	    {"empty destination discards",
-	     kForwardAllPackets,
+	     RTL8363NB_IOC_FORWARD_ALL_PACKETS,
 	     forward_all_rec(1, 0, 0x1000, 1, 1),
 	     {mac_then(" ports=1 to=none pol=32 keep")}},
 	    {"no port bits in the source",
-	     kForwardAllPackets,
+	     RTL8363NB_IOC_FORWARD_ALL_PACKETS,
 	     forward_all_rec(0x004, 0x001, 0x1000, 1, 1),
 	     {mac_then(" ports=none to=1 pol=32 keep")}},
 	    {"no redirect",
-	     kForwardNoRedirect,
+	     RTL8363NB_IOC_FORWARD_ALL_NO_REDIRECT,
 	     no_redirect_rec(0x403, 0x4000, 9999, 1),
 	     {mac_then(" ports=1,3,16 pol=32 keep")}},
 	    {"no redirect, tagged of a VLAN",
-	     kForwardNoRedirect,
+	     RTL8363NB_IOC_FORWARD_ALL_NO_REDIRECT,
 	     no_redirect_rec(0x001, 0x0100, 3, 0),
 	     {"CTAG,CTAG tagged ports=1 pol=32"}},
 	    {"drop 0x0210 takes the BPDU path",
-	     kDropPackets,
+	     RTL8363NB_IOC_DROP_PACKETS,
 	     drop_rec(0x403, 0x0210, 5),
 	     {"ETHERTYPE," + mac_then(" ports=1,3,16 to=none pol=32 keep")}},
 	    {"drop a frame class",
-	     kDropPackets,
+	     RTL8363NB_IOC_DROP_PACKETS,
 	     drop_rec(0x002, 0x2100, 12),
 	     {mac_then(",CTAG tagged ports=3 to=none pol=32 keep")}},
 	};
@@ -117,9 +120,9 @@ TEST_F(Sim, BuildersWriteTheRulesOfTheirClasses)
 TEST_F(Sim, BuildersFollowSwapPortAndAppendAtTheCounter)
 {
 	host::eth_set_board(1, 1000, 1);
-	ASSERT_EQ(ioctl(kForwardBPDUs, words({0x001, 0x402, 0x0002, 1})).status, 0);
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_FORWARD_BPDUS, words({0x001, 0x402, 0x0002, 1})).status, 0);
 	host::eth_set_board(0, 1000, 1);
-	ASSERT_EQ(ioctl(kForwardBPDUs, words({0x001, 0x402, 0x0002, 1})).status, 0);
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_FORWARD_BPDUS, words({0x001, 0x402, 0x0002, 1})).status, 0);
 	EXPECT_EQ(nextFreeRuleNum, 2u);
 	EXPECT_THAT(rule_table(),
 	            ElementsAre(mac_then(" ports=3 to=1,16 pol=32 keep"), mac_then(" ports=1 to=3,16 pol=33 keep")));
@@ -128,8 +131,8 @@ TEST_F(Sim, BuildersFollowSwapPortAndAppendAtTheCounter)
 TEST_F(Sim, ExactFieldValuesOfTheRules)
 {
 	// EAPOL to the PAE group address, and one VLAN's tagged frames.
-	ASSERT_EQ(ioctl(kForwardBPDUs, words({0x001, 0x002, 0x0010, 1})).status, 0);
-	ASSERT_EQ(ioctl(kForwardAllPackets, forward_all_rec(1, 2, 0x0100, 4095, 1)).status, 0);
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_FORWARD_BPDUS, words({0x001, 0x002, 0x0010, 1})).status, 0);
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_FORWARD_ALL_PACKETS, forward_all_rec(1, 2, 0x0100, 4095, 1)).status, 0);
 	rtk_filter_cfg_raw_t raw{};
 	rtk_filter_action_t act{};
 	ASSERT_EQ(rtk_filter_igrAcl_cfg_get(0, &raw, &act), 0);
@@ -152,23 +155,23 @@ TEST_F(Sim, RefusalsWriteNothing)
 {
 	const RefusalCase cases[] = {
 	    {"BPDUs, shared port bit",
-	     kForwardBPDUs,
+	     RTL8363NB_IOC_FORWARD_BPDUS,
 	     words({0x003, 0x002, 0x0002, 1}),
 	     {"<3>error: Portmask Overlap", "<3>error: Forward BPDUs Failed"}},
 	    {"BPDUs, shared bit outside the ports",
-	     kForwardBPDUs,
+	     RTL8363NB_IOC_FORWARD_BPDUS,
 	     words({0x801, 0x802, 0x0002, 1}),
 	     {"<3>error: Portmask Overlap", "<3>error: Forward BPDUs Failed"}},
 	    {"frames, overlap",
-	     kForwardAllPackets,
+	     RTL8363NB_IOC_FORWARD_ALL_PACKETS,
 	     forward_all_rec(0x400, 0x401, 0x1000, 1, 1),
 	     {"<3>Error: Portmask Overlap", "<3>error: Forward AllPackets Failed"}},
 	    {"frames, BPDU class",
-	     kForwardAllPackets,
+	     RTL8363NB_IOC_FORWARD_ALL_PACKETS,
 	     forward_all_rec(1, 2, 0x1001, 1, 1),
 	     {"<3>Error:\t\t\tFunction does not handle BPDU packets", "<3>error: Forward AllPackets Failed"}},
 	    {"no redirect, BPDU class",
-	     kForwardNoRedirect,
+	     RTL8363NB_IOC_FORWARD_ALL_NO_REDIRECT,
 	     no_redirect_rec(1, 0x0080, 1, 1),
 	     {"<3>Error:Function\t\t\t\t does not handle BPDU packets",
 	      "<3>error: Forward AllPackets NoRedirect Failed"}},
@@ -196,7 +199,7 @@ TEST_F(Sim, FailureInTheSecondRuleKeepsTheFirst)
 		ASSERT_EQ(rtk_filter_igrAcl_cfg_delAll(), 0);
 		ASSERT_EQ(model_fault_add(f.fn, f.nth, CHIP_ERR_FAILED), 0);
 		clear();
-		EXPECT_EQ(ioctl(kForwardBPDUs, words({0x001, 0x002, 0x0003, 1})).status, CHIP_ERR_FAILED)
+		EXPECT_EQ(ioctl(RTL8363NB_IOC_FORWARD_BPDUS, words({0x001, 0x002, 0x0003, 1})).status, CHIP_ERR_FAILED)
 		    << "the chip's code, unchanged";
 		EXPECT_THAT(log(), ElementsAre("<3>error: Forward BPDUs Failed"));
 		EXPECT_EQ(nextFreeRuleNum, 1u);
@@ -208,9 +211,9 @@ TEST_F(Sim, FailureInTheSecondRuleKeepsTheFirst)
 TEST_F(Sim, DropPacketsReportsTheBuilderItCalled)
 {
 	ASSERT_EQ(model_fault_add("rtk_filter_igrAcl_cfg_add", 1, CHIP_ERR_INDEX), 0);
-	EXPECT_EQ(ioctl(kDropPackets, drop_rec(0x001, 0x0001, 0)).status, -5);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_DROP_PACKETS, drop_rec(0x001, 0x0001, 0)).status, -5);
 	ASSERT_EQ(model_fault_add("rtk_filter_igrAcl_field_add", 1, CHIP_ERR_INPUT), 0);
-	EXPECT_EQ(ioctl(kDropPackets, drop_rec(0x001, 0x4000, 0)).status, -5);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_DROP_PACKETS, drop_rec(0x001, 0x4000, 0)).status, -5);
 	EXPECT_THAT(log(), ElementsAre("<3>error: rtl8363nb_ForwardBPDUs() returned 0x00060006",
 	                               "<3>error: Drop Packets Failed",
 	                               "<3>error: rtl8363nb_ForwardAllPackets() returned 0x00060002",
@@ -221,23 +224,23 @@ TEST_F(Sim, DropPacketsReportsTheBuilderItCalled)
 TEST_F(Sim, RuleBeyondTheTableIsRefusedByTheChip)
 {
 	nextFreeRuleNum = FILTER_TABLE_SIZE - 1;
-	ASSERT_EQ(ioctl(kForwardAllPackets, forward_all_rec(1, 2, 0x1000, 1, 1)).status, 0);
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_FORWARD_ALL_PACKETS, forward_all_rec(1, 2, 0x1000, 1, 1)).status, 0);
 	EXPECT_EQ(nextFreeRuleNum, FILTER_TABLE_SIZE);
-	EXPECT_EQ(ioctl(kForwardAllPackets, forward_all_rec(1, 2, 0x1000, 1, 1)).status, CHIP_ERR_INDEX);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_FORWARD_ALL_PACKETS, forward_all_rec(1, 2, 0x1000, 1, 1)).status, CHIP_ERR_INDEX);
 	EXPECT_EQ(nextFreeRuleNum, FILTER_TABLE_SIZE);
 }
 
 TEST_F(Sim, RulesInitEmptiesTheTableAndTheCounter)
 {
-	ASSERT_EQ(ioctl(kForwardBPDUs, words({0x001, 0x002, 0x0003, 1})).status, 0);
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_FORWARD_BPDUS, words({0x001, 0x002, 0x0003, 1})).status, 0);
 	ASSERT_EQ(model_fault_add("rtk_filter_igrAcl_init", 1, CHIP_ERR_FAILED), 0);
 	clear();
-	EXPECT_EQ(ioctl(kRulesInit).status, -5);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_RULES_INIT).status, -5);
 	EXPECT_THAT(log(), ElementsAre("<3>error:rtk_filter_igrAcl_init()\t\t\t\t\treturned 0x00060001",
 	                               "<3>error: Rules Init Failed"));
 	EXPECT_EQ(nextFreeRuleNum, 2u);
 	clear();
-	EXPECT_EQ(ioctl(kRulesInit).status, 0);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_RULES_INIT).status, 0);
 	EXPECT_THAT(chip_names(), ElementsAre("rtk_filter_igrAcl_init"));
 	EXPECT_EQ(nextFreeRuleNum, 0u);
 	EXPECT_EQ(rule_summary(0), "invalid");
@@ -273,11 +276,12 @@ TEST_F(Sim, FrameClassRulesMatchTheirFrames)
 	    {"LLDP, tagged frame", words({1, 2, 0x0001, 1}), frame(kLldpDa, 0x88CC, 3), true},
 	    {"LLDP address, other EtherType", words({1, 2, 0x0001, 1}), frame(kLldpDa, 0x0800), false},
 	};
-	ASSERT_EQ(ioctl(kSetRules, words({1})).status, 0);
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_SET_RULES, words({1})).status, 0);
 	for (const FrameCase &c : cases) {
 		SCOPED_TRACE(c.name);
-		ASSERT_EQ(ioctl(kDelAllRules).status, 0);
-		const uint32_t code = c.rec.size() == 16 ? kForwardBPDUs : kForwardAllPackets;
+		ASSERT_EQ(ioctl(RTL8363NB_IOC_DEL_ALL_RULES).status, 0);
+		const uint32_t code =
+		    c.rec.size() == 16 ? RTL8363NB_IOC_FORWARD_BPDUS : RTL8363NB_IOC_FORWARD_ALL_PACKETS;
 		ASSERT_EQ(ioctl(code, c.rec).status, 0);
 		const Fate f = inject(1, c.frame);
 		if (c.redirected) {
@@ -291,14 +295,14 @@ TEST_F(Sim, FrameClassRulesMatchTheirFrames)
 
 TEST_F(Sim, CountingRulesLeaveForwardingAlone)
 {
-	ASSERT_EQ(ioctl(kSetRules, words({1})).status, 0);
-	ASSERT_EQ(ioctl(kForwardNoRedirect, no_redirect_rec(0x001, 0x1000, 9999, 1)).status, 0);
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_SET_RULES, words({1})).status, 0);
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_FORWARD_ALL_NO_REDIRECT, no_redirect_rec(0x001, 0x1000, 9999, 1)).status, 0);
 	Fate f = inject(1, frame(kBcastDa, 0x0800));
 	EXPECT_EQ(f.rule, -1) << "counted, forwarded normally";
 	EXPECT_FALSE(f.ports.empty());
 
 	// A later rule with a forwarding action still decides.
-	ASSERT_EQ(ioctl(kDropPackets, drop_rec(0x001, 0x1000, 9999)).status, 0);
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_DROP_PACKETS, drop_rec(0x001, 0x1000, 9999)).status, 0);
 	f = inject(1, frame(kBcastDa, 0x0800));
 	EXPECT_EQ(f.rule, 1);
 	EXPECT_TRUE(f.ports.empty());

@@ -120,12 +120,12 @@ template <typename... V> std::vector<std::string> cat(V... parts)
 
 TEST_F(Listing, KnownTable)
 {
-	ASSERT_EQ(ioctl(kForwardBPDUs, words({0x002, 0x400, 0x0001, 1})).status, 0);
-	ASSERT_EQ(ioctl(kForwardAllPackets, forward_all_rec(0x001, 0x002, 0x0100, 100, 0)).status, 0);
-	ASSERT_EQ(ioctl(kDropPackets, drop_rec(0x002, 0x0200, 0)).status, 0);
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_FORWARD_BPDUS, words({0x002, 0x400, 0x0001, 1})).status, 0);
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_FORWARD_ALL_PACKETS, forward_all_rec(0x001, 0x002, 0x0100, 100, 0)).status, 0);
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_DROP_PACKETS, drop_rec(0x002, 0x0200, 0)).status, 0);
 	nextFreeRuleNum = 4; // index 3 holds no rule
 	clear();
-	EXPECT_EQ(ioctl(kShowAllRules).status, 0);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_SHOW_ALL_RULES).status, 0);
 
 	const auto want =
 	    cat(rule_head(0, "3", kBlank26, kBlank26),
@@ -146,32 +146,32 @@ TEST_F(Listing, KnownTable)
 
 TEST_F(Listing, EmptyCounterPrintsNothing)
 {
-	EXPECT_EQ(ioctl(kShowAllRules).status, 0);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_SHOW_ALL_RULES).status, 0);
 	EXPECT_THAT(log(), IsEmpty());
 	EXPECT_THAT(chip(), IsEmpty());
 }
 
 TEST_F(Listing, ReadFailureEndsTheListing)
 {
-	ASSERT_EQ(ioctl(kForwardBPDUs, words({0x001, 0x002, 0x0003, 1})).status, 0);
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_FORWARD_BPDUS, words({0x001, 0x002, 0x0003, 1})).status, 0);
 	ASSERT_EQ(model_fault_add("rtk_filter_igrAcl_cfg_get", 2, CHIP_ERR_FAILED), 0);
 	clear();
-	EXPECT_EQ(ioctl(kShowAllRules).status, -5);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_SHOW_ALL_RULES).status, -5);
 	const auto lines = log();
 	ASSERT_EQ(lines.size(), 24u);
-	EXPECT_EQ(lines[1], "<4>ACL Rule Index: 0");
-	EXPECT_EQ(lines[22], "<3>error:\t\t\trtk_filter_igrAcl_cfg_get() returned 0x00060001");
-	EXPECT_EQ(lines[23], "<3>error: Show All Rules Failed");
+	EXPECT_EQ(nth(lines, 1), "<4>ACL Rule Index: 0");
+	EXPECT_EQ(nth(lines, 22), "<3>error:\t\t\trtk_filter_igrAcl_cfg_get() returned 0x00060001");
+	EXPECT_EQ(nth(lines, 23), "<3>error: Show All Rules Failed");
 }
 
 TEST_F(Listing, CounterBeyondTheTableEndsWithTheChipsRefusal)
 {
 	nextFreeRuleNum = 0xFFFFFFFF;
-	EXPECT_EQ(ioctl(kShowAllRules).status, -5);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_SHOW_ALL_RULES).status, -5);
 	const auto lines = log();
 	ASSERT_EQ(lines.size(), FILTER_TABLE_SIZE + 2);
 	EXPECT_EQ(lines[FILTER_TABLE_SIZE - 1], "<4>Invalid ACL rule");
-	EXPECT_EQ(lines[FILTER_TABLE_SIZE], "<3>error:\t\t\trtk_filter_igrAcl_cfg_get() returned 0x00060006");
+	EXPECT_EQ(nth(lines, FILTER_TABLE_SIZE), "<3>error:\t\t\trtk_filter_igrAcl_cfg_get() returned 0x00060006");
 }
 
 } // namespace

@@ -139,13 +139,13 @@ TEST_F(AclModel, LookupIsPerPortAndRulesApplyOnlyToTheirPorts)
 
 TEST_F(AclModel, CallsAreTracedWithTheirRecords)
 {
-	ASSERT_EQ(ioctl(kForwardBPDUs, words({0x001, 0x002, 0x0001, 1})).status, 0);
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_FORWARD_BPDUS, words({0x001, 0x002, 0x0001, 1})).status, 0);
 	const auto calls = chip();
 	ASSERT_THAT(chip_names(), ElementsAre("rtk_filter_igrAcl_field_add", "rtk_filter_igrAcl_field_add",
 	                                      "rtk_switch_logPortMask_get", "rtk_filter_igrAcl_cfg_add"));
-	EXPECT_EQ(calls[0]["args"][1]["etherType"]["value"], 0x88CC);
-	EXPECT_EQ(calls[1]["args"][1]["mac"]["value"], "01:80:c2:00:00:0e");
-	const auto &add = calls[3]["args"];
+	EXPECT_EQ(nth(calls, 0)["args"][1]["etherType"]["value"], 0x88CC);
+	EXPECT_EQ(nth(calls, 1)["args"][1]["mac"]["value"], "01:80:c2:00:00:0e");
+	const auto add = nth(calls, 3)["args"];
 	EXPECT_EQ(add[0], 0);
 	EXPECT_EQ(add[1]["fields"], 2);
 	EXPECT_EQ(add[1]["activeport"]["value"], 0x2);

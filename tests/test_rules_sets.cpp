@@ -68,10 +68,10 @@ TEST_F(Sim, Dot1xRuleSetsSendEapolWhereTheyShould)
 	const Bytes g_tagged = frame(kPaeDa, 0x888E, 20);
 	for (const Dot1xCase &c : kDot1x) {
 		SCOPED_TRACE("dot1x " + std::to_string(c.dot1x) + " dot1xstat " + std::to_string(c.dot1xstat));
-		ASSERT_EQ(ioctl(kDelAllRules).status, 0);
-		ASSERT_EQ(ioctl(kSetRules, words({0})).status, 0);
+		ASSERT_EQ(ioctl(RTL8363NB_IOC_DEL_ALL_RULES).status, 0);
+		ASSERT_EQ(ioctl(RTL8363NB_IOC_SET_RULES, words({0})).status, 0);
 		clear();
-		ASSERT_EQ(ioctl(kAddDot1xRules, words({c.dot1x, c.dot1xstat})).status, 0);
+		ASSERT_EQ(ioctl(RTL8363NB_IOC_ADD_DOT1X_RULES, words({c.dot1x, c.dot1xstat})).status, 0);
 		EXPECT_THAT(log(), IsEmpty());
 		EXPECT_EQ(nextFreeRuleNum, c.rules);
 		for (const std::string &rule : rule_table())
@@ -79,7 +79,7 @@ TEST_F(Sim, Dot1xRuleSetsSendEapolWhereTheyShould)
 		// Writing rules does not switch lookup on.
 		expect_fate(kPc, g, "-");
 
-		ASSERT_EQ(ioctl(kSetRules, words({1})).status, 0);
+		ASSERT_EQ(ioctl(RTL8363NB_IOC_SET_RULES, words({1})).status, 0);
 		expect_fate(kPc, u, c.u_pc);
 		expect_fate(kLan, u, c.u_lan);
 		expect_fate(kCpu, u, c.u_cpu);
@@ -97,7 +97,7 @@ TEST_F(Sim, Dot1xRuleSetsOutOfRangeAreRefusedBeforeWriting)
 {
 	for (auto pair : {std::pair<uint32_t, uint32_t>{3, 0}, {0, 3}, {0xFFFFFFFF, 1}}) {
 		clear();
-		EXPECT_EQ(ioctl(kAddDot1xRules, words({pair.first, pair.second})).status, -5);
+		EXPECT_EQ(ioctl(RTL8363NB_IOC_ADD_DOT1X_RULES, words({pair.first, pair.second})).status, -5);
 		EXPECT_THAT(log(), ElementsAre("<3>Error:dot1x or dot1xstat\t\t\t\t\t\tvalue not supported",
 		                               "<3>error: AddDot1xRules Failed"));
 		EXPECT_THAT(chip(), IsEmpty());
@@ -127,10 +127,10 @@ TEST_F(Sim, RuleSetFailureNamesTheCallAndKeepsEarlierRules)
 	for (const SetFailure &c : cases) {
 		SCOPED_TRACE(std::to_string(c.dot1x) + "," + std::to_string(c.dot1xstat) + " rule " +
 		             std::to_string(c.nth));
-		ASSERT_EQ(ioctl(kDelAllRules).status, 0);
+		ASSERT_EQ(ioctl(RTL8363NB_IOC_DEL_ALL_RULES).status, 0);
 		ASSERT_EQ(model_fault_add("rtk_filter_igrAcl_cfg_add", c.nth, CHIP_ERR_TABLE_FULL), 0);
 		clear();
-		EXPECT_EQ(ioctl(kAddDot1xRules, words({c.dot1x, c.dot1xstat})).status, -5);
+		EXPECT_EQ(ioctl(RTL8363NB_IOC_ADD_DOT1X_RULES, words({c.dot1x, c.dot1xstat})).status, -5);
 		std::vector<std::string> want;
 		if (std::string(c.line).find("DropPackets") != std::string::npos)
 			want.push_back("<3>error: rtl8363nb_ForwardBPDUs() returned 0x00060005");
@@ -144,12 +144,12 @@ TEST_F(Sim, RuleSetFailureNamesTheCallAndKeepsEarlierRules)
 
 TEST_F(Sim, DefaultRulesForLldpAndStp)
 {
-	ASSERT_EQ(ioctl(kAddDot1xRules, words({0, 0})).status, 0);
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_ADD_DOT1X_RULES, words({0, 0})).status, 0);
 	clear();
-	ASSERT_EQ(ioctl(kAddDefaultRules).status, 0);
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_ADD_DEFAULT_RULES).status, 0);
 	EXPECT_THAT(log(), IsEmpty());
 	EXPECT_EQ(nextFreeRuleNum, 9u) << "appended after the 802.1X rules";
-	ASSERT_EQ(ioctl(kSetRules, words({1})).status, 0);
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_SET_RULES, words({1})).status, 0);
 
 	const Bytes lldp = frame(kLldpDa, 0x88CC);
 	const Bytes stp = frame(kStpDa, 0x0026); // an LLC frame's length field
@@ -169,7 +169,7 @@ TEST_F(Sim, DefaultRulesForLldpAndStp)
 TEST_F(Sim, DefaultRulesFailureStopsAtTheFailedStep)
 {
 	ASSERT_EQ(model_fault_add("rtk_filter_igrAcl_field_add", 3, CHIP_ERR_INPUT), 0);
-	EXPECT_EQ(ioctl(kAddDefaultRules).status, -5);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_ADD_DEFAULT_RULES).status, -5);
 	EXPECT_THAT(log(), ElementsAre("<3>error: rtl8363nb_ForwardBPDUs()\t\t\treturned 0x00060002",
 	                               "<3>error: AddDefault Rules Failed"));
 	EXPECT_EQ(nextFreeRuleNum, 1u);
@@ -190,7 +190,7 @@ TEST_F(Sim, RuleLookupPerPort)
 		SCOPED_TRACE(c.mask);
 		host::eth_set_board(c.swap, 1000, 1);
 		clear();
-		EXPECT_EQ(ioctl(kSetRulesOnPort, words({c.mask, 1})).status, 0);
+		EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_RULES_ON_PORT, words({c.mask, 1})).status, 0);
 		std::vector<uint32_t> ports;
 		for (const auto &call : chip()) {
 			EXPECT_EQ(call["call"], "rtk_filter_igrAcl_state_set");
@@ -201,23 +201,23 @@ TEST_F(Sim, RuleLookupPerPort)
 	}
 	host::eth_set_board(0, 1000, 1);
 	clear();
-	EXPECT_EQ(ioctl(kSetRules, words({0})).status, 0);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_RULES, words({0})).status, 0);
 	EXPECT_EQ(chip().size(), 3u);
 }
 
 TEST_F(Sim, RuleLookupFailureLeavesEarlierPortsSet)
 {
 	// The state goes to the chip unchecked; the chip refuses 2.
-	EXPECT_EQ(ioctl(kSetRules, words({2})).status, -5);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_RULES, words({2})).status, -5);
 	EXPECT_THAT(log(), ElementsAre("<3>error:rtk_filter_igrAcl_state_set() returned 0x00060002",
 	                               "<3>error: Set Rules Failed"));
 	EXPECT_EQ(chip().size(), 1u);
 
 	// The LAN port fails: the PC port's lookup is on, the CPU port untouched.
-	ASSERT_EQ(ioctl(kForwardAllPackets, forward_all_rec(0x403, 0, 0x1000, 9999, 1)).status, 0);
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_FORWARD_ALL_PACKETS, forward_all_rec(0x403, 0, 0x1000, 9999, 1)).status, 0);
 	ASSERT_EQ(model_fault_add("rtk_filter_igrAcl_state_set", 2, CHIP_ERR_FAILED), 0);
 	clear();
-	EXPECT_EQ(ioctl(kSetRulesOnPort, words({0x403, 1})).status, -5);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_RULES_ON_PORT, words({0x403, 1})).status, -5);
 	EXPECT_THAT(log(), ElementsAre("<3>error:rtk_filter_igrAcl_state_set() returned 0x00060001",
 	                               "<3>error: Set Rules on Port Failed"));
 	EXPECT_THAT(chip_names(), ElementsAre("rtk_filter_igrAcl_state_set", "rtk_filter_igrAcl_state_set"));
@@ -229,18 +229,18 @@ TEST_F(Sim, RuleLookupFailureLeavesEarlierPortsSet)
 
 TEST_F(Sim, DeleteAllRules)
 {
-	ASSERT_EQ(ioctl(kAddDefaultRules).status, 0);
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_ADD_DEFAULT_RULES).status, 0);
 	ASSERT_EQ(model_fault_add("rtk_filter_igrAcl_cfg_delAll", 1, CHIP_ERR_FAILED), 0);
 	clear();
-	EXPECT_EQ(ioctl(kDelAllRules).status, -5);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_DEL_ALL_RULES).status, -5);
 	EXPECT_THAT(log(), ElementsAre("<3>error:\t\trtk_filter_igrAcl_cfg_delAll() returned 0x00060001",
 	                               "<3>error: Delete All Rules Failed"));
 	EXPECT_EQ(nextFreeRuleNum, 4u);
 
-	EXPECT_EQ(ioctl(kDelAllRules).status, 0);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_DEL_ALL_RULES).status, 0);
 	EXPECT_EQ(nextFreeRuleNum, 0u);
 	EXPECT_EQ(rule_summary(3), "invalid");
-	ASSERT_EQ(ioctl(kForwardBPDUs, words({0x001, 0x002, 0x0002, 1})).status, 0);
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_FORWARD_BPDUS, words({0x001, 0x002, 0x0002, 1})).status, 0);
 	EXPECT_THAT(rule_table(), ElementsAre(std::string("DMAC0,DMAC1,DMAC2 ports=1 to=3 pol=32 keep")));
 }
 

@@ -11,10 +11,6 @@ namespace sw_test
 namespace
 {
 
-constexpr uint32_t kSetDos = 0xC008673E;
-constexpr uint32_t kGetDos = 0xC008673F;
-constexpr uint32_t kStats = 0xC1106748;
-
 TEST_F(Sim, DosTypesTranslateToChipChecks)
 {
 	const uint32_t check_of_type[6] = {1, 2, 2, 5, 4, 3};
@@ -22,12 +18,12 @@ TEST_F(Sim, DosTypesTranslateToChipChecks)
 		SCOPED_TRACE(type);
 		model_power_on();
 		clear();
-		ASSERT_EQ(ioctl(kSetDos, words({type, 1})).status, 0);
+		ASSERT_EQ(ioctl(RTL8363NB_IOC_SET_DOS, words({type, 1})).status, 0);
 		EXPECT_EQ(call_texts(chip()), std::vector<std::string>{"rtl8367c_setAsicPortDos(" +
 		                                                       std::to_string(check_of_type[type]) + ", 1)"});
 		for (uint32_t t = 0; t < DOS_CHECK_NUM; t++)
 			EXPECT_EQ(model_dos_check(t), t == check_of_type[type] ? 1u : 0u) << t;
-		auto r = ioctl(kGetDos, words({type, 0xeeeeeeee}));
+		auto r = ioctl(RTL8363NB_IOC_GET_DOS, words({type, 0xeeeeeeee}));
 		EXPECT_EQ(r.status, 0);
 		EXPECT_EQ(r.rec, words({type, 1}));
 	}
@@ -36,10 +32,10 @@ TEST_F(Sim, DosTypesTranslateToChipChecks)
 
 TEST_F(Sim, DosTypesOneAndTwoShareACheck)
 {
-	ASSERT_EQ(ioctl(kSetDos, words({1, 1})).status, 0);
-	EXPECT_EQ(ioctl(kGetDos, words({2, 7})).rec, words({2, 1}));
-	ASSERT_EQ(ioctl(kSetDos, words({2, 0})).status, 0);
-	EXPECT_EQ(ioctl(kGetDos, words({1, 7})).rec, words({1, 0}));
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_SET_DOS, words({1, 1})).status, 0);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_GET_DOS, words({2, 7})).rec, words({2, 1}));
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_SET_DOS, words({2, 0})).status, 0);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_GET_DOS, words({1, 7})).rec, words({1, 0}));
 }
 
 TEST_F(Sim, DosRefusesBadTypesAndStatesBeforeTheChip)
@@ -50,11 +46,17 @@ TEST_F(Sim, DosRefusesBadTypesAndStatesBeforeTheChip)
 	};
 	const Case cases[] = {
 	    // The state is looked at first.
-	    {kSetDos, 9, 2, {"<3>error: Invalid Dos status", "<3>error: Set Dos Protection Failed"}},
-	    {kSetDos, 0, 0xFFFFFFFF, {"<3>error: Invalid Dos status", "<3>error: Set Dos Protection Failed"}},
-	    {kSetDos, 6, 1, {"<3>error: Invalid Dos type", "<3>error: Set Dos Protection Failed"}},
-	    {kSetDos, 0x80000000, 0, {"<3>error: Invalid Dos type", "<3>error: Set Dos Protection Failed"}},
-	    {kGetDos, 6, 0, {"<3>error: Invalid Dos type", "<3>error: Get Dos Protection Failed"}},
+	    {RTL8363NB_IOC_SET_DOS, 9, 2, {"<3>error: Invalid Dos status", "<3>error: Set Dos Protection Failed"}},
+	    {RTL8363NB_IOC_SET_DOS,
+	     0,
+	     0xFFFFFFFF,
+	     {"<3>error: Invalid Dos status", "<3>error: Set Dos Protection Failed"}},
+	    {RTL8363NB_IOC_SET_DOS, 6, 1, {"<3>error: Invalid Dos type", "<3>error: Set Dos Protection Failed"}},
+	    {RTL8363NB_IOC_SET_DOS,
+	     0x80000000,
+	     0,
+	     {"<3>error: Invalid Dos type", "<3>error: Set Dos Protection Failed"}},
+	    {RTL8363NB_IOC_GET_DOS, 6, 0, {"<3>error: Invalid Dos type", "<3>error: Get Dos Protection Failed"}},
 	};
 	for (const Case &c : cases) {
 		SCOPED_TRACE(::testing::Message() << c.type << " " << c.state);
@@ -70,9 +72,9 @@ TEST_F(Sim, DosRefusesBadTypesAndStatesBeforeTheChip)
 TEST_F(Sim, DosChipFailuresAreEio)
 {
 	ASSERT_EQ(model_fault_add("rtl8367c_setAsicPortDos", 1, 0x00060002), 0);
-	EXPECT_EQ(ioctl(kSetDos, words({3, 1})).status, -5);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_DOS, words({3, 1})).status, -5);
 	ASSERT_EQ(model_fault_add("rtl8367c_getAsicPortDos", 1, 0x00060002), 0);
-	auto r = ioctl(kGetDos, words({3, 0x55}));
+	auto r = ioctl(RTL8363NB_IOC_GET_DOS, words({3, 0x55}));
 	EXPECT_EQ(r.status, -5);
 	EXPECT_EQ(r.rec, words({3, 0x55}));
 	EXPECT_EQ(log(), (std::vector<std::string>{"<3>error: rtl8367c_setAsicPortDos() returned 0x00060002",
@@ -100,7 +102,7 @@ uint64_t counter(const Bytes &rec, size_t field)
 TEST_F(Sim, StatsRefuseASmallArea)
 {
 	const Bytes in = stats_rec(0x001, 263);
-	auto r = ioctl(kStats, in);
+	auto r = ioctl(RTL8363NB_IOC_GET_STAT_COUNTERS, in);
 	EXPECT_EQ(r.status, -1);
 	EXPECT_EQ(r.rec, in);
 	EXPECT_EQ(log(), (std::vector<std::string>{
@@ -126,7 +128,7 @@ TEST_F(Sim, StatsReadOnePortByMask)
 		SCOPED_TRACE(::testing::Message() << c.swap << " " << c.mask);
 		host::eth_set_board(c.swap, 1000, 1);
 		clear();
-		auto r = ioctl(kStats, stats_rec(c.mask, c.size));
+		auto r = ioctl(RTL8363NB_IOC_GET_STAT_COUNTERS, stats_rec(c.mask, c.size));
 		EXPECT_EQ(r.status, 0);
 		EXPECT_EQ(call_texts(chip()).size(), 1u);
 		EXPECT_EQ(chip().at(0).at("args").at(0), c.chip_port);
@@ -141,7 +143,7 @@ TEST_F(Sim, StatsPassTheChipsCodeThrough)
 {
 	// No port named: chip port 0, which this switch does not have.
 	const Bytes in = stats_rec(0x000, 264);
-	auto r = ioctl(kStats, in);
+	auto r = ioctl(RTL8363NB_IOC_GET_STAT_COUNTERS, in);
 	EXPECT_EQ(r.status, 0x00060003);
 	EXPECT_EQ(r.rec, in);
 	EXPECT_EQ(call_texts(chip()).at(0).rfind("rtk_stat_port_getAll(0, ", 0), 0u);
@@ -169,7 +171,7 @@ TEST_F(Sim, StatsCountFramesThroughTheSwitch)
 	ASSERT_EQ(res.egress[0].port, 1u);
 	const uint64_t sent = res.egress[0].len + 4; // as it left, with its FCS
 
-	auto r = ioctl(kStats, stats_rec(0x001, 264));
+	auto r = ioctl(RTL8363NB_IOC_GET_STAT_COUNTERS, stats_rec(0x001, 264));
 	ASSERT_EQ(r.status, 0);
 	EXPECT_EQ(counter(r.rec, 0), 64u);  // ifInOctets
 	EXPECT_EQ(counter(r.rec, 1), sent); // ifOutOctets
@@ -180,7 +182,7 @@ TEST_F(Sim, StatsCountFramesThroughTheSwitch)
 	EXPECT_EQ(counter(r.rec, 28), 1u);  // ifOutUcastPkts
 	EXPECT_EQ(counter(r.rec, 30), 0u);  // ifOutBrocastPkts
 
-	r = ioctl(kStats, stats_rec(0x400, 264));
+	r = ioctl(RTL8363NB_IOC_GET_STAT_COUNTERS, stats_rec(0x400, 264));
 	ASSERT_EQ(r.status, 0);
 	EXPECT_EQ(counter(r.rec, 0), 104u); // the CPU tag is gone when counted
 	EXPECT_EQ(counter(r.rec, 9), 1u);

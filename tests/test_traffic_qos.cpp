@@ -9,15 +9,6 @@ namespace sw_test
 namespace
 {
 
-constexpr uint32_t kQosInit = 0xC002670B;
-constexpr uint32_t kSetPortPri = 0xC008670C;
-constexpr uint32_t kGetPortPri = 0xC008670D;
-constexpr uint32_t kGetRemap = 0xC008670E;
-constexpr uint32_t kSetRemap = 0xC008670F;
-constexpr uint32_t kRemapDefaults = 0x6710;
-constexpr uint32_t kSetQueue = 0xC0046711;
-constexpr uint32_t kGetQueue = 0xC0046712;
-
 Bytes pri_queue(uint16_t priority, uint16_t queue)
 {
 	Bytes b;
@@ -42,7 +33,7 @@ TEST_F(Sim, QueueMapBeforeInitialisationReportsQueueZero)
 {
 	for (uint16_t p = 0; p < 8; p++) {
 		clear();
-		auto r = ioctl(kGetQueue, pri_queue(p, 0xeeee));
+		auto r = ioctl(RTL8363NB_IOC_GET_PRI_TO_QUEUE, pri_queue(p, 0xeeee));
 		EXPECT_EQ(r.status, 0);
 		EXPECT_EQ(r.rec, pri_queue(p, 0));
 		EXPECT_EQ(chip_names(), std::vector<std::string>{"rtk_qos_priMap_get"});
@@ -53,32 +44,33 @@ TEST_F(Sim, QueueMapBeforeInitialisationReportsQueueZero)
 
 TEST_F(Sim, QueueMapWritesTheWholeTableForEightQueues)
 {
-	ASSERT_EQ(ioctl(kSetQueue, pri_queue(3, 5)).status, 0);
-	ASSERT_EQ(ioctl(kSetQueue, pri_queue(7, 2)).status, 0);
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_SET_PRI_TO_QUEUE, pri_queue(3, 5)).status, 0);
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_SET_PRI_TO_QUEUE, pri_queue(7, 2)).status, 0);
 	EXPECT_EQ(call_texts(chip()), (std::vector<std::string>{"rtk_qos_priMap_set(8, [0,0,0,5,0,0,0,0])",
 	                                                        "rtk_qos_priMap_set(8, [0,0,0,5,0,0,0,2])"}));
 	EXPECT_EQ(chip_map(8), (std::vector<uint32_t>{0, 0, 0, 5, 0, 0, 0, 2}));
-	EXPECT_EQ(ioctl(kGetQueue, pri_queue(3, 0)).rec, pri_queue(3, 5));
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_GET_PRI_TO_QUEUE, pri_queue(3, 0)).rec, pri_queue(3, 5));
 	EXPECT_TRUE(log().empty());
 }
 
 TEST_F(Sim, QueueMapKeepsTheModuleEntryWhenTheChipRefuses)
 {
-	ASSERT_EQ(ioctl(kSetQueue, pri_queue(2, 6)).status, 0);
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_SET_PRI_TO_QUEUE, pri_queue(2, 6)).status, 0);
 	clear();
 	// Queue 9 does not exist: the chip refuses the table and keeps its own.
-	auto r = ioctl(kSetQueue, pri_queue(2, 9));
+	auto r = ioctl(RTL8363NB_IOC_SET_PRI_TO_QUEUE, pri_queue(2, 9));
 	EXPECT_EQ(r.status, -5);
 	EXPECT_EQ(log(), (std::vector<std::string>{"<3>error:rtk_qos_priMap_set() returned 0x00060008",
 	                                           "<3>error: Set Mapping proority to Queue Failed"}));
 	EXPECT_EQ(pri2qid[2], 9u);
 	EXPECT_EQ(chip_map(8)[2], 6u);
-	EXPECT_EQ(ioctl(kGetQueue, pri_queue(2, 0)).rec, pri_queue(2, 9)) << "the module's entry is reported";
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_GET_PRI_TO_QUEUE, pri_queue(2, 0)).rec, pri_queue(2, 9))
+	    << "the module's entry is reported";
 
 	// The get's own chip check.
 	clear();
 	ASSERT_EQ(model_fault_add("rtk_qos_priMap_get", 1, 0x00060001), 0);
-	r = ioctl(kGetQueue, pri_queue(2, 0x4444));
+	r = ioctl(RTL8363NB_IOC_GET_PRI_TO_QUEUE, pri_queue(2, 0x4444));
 	EXPECT_EQ(r.status, -5);
 	EXPECT_EQ(r.rec, pri_queue(2, 0x4444));
 	EXPECT_EQ(log(), (std::vector<std::string>{"<3>error:rtk_qos_priMap_get() returned 0x00060001",
@@ -91,13 +83,13 @@ TEST_F(Sim, QueueMapRefusesPrioritiesAboveSeven)
 		SCOPED_TRACE(p);
 		const auto before = module_map();
 		clear();
-		auto r = ioctl(kSetQueue, pri_queue(p, 1));
+		auto r = ioctl(RTL8363NB_IOC_SET_PRI_TO_QUEUE, pri_queue(p, 1));
 		EXPECT_EQ(r.status, -22);
 		EXPECT_EQ(log(),
 		          (std::vector<std::string>{"<3>error: priority " + std::to_string(p) + " out of range [0, 7]",
 		                                    "<3>error: Set Mapping proority to Queue Failed"}));
 		clear();
-		r = ioctl(kGetQueue, pri_queue(p, 0x1234));
+		r = ioctl(RTL8363NB_IOC_GET_PRI_TO_QUEUE, pri_queue(p, 0x1234));
 		EXPECT_EQ(r.status, -22);
 		EXPECT_EQ(r.rec, pri_queue(p, 0x1234));
 		EXPECT_EQ(log(),
@@ -113,12 +105,12 @@ TEST_F(Sim, RemapSetAndGet)
 	Bytes set;
 	put16(set, 0, 3);
 	put32(set, 4, 5);
-	ASSERT_EQ(ioctl(kSetRemap, set).status, 0);
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_SET_PRIORITY_REMAP, set).status, 0);
 	Bytes get;
 	put16(get, 0, 3);
 	put16(get, 2, 0xabcd);
 	put32(get, 4, 0xeeeeeeee);
-	auto r = ioctl(kGetRemap, get);
+	auto r = ioctl(RTL8363NB_IOC_GET_PRIORITY_REMAP, get);
 	EXPECT_EQ(r.status, 0);
 	Bytes want = get;
 	put32(want, 4, 5);
@@ -127,9 +119,9 @@ TEST_F(Sim, RemapSetAndGet)
 	// Out-of-range priorities are the chip's to refuse.
 	clear();
 	put16(set, 0, 8);
-	EXPECT_EQ(ioctl(kSetRemap, set).status, -5);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_PRIORITY_REMAP, set).status, -5);
 	put16(get, 0, 8);
-	r = ioctl(kGetRemap, get);
+	r = ioctl(RTL8363NB_IOC_GET_PRIORITY_REMAP, get);
 	EXPECT_EQ(r.status, -5);
 	EXPECT_EQ(r.rec, get);
 	EXPECT_EQ(log(), (std::vector<std::string>{"<3>error:rtk_qos_1pPriRemap_set() returned 0x00060008",
@@ -142,7 +134,7 @@ TEST_F(Sim, RemapToDefaultsIsTheIdentityAndStopsAtAFailure)
 {
 	ASSERT_EQ(rtk_qos_1pPriRemap_set(6, 1), 0);
 	clear();
-	ASSERT_EQ(ioctl(kRemapDefaults).status, 0);
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_SET_REMAP_TO_DEFAULTS).status, 0);
 	std::vector<std::string> want;
 	for (int i = 0; i < 8; i++)
 		want.push_back("rtk_qos_1pPriRemap_set(" + std::to_string(i) + ", " + std::to_string(i) + ")");
@@ -153,7 +145,7 @@ TEST_F(Sim, RemapToDefaultsIsTheIdentityAndStopsAtAFailure)
 
 	clear();
 	ASSERT_EQ(model_fault_add("rtk_qos_1pPriRemap_set", 6, 0x00060001), 0);
-	EXPECT_EQ(ioctl(kRemapDefaults).status, -5);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_REMAP_TO_DEFAULTS).status, -5);
 	EXPECT_EQ(chip().size(), 6u);
 	EXPECT_EQ(log(), (std::vector<std::string>{"<3>error:rtk_qos_1pPriRemap_set() for Queue number 5 returned "
 	                                           "0x00060001",
@@ -163,13 +155,13 @@ TEST_F(Sim, RemapToDefaultsIsTheIdentityAndStopsAtAFailure)
 TEST_F(Sim, PortPriorityMasks)
 {
 	// A mask naming no port does nothing.
-	EXPECT_EQ(ioctl(kSetPortPri, words({0x0F8, 5})).status, 0);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_PORT_PRIORITY, words({0x0F8, 5})).status, 0);
 	EXPECT_TRUE(chip().empty());
 	// Reading takes exactly one port.
 	for (uint32_t mask : {0x003u, 0x000u, 0x401u, 0x800u}) {
 		clear();
 		Bytes rec = words({mask, 0x5555});
-		auto r = ioctl(kGetPortPri, rec);
+		auto r = ioctl(RTL8363NB_IOC_GET_PORT_PRIORITY, rec);
 		EXPECT_EQ(r.status, -22);
 		EXPECT_EQ(r.rec, rec);
 		EXPECT_EQ(log(), (std::vector<std::string>{"<3>error : portmask not supported",
@@ -180,7 +172,7 @@ TEST_F(Sim, PortPriorityMasks)
 
 TEST_F(Sim, QosInitStopsAtTheQueueCount)
 {
-	auto r = ioctl(kQosInit, Bytes{9, 0});
+	auto r = ioctl(RTL8363NB_IOC_QOS_INIT, Bytes{9, 0});
 	EXPECT_EQ(r.status, -5);
 	EXPECT_EQ(log(), (std::vector<std::string>{"<3>error:rtk_qos_init() returned 0x00060008",
 	                                           "<3>error: QOS Init Failed"}));
@@ -212,7 +204,7 @@ TEST_F(Sim, QosInitRunsItsStepsInOrderAndWritesTheEightQueueTable)
 		host::eth_set_board(swap, 1000, 1);
 		ASSERT_EQ(rtk_vlan_portPvid_set(1, 100, 7), 0);
 		clear();
-		auto r = ioctl(kQosInit, Bytes{4, 0});
+		auto r = ioctl(RTL8363NB_IOC_QOS_INIT, Bytes{4, 0});
 		EXPECT_EQ(r.status, 0);
 		EXPECT_EQ(call_texts(chip()), swap ? qos_init_calls(4, 3, 1) : qos_init_calls(4, 1, 3));
 		EXPECT_EQ(pieces(),
@@ -228,7 +220,7 @@ TEST_F(Sim, QosInitRunsItsStepsInOrderAndWritesTheEightQueueTable)
 		ASSERT_EQ(rtk_vlan_portPvid_get(1, &pvid, &pri), 0);
 		EXPECT_EQ(pvid, 0u);
 		EXPECT_EQ(pri, swap ? 4u : 0u);
-		EXPECT_EQ(ioctl(kGetQueue, pri_queue(0, 0)).rec, pri_queue(0, 1));
+		EXPECT_EQ(ioctl(RTL8363NB_IOC_GET_PRI_TO_QUEUE, pri_queue(0, 0)).rec, pri_queue(0, 1));
 	}
 }
 
@@ -255,12 +247,12 @@ TEST_F(Sim, QosInitStopsAtTheFirstFailure)
 			e = 0;
 		clear();
 		ASSERT_EQ(model_fault_add(c.fn, c.nth, 0x00060001), 0);
-		EXPECT_EQ(ioctl(kQosInit, Bytes{8, 0}).status, -5);
+		EXPECT_EQ(ioctl(RTL8363NB_IOC_QOS_INIT, Bytes{8, 0}).status, -5);
 		model_fault_clear();
 		const auto lines = log();
 		ASSERT_GE(lines.size(), 2u);
 		EXPECT_EQ(lines[lines.size() - 2], c.line);
-		EXPECT_EQ(lines.back(), "<3>error: QOS Init Failed");
+		EXPECT_EQ(last(lines), "<3>error: QOS Init Failed");
 		EXPECT_EQ(module_map()[0], c.table_written ? 1u : 0u);
 	}
 }
@@ -274,7 +266,7 @@ TEST_F(Sim, PortPriorityKeepsEachPortsPvid)
 		ASSERT_EQ(rtk_vlan_portPvid_set(3, 20, 2), 0);
 		ASSERT_EQ(rtk_vlan_portPvid_set(16, 30, 3), 0);
 		clear();
-		EXPECT_EQ(ioctl(kSetPortPri, words({0x403, 5})).status, 0);
+		EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_PORT_PRIORITY, words({0x403, 5})).status, 0);
 		const std::string pc = swap ? "3" : "1", lan = swap ? "1" : "3";
 		const std::string pc_pvid = swap ? "20" : "10", lan_pvid = swap ? "10" : "20";
 		EXPECT_EQ(call_texts(chip()),
@@ -285,7 +277,7 @@ TEST_F(Sim, PortPriorityKeepsEachPortsPvid)
 		              "rtk_vlan_portPvid_set(" + lan + ", " + lan_pvid + ", 5)",
 		              "rtk_vlan_portPvid_get(16, 30, 3)", "rtk_vlan_portPvid_set(16, 30, 5)"}));
 		for (uint32_t mask : {0x001u, 0x002u, 0x400u}) {
-			auto r = ioctl(kGetPortPri, words({mask, 0xffff0000}));
+			auto r = ioctl(RTL8363NB_IOC_GET_PORT_PRIORITY, words({mask, 0xffff0000}));
 			EXPECT_EQ(r.status, 0);
 			EXPECT_EQ(r.rec, words({mask, 0xffff0005})) << "padding comes back as sent";
 		}
@@ -302,17 +294,17 @@ TEST_F(Sim, PortPriorityFailuresKeepEarlierPorts)
 		std::vector<std::string> lines;
 	};
 	const Case cases[] = {
-	    {kSetPortPri,
+	    {RTL8363NB_IOC_SET_PORT_PRIORITY,
 	     "rtk_vlan_portPvid_get",
 	     2,
 	     5,
 	     {"<3>error:rtk_vlan_portPvid_get()\t\t\t\treturned 0x00060001", "<3>error: Set Port Priority Failed"}},
-	    {kSetPortPri,
+	    {RTL8363NB_IOC_SET_PORT_PRIORITY,
 	     "rtk_vlan_portPvid_set",
 	     2,
 	     5,
 	     {"<3>error:rtk_vlan_portPvid_set()\t\t\t\treturned 0x00060001", "<3>error: Set Port Priority Failed"}},
-	    {kGetPortPri,
+	    {RTL8363NB_IOC_GET_PORT_PRIORITY,
 	     "rtk_vlan_portPvid_get",
 	     1,
 	     0,
@@ -323,20 +315,20 @@ TEST_F(Sim, PortPriorityFailuresKeepEarlierPorts)
 		ASSERT_EQ(rtk_vlan_portPvid_set(1, 0, 0), 0);
 		clear();
 		ASSERT_EQ(model_fault_add(c.fn, c.nth, 0x00060001), 0);
-		Bytes rec = words({c.code == kSetPortPri ? 0x003u : 0x001u, c.priority});
+		Bytes rec = words({c.code == RTL8363NB_IOC_SET_PORT_PRIORITY ? 0x003u : 0x001u, c.priority});
 		auto r = ioctl(c.code, rec);
 		model_fault_clear();
 		EXPECT_EQ(r.status, -5);
 		EXPECT_EQ(r.rec, rec);
 		EXPECT_EQ(log(), c.lines);
-		if (c.code == kSetPortPri) {
-			EXPECT_EQ(ioctl(kGetPortPri, words({0x001, 0})).rec, words({0x001, 5}))
+		if (c.code == RTL8363NB_IOC_SET_PORT_PRIORITY) {
+			EXPECT_EQ(ioctl(RTL8363NB_IOC_GET_PORT_PRIORITY, words({0x001, 0})).rec, words({0x001, 5}))
 			    << "the PC port was done";
 		}
 	}
 	// The priority has no bound of its own; the chip refuses 8.
 	clear();
-	EXPECT_EQ(ioctl(kSetPortPri, words({0x001, 8})).status, -5);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_PORT_PRIORITY, words({0x001, 8})).status, -5);
 	EXPECT_EQ(log().at(0), "<3>error:rtk_vlan_portPvid_set()\t\t\t\treturned 0x00060008");
 }
 

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "harness.h"
+#include "kernel/vmtest/case_table.h"
 
 namespace sw_test
 {
@@ -18,76 +19,14 @@ namespace fs = std::filesystem;
 
 const fs::path kCases = fs::path(__FILE__).parent_path().parent_path() / "kernel/vmtest/cases";
 
-struct VmCase {
-	int line;
-	std::string name;
-	uint32_t code;
-	std::string rec; // hex, "-" none, "@bad"
-	int status;
-	std::string want_rec; // hex or "-"
-	bool no_lines;        // "none": the case logs nothing
-	std::vector<std::string> lines;
-};
-
-std::vector<std::string> split(const std::string &s, char sep)
-{
-	std::vector<std::string> out;
-	std::string cur;
-	std::istringstream in(s);
-	while (std::getline(in, cur, sep))
-		out.push_back(cur);
-	if (!s.empty() && s.back() == sep)
-		out.push_back("");
-	return out;
-}
-
-Bytes from_hex(const std::string &h)
-{
-	Bytes b;
-	for (size_t i = 0; i + 1 < h.size(); i += 2)
-		b.push_back(static_cast<uint8_t>(std::stoul(h.substr(i, 2), nullptr, 16)));
-	return b;
-}
-
-std::string unescape_tabs(const std::string &s)
-{
-	std::string out;
-	for (size_t i = 0; i < s.size(); i++) {
-		if (s[i] == '\\' && i + 1 < s.size() && s[i + 1] == 't') {
-			out += '\t';
-			i++;
-		} else {
-			out += s[i];
-		}
-	}
-	return out;
-}
-
-std::vector<VmCase> load_table(const fs::path &file)
+std::vector<vmcase::Case> load_table(const fs::path &file)
 {
 	std::ifstream in(file);
-	std::vector<VmCase> cases;
-	std::string text;
-	for (int n = 1; std::getline(in, text); n++) {
-		if (text.empty() || text[0] == '#')
-			continue;
-		const auto f = split(text, '\t');
-		if (f.size() != 6) {
-			ADD_FAILURE() << file << ":" << n << ": expected 6 columns, got " << f.size();
-			continue;
-		}
-		// A code is 32-bit unsigned, whatever the width of long.
-		const unsigned long long code = std::stoull(f[1], nullptr, 16);
-		if (code > 0xffffffffull) {
-			ADD_FAILURE() << file << ":" << n << ": code " << f[1] << " is wider than 32 bits";
-			continue;
-		}
-		VmCase c{n, f[0], static_cast<uint32_t>(code), f[2], std::stoi(f[3]), f[4], f[5] == "none", {}};
-		if (f[5] != "-" && f[5] != "none")
-			for (const auto &l : split(f[5], '|'))
-				c.lines.push_back(unescape_tabs(l));
-		cases.push_back(c);
-	}
+	std::vector<vmcase::Case> cases;
+	std::vector<vmcase::Error> errors;
+	vmcase::parse_table(in, cases, errors);
+	for (const vmcase::Error &e : errors)
+		ADD_FAILURE() << file << ":" << e.line << ": " << e.what;
 	return cases;
 }
 
@@ -113,27 +52,31 @@ protected:
 		host::chip_trace_enable(false); // whole-table cases make thousands of calls
 		const auto cases = load_table(kCases / table);
 		EXPECT_FALSE(cases.empty()) << table;
-		for (const VmCase &c : cases) {
+		for (const vmcase::Case &c : cases) {
 			SCOPED_TRACE(table + ":" + std::to_string(c.line) + " " + c.name);
 			clear();
 			IoctlResult r{};
-			if (c.rec == "@bad") {
+			switch (c.address) {
+			case vmcase::Address::bad:
 				r.status = ioctl_bad_address(c.code);
-			} else if (c.rec == "@kernel") {
+				break;
+			case vmcase::Address::kernel:
 				r.status = host::eth_ioctl(c.code, host::umem_kernel_address());
-			} else {
-				Bytes in;
-				if (c.rec != "-")
-					in = from_hex(c.rec);
-				r = ioctl(c.code, in);
+				break;
+			case vmcase::Address::none:
+				r = ioctl(c.code);
+				break;
+			case vmcase::Address::record:
+				r = ioctl(c.code, c.rec);
+				break;
 			}
 			EXPECT_EQ(r.status, c.status);
-			if (c.want_rec != "-" && c.rec[0] != '@') {
-				EXPECT_EQ(r.rec, from_hex(c.want_rec));
+			if (c.check_rec && c.address == vmcase::Address::record) {
+				EXPECT_EQ(r.rec, c.want_rec);
 			}
 			// The listed lines appear in this order among the case's lines.
 			const auto got = log();
-			if (c.no_lines) {
+			if (c.log == vmcase::Log::nothing) {
 				EXPECT_TRUE(got.empty()) << got.front();
 			}
 			size_t at = 0;
@@ -162,6 +105,60 @@ TEST_F(Sim, EveryFamilyHasAVmCaseTable)
 	const auto names = tables();
 	for (const char *family : {"core.tsv", "defaults.tsv", "l2vlan.tsv", "port.tsv", "rules.tsv", "traffic.tsv"})
 		EXPECT_NE(std::find(names.begin(), names.end(), family), names.end()) << family;
+}
+
+// The table format itself: typed tokens, continued log columns, and lines
+// that are refused with their line number.
+TEST(CaseTable, ReadsTypedRecordsAndContinuedLogs)
+{
+	std::istringstream in("# comment\n"
+	                      "a\t0xC0086701\tle32:0x400 le16:7 u8:255 0a0b\t-22\tle32:1\t<3>one\\ttab|<3>two\n"
+	                      "\t| <3>three\n"
+	                      "  |<3>four|<3>five\n"
+	                      "b\t0x00006718\t-\t0\t-\tnone\n"
+	                      "c\t30\t@bad\t-14\t-\t-\n");
+	std::vector<vmcase::Case> cases;
+	std::vector<vmcase::Error> errors;
+	vmcase::parse_table(in, cases, errors);
+	EXPECT_TRUE(errors.empty());
+	ASSERT_EQ(cases.size(), 3u);
+	EXPECT_EQ(cases[0].line, 2);
+	EXPECT_EQ(cases[0].code, 0xC0086701u);
+	EXPECT_EQ(cases[0].rec, (Bytes{0x00, 0x04, 0, 0, 7, 0, 0xff, 0x0a, 0x0b}));
+	EXPECT_EQ(cases[0].status, -22);
+	EXPECT_EQ(cases[0].want_rec, (Bytes{1, 0, 0, 0}));
+	EXPECT_EQ(cases[0].lines,
+	          (std::vector<std::string>{"<3>one\ttab", "<3>two", " <3>three", "<3>four", "<3>five"}));
+	EXPECT_EQ(cases[1].address, vmcase::Address::none);
+	EXPECT_EQ(cases[1].log, vmcase::Log::nothing);
+	EXPECT_EQ(cases[2].code, 0x30u);
+	EXPECT_EQ(cases[2].address, vmcase::Address::bad);
+	EXPECT_FALSE(cases[2].check_rec);
+}
+
+TEST(CaseTable, RefusesWhatItCannotRead)
+{
+	for (const char *line : {
+	         "x\t0xC0086701\t0102\t0\t-",        // five columns
+	         "x\t0x1C0086701\t0102\t0\t-\t-",    // code above 32 bits
+	         "x\t-0x1\t0102\t0\t-\t-",           // negative code
+	         "x\t0x30\t010\t0\t-\t-",            // odd hex
+	         "x\t0x30\tu8:256\t0\t-\t-",         // token too wide
+	         "x\t0x30\tle16:-1\t0\t-\t-",        // negative token
+	         "x\t0x30\tle64:1\t0\t-\t-",         // unknown token
+	         "x\t0x30\t01\tzero\t-\t-",          // status
+	         "x\t0x30\t01\t0\t-\t-\n\t|<3>more", // continuing an unchecked log
+	     }) {
+		SCOPED_TRACE(line);
+		std::istringstream in(line);
+		std::vector<vmcase::Case> cases;
+		std::vector<vmcase::Error> errors;
+		vmcase::parse_table(in, cases, errors);
+		EXPECT_EQ(errors.size(), 1u);
+		if (!errors.empty()) {
+			EXPECT_EQ(errors[0].line, std::string(line).find('\n') == std::string::npos ? 1 : 2);
+		}
+	}
 }
 
 class PortCasesOnEveryBoard : public VmCases

@@ -64,41 +64,29 @@ int sw_printk(const char *fmt, ...)
 }
 
 /* ---- socket buffers --------------------------------------------------- */
-u8 *sw_skb_data(struct sk_buff *skb)
-{
-	return skb->data;
-}
+/* The module reads these fields in place, at the offsets that Kbuild
+ * generated from this kernel's headers (gen/skb_offsets.h): each must be
+ * the kernel's own, or the build stops here. */
+#define SW_SKB_FIELD_SIZE(m) sizeof(((struct sk_buff *)0)->m)
+_Static_assert(SW_SKB_HEAD == offsetof(struct sk_buff, head) && SW_SKB_HEAD_SIZE == SW_SKB_FIELD_SIZE(head),
+               "skb->head");
+_Static_assert(SW_SKB_DATA == offsetof(struct sk_buff, data) && SW_SKB_DATA_SIZE == SW_SKB_FIELD_SIZE(data),
+               "skb->data");
+_Static_assert(SW_SKB_LEN == offsetof(struct sk_buff, len) && SW_SKB_LEN_SIZE == SW_SKB_FIELD_SIZE(len), "skb->len");
+_Static_assert(SW_SKB_DATA_LEN == offsetof(struct sk_buff, data_len) &&
+                   SW_SKB_DATA_LEN_SIZE == SW_SKB_FIELD_SIZE(data_len),
+               "skb->data_len");
+_Static_assert(SW_SKB_CLONED == CLONED_OFFSET && SW_SKB_CLONED_MASK == CLONED_MASK, "skb->cloned");
+_Static_assert(SW_SKB_SIZE == sizeof(struct sk_buff), "struct sk_buff");
+_Static_assert(SW_SKB_HEAD_SIZE == sizeof(u8 *) && SW_SKB_LEN_SIZE == sizeof(u32) &&
+                   SW_SKB_DATA_LEN_SIZE == sizeof(u32),
+               "the accessors' field types");
 
-u32 sw_skb_len(const struct sk_buff *skb)
-{
-	return skb->len;
-}
-
-u32 sw_skb_headlen(const struct sk_buff *skb)
-{
-	return skb_headlen(skb);
-}
-
-u32 sw_skb_headroom(const struct sk_buff *skb)
-{
-	return skb_headroom(skb);
-}
-
-/* Marked cloned, and the data's references less those covering only the
- * payload are not 1. */
-int sw_skb_header_cloned(const struct sk_buff *skb)
+/* Called for a buffer marked cloned: its data's references less those
+ * covering only the payload are not 1. */
+int sw_skb_shared_header(const struct sk_buff *skb)
 {
 	return skb_header_cloned(skb);
-}
-
-u8 *sw_skb_push(struct sk_buff *skb, u32 len)
-{
-	return (u8 *)skb_push(skb, len);
-}
-
-u8 *sw_skb_pull(struct sk_buff *skb, u32 len)
-{
-	return (u8 *)skb_pull(skb, len);
 }
 
 /* GFP_ATOMIC is 0x02080020 on 4.4 and 0xa20 on 6.1: the macro gives each

@@ -13,6 +13,9 @@ int agn_call_tx(struct sk_buff *skb, struct port_tag_info *info);
  * hook: the baseline of the frame injector's timed loop. Returns 0. */
 int agn_call_none(int tx);
 
+/* skb_put and a copy of len bytes (skb_put_data, which older kernels lack). */
+void *agn_put_data(struct sk_buff *skb, const void *data, unsigned int len);
+
 int frame_inject_register(void);
 void frame_inject_unregister(void);
 int frame_bench_register(void);

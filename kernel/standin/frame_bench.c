@@ -57,7 +57,7 @@ static long fb_run(struct sw_frame_bench_req *req)
 			break;
 		}
 		skb_reserve(skb, FB_HEADROOM);
-		skb_put_data(skb, frame, req->len);
+		agn_put_data(skb, frame, req->len);
 		memset(info.b, 0, sizeof(info.b));
 		if (req->path == SW_BENCH_TX) {
 			info.b[PTI_KNOWN_BYTE] = PTI_KNOWN;

@@ -17,16 +17,19 @@
 #include "standin/agn_eth.h"
 #include "standin/frame_inject.h"
 
-#if LINUX_VERSION_CODE < KERNEL_VERSION(4, 13, 0)
-/* Older kernels have skb_put only. */
-static inline void *skb_put_data(struct sk_buff *skb, const void *data, unsigned int len)
+/* skb_put_data came with 4.13; before it, skb_put and a copy.
+ * SW_OLD_SKB_PUT takes that way on any kernel, so that it is run too. */
+void *agn_put_data(struct sk_buff *skb, const void *data, unsigned int len)
 {
+#if LINUX_VERSION_CODE >= KERNEL_VERSION(4, 13, 0) && !defined(SW_OLD_SKB_PUT)
+	return skb_put_data(skb, data, len);
+#else
 	void *p = skb_put(skb, len);
 
 	memcpy(p, data, len);
 	return p;
-}
 #endif
+}
 
 #define FI_HEADROOM_MAX 256
 #define FI_TAILROOM     32
@@ -38,7 +41,7 @@ static struct sk_buff *fi_linear(const u8 *frame, u32 len, u32 headroom)
 	if (!skb)
 		return NULL;
 	skb_reserve(skb, headroom);
-	skb_put_data(skb, frame, len);
+	agn_put_data(skb, frame, len);
 	return skb;
 }
 

@@ -134,7 +134,9 @@ setup_arm() {
 
 	local kmake=(make --no-print-directory -C kernel KVER="$KVER" KDIR="$KDIR" ARCH=arm CROSS_COMPILE=arm-linux-gnueabi-)
 	OUT=$REPO/build-kernel/$KVER
-	"${kmake[@]}" OUT="$OUT" STANDINS=1 modules >/dev/null || {
+	# The stand-ins take their pre-4.13 ways here (the x86 machine runs the
+	# current ones).
+	"${kmake[@]}" OUT="$OUT" STANDINS=1 KCFLAGS=-DSW_OLD_SKB_PUT modules >/dev/null || {
 		cat "$OUT/build.log" 2>/dev/null
 		die "the modules do not build for $KVER"
 	}

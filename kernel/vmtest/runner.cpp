@@ -40,9 +40,13 @@
 
 #include "../standin/frame_bench.h"
 #include "../standin/frame_inject.h"
+#include "case_table.h"
 
 namespace
 {
+
+using vmcase::parse_code;
+using vmcase::split;
 
 const char CTL_DEVICE[] = "/dev/rtl8363nb_ctl";
 const char FRAME_DEVICE[] = "/dev/" SW_FRAME_DEVICE;
@@ -72,22 +76,6 @@ void report(const std::string &name, const std::string &why)
 		std::printf("not ok - %s: %s\n", name.c_str(), why.c_str());
 	}
 	std::fflush(stdout);
-}
-
-std::vector<std::string> split(const std::string &s, char sep)
-{
-	std::vector<std::string> out;
-	std::string cur;
-	for (char c : s) {
-		if (c == sep) {
-			out.push_back(cur);
-			cur.clear();
-		} else {
-			cur += c;
-		}
-	}
-	out.push_back(cur);
-	return out;
 }
 
 bool parse_hex(const std::string &s, std::vector<uint8_t> &out)
@@ -130,18 +118,6 @@ bool parse_long(const std::string &s, long &v, int base = 0)
 	errno = 0;
 	v = std::strtol(s.c_str(), &end, base);
 	return !s.empty() && *end == '\0' && errno == 0;
-}
-
-// A command code: 32-bit unsigned hex, whatever the width of long.
-bool parse_code(const std::string &s, uint32_t &v)
-{
-	char *end = nullptr;
-	errno = 0;
-	const unsigned long long n = std::strtoull(s.c_str(), &end, 16);
-	if (s.empty() || *end != '\0' || errno != 0 || s[0] == '-' || n > 0xffffffffull)
-		return false;
-	v = static_cast<uint32_t>(n);
-	return true;
 }
 
 bool write_file(const std::string &path, const std::string &text)
@@ -278,25 +254,13 @@ std::string join_lines(const std::vector<std::string> &lines)
 
 // Expected lines must appear in the log in their order; "none" asks for an
 // empty log.
-std::string check_log(const std::string &want, const std::vector<std::string> &got)
+std::string check_log(const vmcase::Case &c, const std::vector<std::string> &got)
 {
-	if (want == "-")
+	if (c.log == vmcase::Log::unchecked)
 		return "";
-	if (want == "none")
+	if (c.log == vmcase::Log::nothing)
 		return got.empty() ? "" : "logged " + join_lines(got) + ", expected nothing";
-	std::vector<std::string> lines;
-	for (std::string l : split(want, '|')) {
-		std::string t;
-		for (size_t i = 0; i < l.size(); i++) {
-			if (l[i] == '\\' && i + 1 < l.size() && l[i + 1] == 't') {
-				t += '\t';
-				i++;
-			} else {
-				t += l[i];
-			}
-		}
-		lines.push_back(t);
-	}
+	const std::vector<std::string> &lines = c.lines;
 	size_t at = 0;
 	for (const std::string &g : got)
 		if (at < lines.size() && g == lines[at])
@@ -392,46 +356,40 @@ std::string base_name(const std::string &path)
 }
 
 // ---- command cases --------------------------------------------------------
-void run_case(int ctl, Guarded &mem, Kmsg &kmsg, const std::string &name, const std::vector<std::string> &col)
+void run_case(int ctl, Guarded &mem, Kmsg &kmsg, const std::string &name, const vmcase::Case &c)
 {
-	uint32_t code = 0;
-	long want_status = 0;
-	if (!parse_code(col[1], code) || !parse_long(col[3], want_status, 10)) {
-		report(name, "bad code or status column");
-		return;
-	}
-	std::vector<uint8_t> rec;
 	unsigned long addr = 0;
 	uint8_t *p = nullptr;
-	if (col[2] == "@bad") {
+	switch (c.address) {
+	case vmcase::Address::bad:
+	case vmcase::Address::none: // no record: any access would fault
 		addr = mem.bad();
-	} else if (col[2] == "@kernel") {
+		break;
+	case vmcase::Address::kernel:
 		addr = KERNEL_ADDRESS;
-	} else if (col[2] == "-") {
-		addr = mem.bad(); // no record: any access would fault
-	} else if (parse_hex(col[2], rec)) {
-		p = mem.place(rec);
+		break;
+	case vmcase::Address::record:
+		p = mem.place(c.rec);
 		addr = reinterpret_cast<unsigned long>(p);
-	} else {
-		report(name, "bad record column");
-		return;
+		break;
 	}
 
 	kmsg.skip();
-	const int status = status_of(ioctl(ctl, static_cast<unsigned long>(code), addr));
+	const int status = status_of(ioctl(ctl, static_cast<unsigned long>(c.code), addr));
 	const std::vector<std::string> log = kmsg.collect();
 
 	std::string why;
-	if (status != want_status)
-		why = "status " + std::to_string(status) + ", expected " + std::to_string(want_status);
-	if (why.empty() && col[4] != "-") {
-		const std::string got = p ? to_hex(p, rec.size()) : "";
-		if (got != lower(col[4]))
-			why = "record " + got + ", expected " + lower(col[4]);
+	if (status != c.status)
+		why = "status " + std::to_string(status) + ", expected " + std::to_string(c.status);
+	if (why.empty() && c.check_rec) {
+		const std::string got = p ? to_hex(p, c.rec.size()) : "";
+		const std::string want = to_hex(c.want_rec.data(), c.want_rec.size());
+		if (got != want)
+			why = "record " + got + ", expected " + want;
 	}
 	if (why.empty())
-		why = check_log(col[5], log);
-	if (!why.empty() && col[5] != "-" && why.rfind("log ", 0) != 0)
+		why = check_log(c, log);
+	if (!why.empty() && c.log != vmcase::Log::unchecked && why.rfind("log ", 0) != 0)
 		why += "; log " + join_lines(log);
 	report(name, why);
 }
@@ -463,23 +421,13 @@ void run_cases(const std::vector<std::string> &files, Kmsg &kmsg)
 			continue;
 		}
 		std::ifstream in(file);
-		std::string line;
-		int n = 0;
-		while (std::getline(in, line)) {
-			n++;
-			if (!line.empty() && line.back() == '\r')
-				line.pop_back();
-			if (line.empty() || line[0] == '#')
-				continue;
-			const std::vector<std::string> col = split(line, '\t');
-			const std::string name = family + ": " + (col.empty() ? "" : col[0]);
-			if (col.size() != 6) {
-				report(name, "line " + std::to_string(n) + ": " + std::to_string(col.size()) +
-				                 " columns, expected 6");
-				continue;
-			}
-			run_case(ctl, mem, kmsg, name, col);
-		}
+		std::vector<vmcase::Case> cases;
+		std::vector<vmcase::Error> errors;
+		vmcase::parse_table(in, cases, errors);
+		for (const vmcase::Error &e : errors)
+			report(family + ": line " + std::to_string(e.line), e.what);
+		for (const vmcase::Case &c : cases)
+			run_case(ctl, mem, kmsg, family + ": " + c.name, c);
 		close(ctl);
 	}
 }

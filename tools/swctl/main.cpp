@@ -83,9 +83,11 @@ int run(int argc, char **argv)
 	app.add_option("-f,--file", file, "run the lines of FILE, or of standard input for '-'");
 	std::string pcap;
 #ifndef SWCTL_NO_PCAP
-	app.add_option("--pcap", pcap, "write every frame at a hook, before and after, to FILE (--sim)")
+	app.add_option("--pcap", pcap,
+	               "write the frames at the hooks and at the switch ports to FILE, as pcapng (--sim)")
 	    ->needs(sim_opt);
 #else
+	app.add_option("--pcap", pcap, "not in this build (static, for the device): the capture needs libpcap");
 	app.footer("This build (static, for the device) has no --pcap capture: it needs libpcap.");
 #endif
 	app.prefix_command();
@@ -98,6 +100,12 @@ int run(int argc, char **argv)
 		std::cerr << "swctl: " << e.what() << "\n";
 		return swctl::EXIT_USAGE;
 	}
+#ifdef SWCTL_NO_PCAP
+	if (!pcap.empty()) {
+		std::cerr << "swctl: --pcap is not in this build (static, for the device): the capture needs libpcap\n";
+		return swctl::EXIT_USAGE;
+	}
+#endif
 	std::vector<std::string> words = app.remaining();
 	take_trailing_flags(words, opts);
 
@@ -135,7 +143,9 @@ int run(int argc, char **argv)
 		std::cerr << "swctl: nothing to do: give a command or -f FILE (swctl --help)\n";
 		return swctl::EXIT_USAGE;
 	}
-	if (!words.empty() && !file.empty()) {
+	// explain may follow a configuration script: swctl --sim -f FILE explain
+	const bool explain_after = !words.empty() && words[0] == "explain" && !file.empty();
+	if (!words.empty() && !file.empty() && !explain_after) {
 		std::cerr << "swctl: give either a command or -f FILE, not both\n";
 		return swctl::EXIT_USAGE;
 	}
@@ -169,14 +179,19 @@ int run(int argc, char **argv)
 			return rc;
 	}
 	if (!file.empty()) {
-		if (file == "-")
-			return runner.run_stream(std::cin);
-		std::ifstream in(file);
-		if (!in) {
-			std::cerr << "swctl: cannot read " << file << "\n";
-			return swctl::EXIT_USAGE;
+		int rc;
+		if (file == "-") {
+			rc = runner.run_stream(std::cin);
+		} else {
+			std::ifstream in(file);
+			if (!in) {
+				std::cerr << "swctl: cannot read " << file << "\n";
+				return swctl::EXIT_USAGE;
+			}
+			rc = runner.run_stream(in);
 		}
-		return runner.run_stream(in);
+		if (rc != swctl::EXIT_OK || !explain_after)
+			return rc;
 	}
 	return runner.run_line(join(words));
 }

@@ -1,7 +1,12 @@
 #include "pcap_sink.h"
 
-#include <pcap/pcap.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <stdexcept>
+#include <vector>
+
+#include "model/model.h"
 
 namespace swctl
 {
@@ -9,39 +14,148 @@ namespace swctl
 namespace
 {
 
-struct PcapFile {
-	pcap_t *dead = nullptr;
-	pcap_dumper_t *dumper = nullptr;
-	long usec = 0;
+constexpr uint32_t kSectionHeader = 0x0A0D0D0A;
+constexpr uint32_t kInterfaceDescription = 0x00000001;
+constexpr uint32_t kEnhancedPacket = 0x00000006;
+constexpr uint16_t kLinkEthernet = 1;
+constexpr uint16_t kOptEnd = 0, kOptComment = 1, kOptIfName = 2, kOptIfDescription = 3, kOptIfTsresol = 9;
+constexpr uint16_t kOptEpbFlags = 2;
+constexpr uint32_t kInbound = 1, kOutbound = 2;
 
-	~PcapFile()
+struct Interface {
+	const char *name;
+	const char *description;
+};
+
+const Interface kInterfaces[] = {
+    {"rx-hook", "receive hook: frames from the switch to the host"},
+    {"tx-hook", "transmit hook: frames from the host to the switch"},
+    {"port1", "switch chip port 1"},
+    {"port3", "switch chip port 3"},
+    {"port16", "switch chip port 16 (CPU port)"},
+};
+
+// Little-endian block bytes (pcapng is written in the host's order; the
+// section header's byte-order magic says which).
+struct Block {
+	std::vector<uint8_t> b;
+
+	void u16(uint16_t v)
 	{
-		if (dumper)
-			pcap_dump_close(dumper);
-		if (dead)
-			pcap_close(dead);
+		b.push_back(static_cast<uint8_t>(v));
+		b.push_back(static_cast<uint8_t>(v >> 8));
+	}
+	void u32(uint32_t v)
+	{
+		u16(static_cast<uint16_t>(v));
+		u16(static_cast<uint16_t>(v >> 16));
+	}
+	void bytes(const void *p, size_t n)
+	{
+		const uint8_t *q = static_cast<const uint8_t *>(p);
+		b.insert(b.end(), q, q + n);
+		while (b.size() % 4)
+			b.push_back(0);
+	}
+	void option(uint16_t code, const void *p, size_t n)
+	{
+		u16(code);
+		u16(static_cast<uint16_t>(n));
+		bytes(p, n);
+	}
+	void option(uint16_t code, const std::string &s)
+	{
+		option(code, s.data(), s.size());
+	}
+	// The finished block: type, total length, body, total length.
+	std::vector<uint8_t> finish(uint32_t type) const
+	{
+		Block out;
+		const uint32_t total = static_cast<uint32_t>(b.size() + 12);
+		out.u32(type);
+		out.u32(total);
+		out.b.insert(out.b.end(), b.begin(), b.end());
+		out.u32(total);
+		return out.b;
 	}
 };
+
+struct PcapngFile {
+	FILE *f = nullptr;
+
+	~PcapngFile()
+	{
+		if (f)
+			fclose(f);
+	}
+
+	void write(const std::vector<uint8_t> &block)
+	{
+		if (fwrite(block.data(), 1, block.size(), f) != block.size() || fflush(f) != 0)
+			throw std::runtime_error("cannot write the capture");
+	}
+};
+
+int interface_of(const char *hook)
+{
+	for (size_t i = 0; i < sizeof(kInterfaces) / sizeof(kInterfaces[0]); i++)
+		if (strcmp(kInterfaces[i].name, hook) == 0)
+			return static_cast<int>(i);
+	if (strcmp(hook, "rx") == 0)
+		return 0;
+	if (strcmp(hook, "tx") == 0)
+		return 1;
+	return -1;
+}
 
 } // namespace
 
 FrameSink open_pcap_sink(const std::string &path)
 {
-	auto file = std::make_shared<PcapFile>();
-	file->dead = pcap_open_dead(DLT_EN10MB, 65535);
-	if (!file->dead)
-		throw std::runtime_error("cannot start a pcap file");
-	file->dumper = pcap_dump_open(file->dead, path.c_str());
-	if (!file->dumper)
-		throw std::runtime_error("cannot write " + path + ": " + pcap_geterr(file->dead));
-	return [file](const char *, const char *, const Bytes &frame) {
-		pcap_pkthdr h{};
-		h.ts.tv_sec = file->usec / 1000000;
-		h.ts.tv_usec = file->usec % 1000000;
-		file->usec++;
-		h.caplen = h.len = static_cast<bpf_u_int32>(frame.size());
-		pcap_dump(reinterpret_cast<u_char *>(file->dumper), &h, frame.data());
-		pcap_dump_flush(file->dumper);
+	auto file = std::make_shared<PcapngFile>();
+	file->f = fopen(path.c_str(), "wb");
+	if (!file->f)
+		throw std::runtime_error("cannot write " + path + ": " + strerror(errno));
+
+	Block shb;
+	shb.u32(0x1A2B3C4D); // byte-order magic
+	shb.u16(1);          // version 1.0
+	shb.u16(0);
+	shb.u32(0xFFFFFFFF); // section length not given
+	shb.u32(0xFFFFFFFF);
+	shb.option(kOptEnd, nullptr, 0);
+	file->write(shb.finish(kSectionHeader));
+	for (const Interface &i : kInterfaces) {
+		Block idb;
+		idb.u16(kLinkEthernet);
+		idb.u16(0);
+		idb.u32(0); // no snapshot length limit
+		idb.option(kOptIfName, i.name);
+		idb.option(kOptIfDescription, i.description);
+		const uint8_t tsresol = 6; // microseconds
+		idb.option(kOptIfTsresol, &tsresol, 1);
+		idb.option(kOptEnd, nullptr, 0);
+		file->write(idb.finish(kInterfaceDescription));
+	}
+
+	return [file](const char *hook, const char *when, const Bytes &frame) {
+		const int ifc = interface_of(hook);
+		if (ifc < 0)
+			return;
+		const bool in = ifc == 0 ? true : ifc == 1 ? false : strcmp(when, "in") == 0;
+		const uint64_t us = model_clock_ms() * 1000;
+		Block epb;
+		epb.u32(static_cast<uint32_t>(ifc));
+		epb.u32(static_cast<uint32_t>(us >> 32));
+		epb.u32(static_cast<uint32_t>(us));
+		epb.u32(static_cast<uint32_t>(frame.size()));
+		epb.u32(static_cast<uint32_t>(frame.size()));
+		epb.bytes(frame.data(), frame.size());
+		const uint8_t flags[4] = {static_cast<uint8_t>(in ? kInbound : kOutbound), 0, 0, 0};
+		epb.option(kOptEpbFlags, flags, 4);
+		epb.option(kOptComment, std::string(when));
+		epb.option(kOptEnd, nullptr, 0);
+		file->write(epb.finish(kEnhancedPacket));
 	};
 }
 

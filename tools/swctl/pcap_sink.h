@@ -1,4 +1,6 @@
-// Frames at the hooks into a pcap file, readable by tshark and Wireshark.
+// Frames seen by the simulation into a pcapng file, readable by tshark and
+// Wireshark: one interface for each hook direction and one for each chip
+// port, so that a capture shows where each frame was seen.
 #pragma once
 
 #include <memory>
@@ -9,9 +11,17 @@
 namespace swctl
 {
 
-// Opens FILE for writing (Ethernet link type); throws std::runtime_error
-// when it cannot. The returned sink writes each frame as one packet, in
-// order, a microsecond apart.
+// Opens FILE for writing; throws std::runtime_error when it cannot. The
+// interfaces, all Ethernet:
+//   0 "rx-hook"  frames from the switch to the host, before and after the
+//                receive hook (inbound);
+//   1 "tx-hook"  frames from the host to the switch, before and after the
+//                transmit hook (outbound);
+//   2 "port1", 3 "port3", 4 "port16": frames the switch model's frame path
+//                takes in (inbound) and sends (outbound) on that chip port.
+// Each packet carries its direction and a comment ("before", "after", "in"
+// or "out"); its timestamp is the model's virtual clock (milliseconds since
+// power-on), so frames of the same millisecond share it.
 FrameSink open_pcap_sink(const std::string &path);
 
 } // namespace swctl

@@ -1,4 +1,5 @@
 #include "runner.h"
+#include "explain.h"
 
 #include <istream>
 #include <ostream>
@@ -177,7 +178,11 @@ std::string transcript_lines(const json &r, bool verbose)
 		     grouped_hex_of(r.at("record")) + "\n";
 		return t;
 	}
-	if (r.contains("result")) {
+	if (r.contains("explain")) {
+		t += explain_text(r.at("explain"));
+		if (r.contains("svg"))
+			t += "  picture in " + r.at("svg").get<std::string>() + "\n";
+	} else if (r.contains("result")) {
 		t += "  " + frame_text(r, "  ") + "\n";
 	} else if (r.contains("egress")) {
 		t += "  status " + status_text(r.at("status")) + ", from " + r.value("ingress", std::string("?")) +
@@ -187,10 +192,14 @@ std::string transcript_lines(const json &r, bool verbose)
 		t += "\n";
 		for (const json &e : r.at("egress")) {
 			t += "  -> " + e.value("role", std::string("port")) + " (chip port " +
-			     std::to_string(e.at("port").get<int>()) + "): " + grouped_hex_of(e.at("frame")) + "\n";
+			     std::to_string(e.at("port").get<int>()) +
+			     (e.value("mirror", false) ? ", mirror copy" : "") + "): " + grouped_hex_of(e.at("frame")) +
+			     "\n";
 			if (e.contains("host"))
 				t += "     the host's receive hook: " + frame_text(e.at("host"), "       ") + "\n";
 		}
+	} else if (r.contains("clock_ms")) {
+		t += "  clock " + r.at("clock_ms").dump() + " ms\n";
 	} else if (r.contains("status")) {
 		t += "  status " + status_text(r.at("status"));
 		if (r.contains("record") && !r.at("record").is_null())

@@ -8,7 +8,7 @@ namespace swctl
 namespace
 {
 
-const char *const kKeywords[] = {"ioctl", "fault", "rx", "tx", "set", "load", "unload", "model"};
+const char *const kKeywords[] = {"ioctl", "fault", "rx", "tx", "set", "load", "unload", "model", "explain"};
 
 void want_count(const std::vector<std::string> &w, size_t min, size_t max, const std::string &usage)
 {
@@ -73,7 +73,7 @@ void parse_model(ScriptLine &l)
 {
 	const auto &w = l.words;
 	if (w.size() < 2)
-		throw UsageError("usage: model link|phyreg|frame ...");
+		throw UsageError("usage: model link|phyreg|frame|tick ...");
 	if (w[1] == "link") {
 		want_count(w, 4, 6, "model link PORT up|down [SPEED DUPLEX]");
 		l.kind = LineKind::ModelLink;
@@ -98,10 +98,17 @@ void parse_model(ScriptLine &l)
 	} else if (w[1] == "frame") {
 		want_count(w, 4, SIZE_MAX, "model frame PORT BYTES...");
 		l.kind = LineKind::ModelFrame;
-		l.port = parse_uint(w[2], "chip port", 31);
+		if (w[2] == "pc" || w[2] == "lan" || w[2] == "cpu")
+			l.port_role = w[2];
+		else
+			l.port = parse_uint(w[2], "chip port or pc, lan, cpu", 31);
 		l.bytes = parse_bytes(w, 3, w.size(), "frame byte");
+	} else if (w[1] == "tick") {
+		want_count(w, 3, 3, "model tick MS");
+		l.kind = LineKind::ModelTick;
+		l.ms = parse_uint(w[2], "milliseconds", 0xFFFFFFFF);
 	} else {
-		throw UsageError("unknown model line '" + w[1] + "': expected link, phyreg or frame");
+		throw UsageError("unknown model line '" + w[1] + "': expected link, phyreg, frame or tick");
 	}
 }
 
@@ -170,6 +177,12 @@ ScriptLine parse_script_line(const std::string &text)
 		l.kind = k == "load" ? LineKind::Load : LineKind::Unload;
 	} else if (k == "model") {
 		parse_model(l);
+	} else if (k == "explain") {
+		l.kind = LineKind::Explain;
+		if (w.size() == 3 && w[1] == "--svg")
+			l.svg = w[2];
+		else if (w.size() != 1)
+			throw UsageError("usage: explain [--svg FILE]");
 	} else {
 		l.kind = LineKind::Command;
 	}

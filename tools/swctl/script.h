@@ -24,7 +24,9 @@ enum class LineKind {
 	Unload,      // unload
 	ModelLink,   // model link PORT up|down [SPEED DUPLEX]
 	ModelPhyreg, // model phyreg PORT REG VALUE
-	ModelFrame,  // model frame PORT BYTES...
+	ModelFrame,  // model frame PORT BYTES... (PORT a chip port or pc|lan|cpu)
+	ModelTick,   // model tick MS
+	Explain,     // explain [--svg FILE]
 	Command,     // a named command of the grammar
 };
 
@@ -52,6 +54,9 @@ struct ScriptLine {
 	int32_t value = 0;
 	// model
 	uint32_t port = 0, up = 0, speed = 0, duplex = 0, reg = 0, regval = 0;
+	std::string port_role; // model frame: pc, lan or cpu, mapped when the line runs
+	uint32_t ms = 0;       // model tick
+	std::string svg;       // explain: the picture's file, if any
 };
 
 // True when the first word starts a script line rather than a named command.

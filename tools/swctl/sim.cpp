@@ -2,9 +2,12 @@
 // platform in this process. Every line's printk calls and chip calls are
 // collected for its result.
 #include <cstring>
+#include <fstream>
+#include <stdexcept>
 #include <set>
 
 #include "backend.h"
+#include "explain.h"
 #include "host/chip_trace.h"
 #include "host/host.h"
 #include "include/rtl8363nb.h"
@@ -153,6 +156,14 @@ public:
 		case LineKind::ModelFrame:
 			model_frame(l, out);
 			break;
+		case LineKind::Explain:
+			explain(l, out);
+			break;
+		case LineKind::ModelTick:
+			model_clock_advance(l.ms);
+			out["status"] = 0;
+			out["clock_ms"] = model_clock_ms();
+			break;
 		default:
 			out["status"] = -22;
 			break;
@@ -166,8 +177,20 @@ private:
 			frames_(hook, when, frame);
 	}
 
+	// A frame seen on a chip port by the frame path ("port1", "in").
+	void emit_port(u32 port, const char *dir, const Bytes &frame)
+	{
+		if (frames_ && model_port_exists(port))
+			frames_(("port" + std::to_string(port)).c_str(), dir, frame);
+	}
+
+	static u32 chip_port_of_role(const std::string &role)
+	{
+		return role == "pc" ? pc_chip_port() : role == "lan" ? lan_chip_port() : CHIP_PORT_CPU;
+	}
+
 	// A frame from the switch through the receive hook.
-	json rx_frame(const Bytes &bytes, const host::SkbShape &shape, bool nomem)
+	json rx_frame(const Bytes &bytes, const host::SkbShape &shape, bool nomem, bool count = true)
 	{
 		host::skb_reset_stats();
 		host::skb_fail_pull_tail(nomem ? 1 : 0);
@@ -175,8 +198,10 @@ private:
 		port_tag_info info;
 		memset(&info, 0, sizeof(info));
 		emit("rx", "before", bytes);
-		// The switch sent this frame on its CPU port: the port counts it.
-		model_stat_count(CHIP_PORT_CPU, 0, bytes.data(), static_cast<u32>(bytes.size()));
+		// The switch sent this frame on its CPU port: the port counts it
+		// (a frame of the switch's own frame path was counted there).
+		if (count)
+			model_stat_count(CHIP_PORT_CPU, 0, bytes.data(), static_cast<u32>(bytes.size()));
 		const int res = host::eth_rx(skb, &info);
 		const Bytes after = host::skb_bytes(skb);
 		emit("rx", "after", after);
@@ -250,9 +275,11 @@ private:
 	void model_frame(const ScriptLine &l, json &out)
 	{
 		static model_frame_result res; // large; one line at a time
-		const s32 st = model_frame_inject(l.port, l.bytes.data(), static_cast<u32>(l.bytes.size()), &res);
+		const u32 port = l.port_role.empty() ? l.port : chip_port_of_role(l.port_role);
+		emit_port(port, "in", l.bytes);
+		const s32 st = model_frame_inject(port, l.bytes.data(), static_cast<u32>(l.bytes.size()), &res);
 		out["status"] = st;
-		out["ingress"] = port_role(l.port);
+		out["ingress"] = port_role(port);
 		out["rule"] = res.rule < 0 ? json(nullptr) : json(res.rule);
 		out["dropped"] = res.dropped != 0;
 		out["reason"] = res.reason ? res.reason : "";
@@ -261,11 +288,30 @@ private:
 			const model_egress &e = res.egress[i];
 			const Bytes frame(e.data, e.data + e.len);
 			json j{{"port", e.port}, {"role", port_role(e.port)}, {"frame", hex(frame)}};
+			emit_port(e.port, "out", frame);
 			if (e.port == CHIP_PORT_CPU)
-				j["host"] = rx_frame(frame, host::SkbShape{}, false);
+				j["host"] = rx_frame(frame, host::SkbShape{}, false, false);
+			j["tagged"] = e.tagged != 0;
+			j["mirror"] = e.mirror != 0;
 			egress.push_back(j);
 		}
 		out["egress"] = egress;
+		out["vid"] = res.vid;
+		out["learned"] = res.learned != 0;
+		out["clock_ms"] = model_clock_ms();
+	}
+
+	void explain(const ScriptLine &l, json &out)
+	{
+		out["status"] = 0;
+		out["explain"] = explain_matrix();
+		if (!l.svg.empty()) {
+			std::ofstream f(l.svg);
+			f << explain_svg(out["explain"]);
+			if (!f)
+				throw std::runtime_error("cannot write " + l.svg);
+			out["svg"] = l.svg;
+		}
 	}
 
 	FrameSink frames_;

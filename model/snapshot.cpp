@@ -1,0 +1,49 @@
+/* A snapshot of the whole switch state: every family's state block and the
+ * virtual clock, one after the other. The trace sink, the fault table and
+ * the call count are the embedding program's and stay out of it. */
+#include "model.h"
+
+namespace
+{
+
+typedef void *(*state_fn)(u32 *size);
+
+const state_fn g_blocks[] = {
+    model_switch_state, model_port_state, model_acl_state,    model_l2_state,  model_vlan_state, model_mcast_state,
+    model_qos_state,    model_rate_state, model_mirror_block, model_dos_state, model_stat_state, model_clock_state,
+};
+
+} // namespace
+
+extern "C" u32 model_state_size(void)
+{
+	u32 total = 0;
+	for (state_fn f : g_blocks) {
+		u32 n = 0;
+		f(&n);
+		total += n;
+	}
+	return total;
+}
+
+extern "C" void model_state_save(void *buf)
+{
+	u8 *out = (u8 *)buf;
+	for (state_fn f : g_blocks) {
+		u32 n = 0;
+		const void *p = f(&n);
+		__builtin_memcpy(out, p, n);
+		out += n;
+	}
+}
+
+extern "C" void model_state_restore(const void *buf)
+{
+	const u8 *in = (const u8 *)buf;
+	for (state_fn f : g_blocks) {
+		u32 n = 0;
+		void *p = f(&n);
+		__builtin_memcpy(p, in, n);
+		in += n;
+	}
+}

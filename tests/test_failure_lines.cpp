@@ -1,0 +1,430 @@
+// Failure lines: a command meets a failing chip call and stops there with its
+// status, its own line and the dispatcher's line, the caller's record as
+// sent. One row a case: the command, its record, the set-up before it, the
+// call that fails and on which of its calls, and the lines the command logs
+// last.
+#include "harness.h"
+
+namespace sw_test
+{
+namespace
+{
+
+constexpr s32 FAULT = 0x00060001;
+
+struct Command {
+	uint32_t code;
+	Bytes rec;
+};
+
+struct FailureCase {
+	const char *name;
+	Command cmd;
+	const char *fn; // the chip call that fails
+	uint32_t nth;   // on its nth call
+	std::vector<std::string> last_lines;
+	size_t calls = 0; // chip calls made, the failing one included (0: not checked)
+	std::vector<Command> setup = {};
+	int status = -5;
+};
+
+std::string vlan_failed(const char *what, uint32_t status)
+{
+	char b[128];
+	snprintf(b, sizeof(b), "<3>error: %s failed with error 0x%08x", what, status);
+	return b;
+}
+
+const std::string kEarlyInitFailed =
+    "<3>ERROR: rtl8363nb_ioctl_hook() called rtl8363nb_EarlyInit ( info.mdixStatus ) which returned: 0xfffffffb (-5)";
+const std::string kSetLinkStatusFailed = "<3>ERROR: rtl8363nb_ioctl_hook() called rtl8363nb_SetLinkStatus (info.port, "
+                                         "info.linkstatus ) which returned: 0xfffffffb (-5)";
+const std::string kGetLinkModeFailed = "<3>ERROR: rtl8363nb_ioctl_hook() called rtl8363nb_GetLinkMode (info.port, "
+                                       "&info.linkmode, &info.actualmode ) which returned: 0xfffffffb (-5)";
+const std::string kMcastFailed = "<3>error: Get Unknown Mcast Fwd Dest failed with error 0xfffffffb";
+
+const Command kEarlyInit{RTL8363NB_IOC_EARLY_INIT, words({0})};
+const Command kVlanDot1q{RTL8363NB_IOC_VLAN_SET_MODE, words({0, 1})};
+const Command kVlanInit{RTL8363NB_IOC_VLAN_INIT, {}};
+const Command kMcastRouter{RTL8363NB_IOC_SET_UNKNOWN_MCAST_DEST, words({1})};
+
+Command rate(uint32_t packet_mask, uint32_t port_mask)
+{
+	return {RTL8363NB_IOC_RATE_LIMIT, words({packet_mask, port_mask, 700})};
+}
+
+Command set_link(uint32_t mask, uint32_t status)
+{
+	return {RTL8363NB_IOC_SET_LINK_STATUS, words({mask, status})};
+}
+
+const std::vector<FailureCase> &cases()
+{
+	static const std::vector<FailureCase> all = {
+	    // Early initialisation: each step names itself.
+	    {"early-init-mdix",
+	     kEarlyInit,
+	     "rtk_port_phyMdx_get",
+	     1,
+	     {"<3>error: kelto_port_phyMdx_set()\t\t\t\treturned 0x00060001", kEarlyInitFailed}},
+	    {"early-init-aging",
+	     kEarlyInit,
+	     "rtk_l2_aging_set",
+	     1,
+	     {"<3>error: rtk_l2_aging_set()\t\t\treturned 0x00060001", kEarlyInitFailed}},
+	    {"early-init-meter",
+	     kEarlyInit,
+	     "rtk_rate_shareMeter_set",
+	     1,
+	     {"<3>error:rtk_rate_shareMeter_set()\t\t\treturned 0x00060001", kEarlyInitFailed}},
+	    {"early-init-queue-5",
+	     kEarlyInit,
+	     "rtk_rate_egrQueueBwCtrlRate_set",
+	     6,
+	     {"<3>error:rtk_rate_egrQueueBwCtrlRate_set()\t\t\t\tfor Queue-5 returned 0x00060001", kEarlyInitFailed}},
+	    {"early-init-queues-enable",
+	     kEarlyInit,
+	     "rtk_rate_egrQueueBwCtrlEnable_set",
+	     1,
+	     {"<3>error:rtk_rate_egrQueueBwCtrlEnable_set()\t\t\treturned 0x00060001", kEarlyInitFailed}},
+	    {"early-init-lan-abilities",
+	     kEarlyInit,
+	     "rtk_port_phyAutoNegoAbility_get",
+	     1,
+	     {"<3>error: kelto_port_phyAutoNegoAbility_set()\t\t\treturned 0x00060001", kEarlyInitFailed}},
+	    {"early-init-pc-abilities",
+	     kEarlyInit,
+	     "rtk_port_phyAutoNegoAbility_get",
+	     3,
+	     {"<3>error: kelto_port_phyAutoNegoAbility_set()\t\treturned 0x00060001", kEarlyInitFailed}},
+
+	    // Link status: the PC and LAN twins of a line differ in their blanks.
+	    {"set-link-pc-down",
+	     set_link(0x001, 2),
+	     "rtk_port_adminEnable_set",
+	     1,
+	     {"<3>error: kelto_port_adminEnable_set()\t\t\t\t\t returned 0x00060001", kSetLinkStatusFailed}},
+	    {"set-link-pc-up",
+	     set_link(0x001, 1),
+	     "rtk_port_adminEnable_set",
+	     1,
+	     {"<3>error: kelto_port_adminEnable_set()\t\t\t\t  returned 0x00060001", kSetLinkStatusFailed},
+	     0,
+	     {set_link(0x001, 2)}},
+	    {"set-link-lan-up",
+	     set_link(0x002, 1),
+	     "rtk_port_adminEnable_set",
+	     1,
+	     {"<3>error: kelto_port_adminEnable_set()\t\t\t\t returned 0x00060001", kSetLinkStatusFailed},
+	     0,
+	     {set_link(0x002, 2)}},
+	    {"set-link-pc-stp-forward",
+	     set_link(0x001, 3),
+	     "rtk_stp_mstpState_set",
+	     1,
+	     {"<3>error: rtk_stp_mstpState_set()\t\t\t\t\t returned 0x00060001", kSetLinkStatusFailed}},
+	    {"set-link-pc-stp-disable",
+	     set_link(0x001, 4),
+	     "rtk_stp_mstpState_set",
+	     1,
+	     {"<3>error: rtk_stp_mstpState_set()\t\t\t\t\t returned 0x00060001", kSetLinkStatusFailed}},
+	    {"set-link-lan-stp-disable",
+	     set_link(0x002, 4),
+	     "rtk_stp_mstpState_set",
+	     1,
+	     {"<3>error: rtk_stp_mstpState_set()\t\t\t\t\treturned 0x00060001", kSetLinkStatusFailed}},
+	    {"set-link-cpu-up",
+	     set_link(0x400, 1),
+	     "rtk_port_macForceLinkExt_set",
+	     1,
+	     {"<3>error: rtk_port_macForceLinkExt_set()\t\t\t\t returned 0x00060001", kSetLinkStatusFailed}},
+	    {"set-link-cpu-stp-disable",
+	     set_link(0x400, 4),
+	     "rtk_port_macForceLinkExt_set",
+	     1,
+	     {"<3>error: rtk_port_macForceLinkExt_set()\t\t\t\t\t returned 0x00060001", kSetLinkStatusFailed}},
+	    {"set-link-cpu-read",
+	     set_link(0x400, 1),
+	     "rtk_port_macForceLinkExt_get",
+	     1,
+	     {"<3>error: rtk_port_macForceLinkExt_get() returned 0x00060001", kSetLinkStatusFailed}},
+	    {"get-link-mode-abilities",
+	     {RTL8363NB_IOC_GET_LINK_MODE, words({0x001, 7, 7})},
+	     "rtk_port_phyAutoNegoAbility_get",
+	     1,
+	     {"<3>error: rtk_port_phyAutoNegoAbility_get()\t\t\t\t\treturned 0x00060001", kGetLinkModeFailed}},
+	    {"get-link-mode-status",
+	     {RTL8363NB_IOC_GET_LINK_MODE, words({0x001, 7, 7})},
+	     "rtk_port_phyStatus_get",
+	     1,
+	     {"<3>error: rtk_port_phyStatus_get()\t\t\t\t\treturned 0x00060001", kGetLinkModeFailed}},
+
+	    // EEE: each port has its own line.
+	    {"set-eee-pc",
+	     {RTL8363NB_IOC_SET_EEE, words({0x003, 1})},
+	     "rtk_eee_portEnable_set",
+	     1,
+	     {"<3>error:rtk_eee_portEnable_set() for PC Port\t\t\t\t\treturned 0x00060001",
+	      "<3>error: EEE Mode Set On Port Failed"}},
+	    {"set-eee-lan",
+	     {RTL8363NB_IOC_SET_EEE, words({0x003, 1})},
+	     "rtk_eee_portEnable_set",
+	     2,
+	     {"<3>error:rtk_eee_portEnable_set() for LAN Port\t\t\t\t\treturned 0x00060001",
+	      "<3>error: EEE Mode Set On Port Failed"}},
+	    {"get-eee-pc",
+	     {RTL8363NB_IOC_GET_EEE, words({0x003, 1})},
+	     "rtk_eee_portEnable_get",
+	     1,
+	     {"<3>error:rtk_eee_portEnable_get() for PC Port\t\t\t\t\treturned 0x00060001",
+	      "<3>error: EEE mode get on port Failed"}},
+	    {"get-eee-lan",
+	     {RTL8363NB_IOC_GET_EEE, words({0x003, 1})},
+	     "rtk_eee_portEnable_get",
+	     2,
+	     {"<3>error:rtk_eee_portEnable_get() for LAN Port\t\t\t\t\treturned 0x00060001",
+	      "<3>error: EEE mode get on port Failed"}},
+
+	    // VLAN mode and initialisation.
+	    {"vlan-mode-egress",
+	     kVlanDot1q,
+	     "rtk_vlan_egrFilterEnable_set",
+	     1,
+	     {"<3>Error: rtk_vlan_egrFilterEnable_set() returned 0x00060001", vlan_failed("Set VLAN Mode", 0xfffffffb)},
+	     1},
+	    {"vlan-mode-ingress",
+	     kVlanDot1q,
+	     "rtk_vlan_portIgrFilterEnable_set",
+	     2,
+	     {"<3>Error: rtk_vlan_portIgrFilterEnable_set() returned 0x00060001",
+	      vlan_failed("Set VLAN Mode", 0xfffffffb)},
+	     3},
+	    {"vlan-mode-tag",
+	     kVlanDot1q,
+	     "rtk_vlan_tagMode_set",
+	     3,
+	     {"<3>Error: rtk_vlan_tagMode_set() returned 0x00060001", vlan_failed("Set VLAN Mode", 0xfffffffb)},
+	     7},
+	    {"vlan-get-mode",
+	     {RTL8363NB_IOC_VLAN_GET_MODE, words({0, 0x55})},
+	     "rtk_vlan_egrFilterEnable_get",
+	     1,
+	     {"<3>Error: rtk_vlan_egrFilterEnable_get() returned 0x00060001",
+	      vlan_failed("Get VLAN Mode", 0xfffffffb)}},
+	    {"vlan-init",
+	     kVlanInit,
+	     "rtk_vlan_init",
+	     1,
+	     {"<3>Error: rtk_vlan_init() returned 0x00060001", vlan_failed("VLAN Init", 0xfffffffb)},
+	     1},
+	    {"vlan-init-reset",
+	     kVlanInit,
+	     "rtk_vlan_reset",
+	     1,
+	     {"<3>Error: rtk_vlan_reset() returned 0x00060001", vlan_failed("VLAN Init", 0xfffffffb)},
+	     2},
+	    {"vlan-init-reserved",
+	     kVlanInit,
+	     "rtk_vlan_reservedVidAction_set",
+	     1,
+	     {"<3>Error: rtk_vlan_reservedVidAction_set() returned 0x00060001", vlan_failed("VLAN Init", 0xfffffffb)},
+	     3},
+	    {"vlan-init-create",
+	     kVlanInit,
+	     "rtk_vlan_set",
+	     1,
+	     {"<3>Error: rtl8363nb_VlanCreate() returned 0x00060001", vlan_failed("VLAN Init", 0xfffffffb)},
+	     4},
+	    {"vlan-init-add-read",
+	     kVlanInit,
+	     "rtk_vlan_get",
+	     1,
+	     {"<3>Error: rtl8363nb_VlanAddPort() returned 0x00060001", vlan_failed("VLAN Init", 0xfffffffb)},
+	     5},
+	    {"vlan-init-add-write",
+	     kVlanInit,
+	     "rtk_vlan_set",
+	     2,
+	     {"<3>Error: rtl8363nb_VlanAddPort() returned 0x00060001", vlan_failed("VLAN Init", 0xfffffffb)},
+	     6},
+	    {"vlan-init-pvid",
+	     kVlanInit,
+	     "rtk_vlan_portPvid_set",
+	     2,
+	     {"<3>error:rtk_vlan_portPvid_set() for pc port returned 0x00060001",
+	      "<3>Error: rtl8363nb_VlanSetPVID() returned 0xfffffffb", vlan_failed("VLAN Init", 0xfffffffb)},
+	     10},
+
+	    // Unknown multicast: the typos of the lines are the module's own.
+	    {"mcast-ipv4",
+	     kMcastRouter,
+	     "rtk_trap_unknownMcastPktAction_set",
+	     1,
+	     {"<3>Error: rtk_trap_unknownMcastPktAction_set() for IPV4 returned 0x00060001", kMcastFailed},
+	     1},
+	    {"mcast-ipv6",
+	     kMcastRouter,
+	     "rtk_trap_unknownMcastPktAction_set",
+	     2,
+	     {"<3>Error: rtk_trap_unknownMcastPktAction_set() for IV6 returned 0x00060001", kMcastFailed},
+	     2},
+	    {"mcast-router",
+	     kMcastRouter,
+	     "rtk_igmp_static_router_port_set",
+	     1,
+	     {"<3>Error: rtk_igmp_static_router_port_set() returned 0x00060001", kMcastFailed},
+	     3},
+
+	    // Rate limits: every call of a port has its line, each port its blanks.
+	    {"rate-pc-bc-meter",
+	     rate(PKT_BROADCAST, 0x001),
+	     "rtk_rate_shareMeter_set",
+	     1,
+	     {"<3>error:\t\t\t\t\trtk_rate_shareMeter_set() returned 0x00060001", "<3>error: RateLimit Failed"},
+	     1},
+	    {"rate-pc-bc-index",
+	     rate(PKT_BROADCAST, 0x001),
+	     "rtk_rate_stormControlMeterIdx_set",
+	     1,
+	     {"<3>error:\t\t\t\t\trtk_rate_stormControlMeterIdx_set() returned 0x00060001",
+	      "<3>error: RateLimit Failed"},
+	     2},
+	    {"rate-pc-bc-enable",
+	     rate(PKT_BROADCAST, 0x001),
+	     "rtk_rate_stormControlPortEnable_set",
+	     1,
+	     {"<3>error:\t\t\t\trtk_rate_stormControlPortEnable_set() returned 0x00060001",
+	      "<3>error: RateLimit Failed"},
+	     3},
+	    {"rate-pc-mc-index-1",
+	     rate(PKT_MULTICAST, 0x001),
+	     "rtk_rate_stormControlMeterIdx_set",
+	     2,
+	     {"<3>error: rtk_rate_stormControlMeterIdx_set()\t\t\t\t\treturned 0x00060001",
+	      "<3>error: RateLimit Failed"},
+	     4},
+	    {"rate-pc-mc-enable-1",
+	     rate(PKT_MULTICAST, 0x001),
+	     "rtk_rate_stormControlPortEnable_set",
+	     2,
+	     {"<3>error: rtk_rate_stormControlPortEnable_set()\t\t\t\treturned 0x00060001",
+	      "<3>error: RateLimit Failed"},
+	     5},
+	    {"rate-lan-bc-meter",
+	     rate(PKT_BROADCAST, 0x003),
+	     "rtk_rate_shareMeter_set",
+	     2,
+	     {"<3>error:rtk_rate_shareMeter_set()\t\t\t\treturned 0x00060001", "<3>error: RateLimit Failed"},
+	     4},
+	    {"rate-lan-bc-index",
+	     rate(PKT_BROADCAST, 0x002),
+	     "rtk_rate_stormControlMeterIdx_set",
+	     1,
+	     {"<3>error:rtk_rate_stormControlMeterIdx_set()\t\t\t\treturned 0x00060001", "<3>error: RateLimit Failed"},
+	     2},
+	    {"rate-lan-bc-enable",
+	     rate(PKT_BROADCAST, 0x002),
+	     "rtk_rate_stormControlPortEnable_set",
+	     1,
+	     {"<3>error:rtk_rate_stormControlPortEnable_set()\t\t\treturned 0x00060001", "<3>error: RateLimit Failed"},
+	     3},
+	    {"rate-lan-mc-index-1",
+	     rate(PKT_MULTICAST, 0x002),
+	     "rtk_rate_stormControlMeterIdx_set",
+	     2,
+	     {"<3>error:rtk_rate_stormControlMeterIdx_set()\t\t\t\t\treturned 0x00060001",
+	      "<3>error: RateLimit Failed"},
+	     4},
+	    {"rate-lan-mc-enable-1",
+	     rate(PKT_MULTICAST, 0x002),
+	     "rtk_rate_stormControlPortEnable_set",
+	     2,
+	     {"<3>error:rtk_rate_stormControlPortEnable_set()\t\t\t\treturned 0x00060001",
+	      "<3>error: RateLimit Failed"},
+	     5},
+	    {"rate-lan-mc-enable",
+	     rate(PKT_MULTICAST, 0x002),
+	     "rtk_rate_stormControlPortEnable_set",
+	     1,
+	     {"<3>error:rtk_rate_stormControlPortEnable_set()\t\t\treturned 0x00060001", "<3>error: RateLimit Failed"},
+	     3},
+
+	    // Mirroring: the lines name the call without its parentheses.
+	    {"set-mirror",
+	     {RTL8363NB_IOC_SET_PORT_MIRROR, words({0x002, 0x400, 1})},
+	     "rtk_mirror_portBased_set",
+	     1,
+	     {"<3>error: rtk_mirror_portBased_set\t\treturned 0x00060001", "<3>error: SetPortMirror Failed"}},
+	    {"get-mirror-rx",
+	     {RTL8363NB_IOC_GET_PORT_MIRROR, Bytes(12, 0xee)},
+	     "rtl8367c_getAsicPortMirrorRxFunction",
+	     1,
+	     {"<3>error: rtl8367c_getAsicPortMirrorRxFunction\t\treturned 0x00060001",
+	      "<3>error: GetPortMirror Failed"},
+	     0,
+	     {{RTL8363NB_IOC_SET_PORT_MIRROR, words({0x001, 0x400, 1})}}},
+	    {"get-mirror-tx",
+	     {RTL8363NB_IOC_GET_PORT_MIRROR, Bytes(12, 0xee)},
+	     "rtl8367c_getAsicPortMirrorTxFunction",
+	     1,
+	     {"<3>error: rtl8367c_getAsicPortMirrorTxFunction\t\treturned 0x00060001",
+	      "<3>error: GetPortMirror Failed"},
+	     0,
+	     {{RTL8363NB_IOC_SET_PORT_MIRROR, words({0x001, 0x400, 1})}}},
+	    {"get-mirror",
+	     {RTL8363NB_IOC_GET_PORT_MIRROR, Bytes(12, 0xee)},
+	     "rtk_mirror_portBased_get",
+	     1,
+	     {"<3>error: rtk_mirror_portBased_get\t\treturned 0x00060001", "<3>error: GetPortMirror Failed"},
+	     0,
+	     {{RTL8363NB_IOC_SET_PORT_MIRROR, words({0x001, 0x400, 1})}}},
+	    {"set-mirror-isolation",
+	     {RTL8363NB_IOC_SET_MIRROR_ISOLATION, words({1})},
+	     "rtk_mirror_portIso_set",
+	     1,
+	     {"<3>error: rtk_mirror_portIso_set\t\treturned 0x00060001", "<3>error: SetPortMirrorIsolation Failed"}},
+	    {"get-mirror-isolation",
+	     {RTL8363NB_IOC_GET_MIRROR_ISOLATION, Bytes(4, 0xee)},
+	     "rtk_mirror_portIso_get",
+	     1,
+	     {"<3>error: rtk_mirror_portIso_get\t\treturned 0x00060001", "<3>error: GetPortMirrorIsolation Failed"}},
+	};
+	return all;
+}
+
+class FailureLines : public Sim, public ::testing::WithParamInterface<FailureCase>
+{
+};
+
+TEST_P(FailureLines, StopAtTheFailingCallWithTheirLines)
+{
+	const FailureCase &c = GetParam();
+	for (const Command &s : c.setup)
+		ASSERT_EQ(ioctl(s.code, s.rec).status, 0) << "set-up";
+	clear();
+	ASSERT_EQ(model_fault_add(c.fn, c.nth, FAULT), 0);
+	const IoctlResult r = ioctl(c.cmd.code, c.cmd.rec);
+	model_fault_clear();
+
+	EXPECT_EQ(r.status, c.status);
+	EXPECT_EQ(r.rec, c.cmd.rec) << "nothing is copied back after a failure";
+	const std::vector<std::string> lines = log();
+	ASSERT_GE(lines.size(), c.last_lines.size());
+	EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(c.last_lines.size()), lines.end()),
+	          c.last_lines);
+	EXPECT_EQ(last_call().value("call", ""), c.fn) << "nothing after the failing call ran";
+	if (c.calls) {
+		EXPECT_EQ(chip().size(), c.calls);
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, FailureLines, ::testing::ValuesIn(cases()), [](const auto &info) {
+	std::string n = info.param.name;
+	for (char &ch : n)
+		if (ch == '-')
+			ch = '_';
+	return n;
+});
+
+} // namespace
+} // namespace sw_test

@@ -1,0 +1,68 @@
+// model frame with port names, model tick, and the counters a frame through
+// the simulated switch leaves behind.
+#include <gmock/gmock.h>
+
+#include "swctl_test.h"
+
+namespace
+{
+
+using swctl_test::json;
+using swctl_test::run_json;
+using swctl_test::SimRun;
+
+const std::string kBcast60 = "ffffffffffff 020000000001 0806 " + std::string(2 * 46, '0');
+
+TEST(ModelFrame, PortNamesFollowSwapPort)
+{
+	const SimRun r = run_json("model frame pc " + kBcast60 + "\nset swap_port 1\nmodel frame pc " + kBcast60 +
+	                          "\nmodel frame cpu 020000000001 020000000010 8899040000000000 0800\n");
+	ASSERT_EQ(r.lines.size(), 5u);
+	EXPECT_EQ(r.lines[1].at("ingress"), "pc");
+	EXPECT_EQ(r.lines[1].at("egress")[0].at("port"), 3);
+	EXPECT_EQ(r.lines[1].at("reason"), "flood");
+	EXPECT_EQ(r.lines[3].at("ingress"), "pc");
+	EXPECT_EQ(r.lines[3].at("egress")[0].at("port"), 1) << "swapped: the PC port is chip port 3";
+	EXPECT_EQ(r.lines[4].at("ingress"), "cpu");
+	// Fields of old stay; the new ones come after.
+	for (const char *f : {"ingress", "rule", "dropped", "reason", "egress", "vid", "learned"})
+		EXPECT_TRUE(r.lines[1].contains(f)) << f;
+	for (const char *f : {"port", "role", "frame", "tagged", "mirror"})
+		EXPECT_TRUE(r.lines[1].at("egress")[0].contains(f)) << f;
+}
+
+TEST(ModelFrame, AFrameForTheCpuIsCountedThereOnce)
+{
+	const std::string zeros(2 * 264, '0');
+	const SimRun r =
+	    run_json("model frame pc " + kBcast60 + "\nioctl 0xC1106748 le32:0x400 le32:264 " + zeros + "\n");
+	ASSERT_EQ(r.lines.size(), 3u);
+	ASSERT_EQ(r.lines[1].at("egress").size(), 2u);
+	const std::string cpu = r.lines[2].at("record");
+	EXPECT_EQ(cpu.substr(2 * (8 + 8), 16), "4000000000000000") << "ifOutOctets: 60 bytes + FCS, once";
+	EXPECT_EQ(cpu.substr(2 * (8 + 240), 16), "0100000000000000") << "ifOutBrocastPkts";
+}
+
+TEST(ModelFrame, TickAgesLearnedAddresses)
+{
+	const SimRun r = run_json("aging 10\n"
+	                          "model frame pc " +
+	                          kBcast60 +
+	                          "\nmodel frame lan 020000000001 020000000003 0800\n"
+	                          "model tick 10000\n"
+	                          "model frame lan 020000000001 020000000003 0800\n");
+	ASSERT_EQ(r.lines.size(), 6u) << r.err;
+	EXPECT_EQ(r.lines[3].at("reason"), "known");
+	EXPECT_EQ(r.lines[4].at("clock_ms"), 10000);
+	EXPECT_EQ(r.lines[5].at("reason"), "flood");
+}
+
+TEST(ModelFrame, BadPortsAndTicksAreRefused)
+{
+	for (const char *line : {"model frame wan 0102", "model tick", "model tick -1", "model tick 1 2"}) {
+		const SimRun r = run_json(line);
+		EXPECT_EQ(r.rc, swctl::EXIT_USAGE) << line;
+	}
+}
+
+} // namespace
