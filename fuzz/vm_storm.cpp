@@ -208,6 +208,8 @@ constexpr unsigned kStatusSlots = 64;
 struct Shared {
 	volatile int stop;
 	uint32_t calls, bad_statuses, frames, bad_frames, reloads, load_failures, faults, swaps;
+	uint32_t kmsg_records, kmsg_lost, kmsg_reports;
+	char first_report[256];
 	int32_t status[kStatusSlots];
 	uint32_t status_count[kStatusSlots];
 	char first_bad[256];
@@ -394,6 +396,59 @@ void board_worker(uint64_t seed)
 	}
 }
 
+// Every kernel log record written during the storm, read as it comes (the
+// ring may overwrite it later): a report of the kernel fails the storm.
+const char *const kReports[] = {"BUG",
+                                "WARNING",
+                                "Oops",
+                                "general protection",
+                                "blocked for more than",
+                                "stall",
+                                "soft lockup",
+                                "scheduling while atomic",
+                                "Poison overwritten",
+                                "Redzone",
+                                "usercopy",
+                                "Unable to handle"};
+
+void kmsg_worker()
+{
+	const int fd = open("/dev/kmsg", O_RDONLY | O_NONBLOCK);
+	if (fd < 0)
+		return;
+	lseek(fd, 0, SEEK_END);
+	char rec[8192];
+	for (bool last = false;;) {
+		const ssize_t n = read(fd, rec, sizeof(rec) - 1);
+		if (n < 0 && errno == EPIPE) {
+			g_shared->kmsg_lost++;
+			continue;
+		}
+		if (n <= 0) {
+			if (last)
+				break;
+			last = g_shared->stop != 0; // one more pass after the stop
+			usleep(2000);
+			continue;
+		}
+		rec[n] = '\0';
+		g_shared->kmsg_records++;
+		const int level = atoi(rec) & 7; // NOLINT(cert-err34-c): "PRI,SEQ,..." always starts with digits
+		const char *text = strchr(rec, ';');
+		if (level > 4 || !text)
+			continue;
+		for (const char *r : kReports) {
+			if (strstr(text, r)) {
+				if (g_shared->kmsg_reports++ == 0)
+					snprintf(g_shared->first_report, sizeof(g_shared->first_report), "%s",
+					         text + 1);
+				break;
+			}
+		}
+	}
+	close(fd);
+}
+
 bool unload()
 {
 	return syscall(SYS_delete_module, MODULE_NAME, O_NONBLOCK) == 0 || errno == ENOENT;
@@ -489,6 +544,7 @@ int storm(int seconds, const char *index, const char *module)
 		spawn([i] { frame_worker(200 + i); });
 	spawn([] { board_worker(300); });
 	spawn([module] { reload_worker(module, 400); });
+	spawn([] { kmsg_worker(); });
 
 	const double start = now();
 	while (now() - start < seconds)
@@ -550,6 +606,12 @@ int storm(int seconds, const char *index, const char *module)
 		ok("storm: every hook result 0, 1 or -19 (" + std::to_string(s.frames) + " frames)");
 	if (s.calls == 0 || s.frames == 0 || s.reloads == 0)
 		notok("storm: all of it ran", "calls, frames or reloads are 0");
+	if (s.kmsg_reports)
+		notok("storm: no kernel report in the log during the storm",
+		      std::to_string(s.kmsg_reports) + ", the first: " + s.first_report);
+	else
+		ok("storm: no kernel report in the log during the storm (" + std::to_string(s.kmsg_records) +
+		   " records read, " + std::to_string(s.kmsg_lost) + " overruns)");
 	const std::string overlaps_after = read_file(OVERLAPS);
 	if (overlaps_before.empty() || overlaps_after != overlaps_before)
 		notok("storm: no two chip calls overlapped",

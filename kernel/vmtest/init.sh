@@ -41,9 +41,10 @@ expect() {
 	got=$("$@" 2>&1)
 	if [ "$got" = "$want" ]; then ok "$name"; else notok "$name" "got '$got', expected '$want'"; fi
 }
-# logged NAME LINE: `dmesg -r` holds the line exactly.
+# logged NAME LINE: `dmesg -r` holds the line exactly (or held it before the
+# storm's lines overwrote the ring).
 logged() {
-	if dmesg -r | grep -qxF -- "$2"; then ok "$1"; else notok "$1" "dmesg -r lacks '$2'"; fi
+	if { cat /tmp/dmesg.before-storm 2>/dev/null; dmesg -r; } | grep -qxF -- "$2"; then ok "$1"; else notok "$1" "dmesg -r lacks '$2'"; fi
 }
 
 # ---- module information ------------------------------------------------
@@ -80,7 +81,10 @@ phase_parallel() {
 # ---- abuse: a stalled record, printk's context, the storm --------------------
 phase_stall() { [ -x /bin/vm-storm ] && vm-storm stall; }
 phase_printk() { [ -x /bin/vm-storm ] && vm-storm printk; }
-phase_storm() { [ -x /bin/vm-storm ] && vm-storm storm "$STORM_SECONDS" /index.tsv $M/$SW.ko; }
+phase_storm() {
+	dmesg -r >/tmp/dmesg.before-storm
+	[ -x /bin/vm-storm ] && vm-storm storm "$STORM_SECONDS" /index.tsv $M/$SW.ko
+}
 
 # ---- failing load and unload --------------------------------------------
 # A failing switch initialisation ends the load with -5 and registers no
