@@ -49,7 +49,7 @@ s32 serve(const struct cmd_row *row, unsigned long arg)
 		return locked; /* the caller was killed while it waited */
 
 	if (row->log == CMD_LOG_TRACED_CALLING)
-		sw_printk(KERN_DEBUG "%s(): Calling %s ...\n", HOOK_NAME, row->text);
+		sw_printk(SW_TRACE_CALL_FMT, HOOK_NAME, row->text);
 
 	const s32 status = row->serve(rec);
 	if (status != 0)

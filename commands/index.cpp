@@ -22,19 +22,21 @@
 #define CMD_OUT_OUT(S)  sizeof(struct S)
 #define CMD_OUT_IO(S)   sizeof(struct S)
 
-#define CMD_F1(S, a)                            REC_FIELD(S, a)
-#define CMD_F2(S, a, b)                         CMD_F1(S, a), REC_FIELD(S, b)
-#define CMD_F3(S, a, b, c)                      CMD_F2(S, a, b), REC_FIELD(S, c)
-#define CMD_F4(S, a, b, c, d)                   CMD_F3(S, a, b, c), REC_FIELD(S, d)
-#define CMD_F5(S, a, b, c, d, e)                CMD_F4(S, a, b, c, d), REC_FIELD(S, e)
-#define CMD_PICK(_1, _2, _3, _4, _5, name, ...) name
-#define CMD_FIELDS(S, ...)                      CMD_PICK(__VA_ARGS__, CMD_F5, CMD_F4, CMD_F3, CMD_F2, CMD_F1, )(S, __VA_ARGS__)
+/* The fields as template arguments, each with its leading comma. */
+#define CMD_F0(S)
+#define CMD_F1(S, a)                                , REC_FIELD(S, a)
+#define CMD_F2(S, a, b)                             CMD_F1(S, a) CMD_F1(S, b)
+#define CMD_F3(S, a, b, c)                          CMD_F2(S, a, b) CMD_F1(S, c)
+#define CMD_F4(S, a, b, c, d)                       CMD_F3(S, a, b, c) CMD_F1(S, d)
+#define CMD_F5(S, a, b, c, d, e)                    CMD_F4(S, a, b, c, d) CMD_F1(S, e)
+#define CMD_PICK(_0, _1, _2, _3, _4, _5, name, ...) name
+#define CMD_FIELDS(S, ...)                          CMD_PICK(_0, ##__VA_ARGS__, CMD_F5, CMD_F4, CMD_F3, CMD_F2, CMD_F1, CMD_F0)(S, ##__VA_ARGS__)
 
 #define CMD_ROW(CODE, DIR, REC, OP, LOG, TEXT, ...)                                                                    \
 	{                                                                                                              \
 		.code = CODE, .in = CMD_IN_##DIR(rtl8363nb_##REC##_rec), .out = CMD_OUT_##DIR(rtl8363nb_##REC##_rec),  \
 		.log = CMD_LOG_##LOG, .op = #OP, .text = TEXT,                                                         \
-		.serve = cmd_serve::serve<OP __VA_OPT__(, CMD_FIELDS(rtl8363nb_##REC##_rec, __VA_ARGS__))>,            \
+		.serve = cmd_serve::serve<OP CMD_FIELDS(rtl8363nb_##REC##_rec, ##__VA_ARGS__)>,                        \
 	}
 
 namespace

@@ -88,6 +88,7 @@ template <typename... F, typename... P> s32 call(s32 (*op)(P...), u8 *rec)
 {
 	static_assert(sizeof...(F) == sizeof...(P), "one field per parameter");
 	slots<slot<P, F>...> s(rec);
+	// cppcheck-suppress uselessAssignmentPtrArg ; a pack expansion of calls, not an assignment
 	const s32 status = op(static_cast<slot<P, F> &>(s).pass()...);
 	(static_cast<slot<P, F> &>(s).store(), ...);
 	(void)s;

@@ -56,9 +56,9 @@ void rx(const Bytes &frame, const host::SkbShape &shape, bool clone, int swap)
 	const long growth = host::skb_last_expand_growth();
 	FUZZ_CHECK(growth == -1 || (growth == 0 && clone));
 	if (twin) {
-		// The receive hook may edit a shared header in place (as the kernel's
-		// receive path does for a buffer it owns); it must stay in bounds,
-		// which the sanitizers check.
+		// A header shared with a clone is copied before the tag comes out:
+		// the other holder keeps the frame as it was.
+		FUZZ_CHECK(host::skb_bytes(twin) == frame);
 		host::skb_free(twin);
 	}
 	host::skb_free(skb);

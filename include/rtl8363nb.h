@@ -270,10 +270,11 @@ static inline s32 chip_failed_at(const char *line, u32 index, s32 code)
 
 /* Logging forms shared by traced operations. */
 #define SW_TRACE_CALLING_FMT KERN_DEBUG "%s(): %s\n"
+#define SW_TRACE_CALL_FMT    KERN_DEBUG "%s(): Calling %s ...\n"
 #define SW_TRACE_ERROR_FMT   KERN_ERR "ERROR: %s() called %s which returned: 0x%08x (%d)\n"
 
 /* Log "Calling <text> ..." at KERN_DEBUG under the caller's name. */
-#define sw_trace_calling(fn, text) sw_printk(SW_TRACE_CALLING_FMT, fn, "Calling " text " ...")
+#define sw_trace_calling(fn, text) sw_printk(SW_TRACE_CALL_FMT, fn, text)
 /* Log the traced failure line for a call text and its code. */
 #define sw_trace_error(fn, text, code) sw_printk(SW_TRACE_ERROR_FMT, fn, text, (u32)(code), (s32)(code))
 

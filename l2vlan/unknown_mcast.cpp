@@ -3,24 +3,14 @@
 #include "../include/rtl8363nb_ops.h"
 #include "../platform/chip_api.h"
 
-namespace
-{
-
-enum : u32 {
-	MCAST_DEST_FLOOD = 0,
-	MCAST_DEST_ROUTER = 1,
-};
-
-} // namespace
-
 extern "C" s32 rtl8363nb_SetUnknownMcastFwdDest(u32 mcast_dest)
 {
 	u32 action;
 	u32 router_ports;
-	if (mcast_dest == MCAST_DEST_FLOOD) {
+	if (mcast_dest == RTL8363NB_MCAST_FLOOD) {
 		action = MCAST_ACTION_FORWARD;
 		router_ports = 0;
-	} else if (mcast_dest == MCAST_DEST_ROUTER) {
+	} else if (mcast_dest == RTL8363NB_MCAST_ROUTER_PORT) {
 		action = MCAST_ACTION_ROUTER_PORT;
 		router_ports = chip_port_bit(CHIP_PORT_CPU);
 	} else {
@@ -50,8 +40,8 @@ extern "C" s32 rtl8363nb_GetUnknownMcastFwdDest(u32 *mcast_dest)
 	if (rc != 0)
 		return rc;
 	if (action == MCAST_ACTION_ROUTER_PORT)
-		*mcast_dest = MCAST_DEST_ROUTER;
+		*mcast_dest = RTL8363NB_MCAST_ROUTER_PORT;
 	else if (action == MCAST_ACTION_FORWARD)
-		*mcast_dest = MCAST_DEST_FLOOD;
+		*mcast_dest = RTL8363NB_MCAST_FLOOD;
 	return ST_OK;
 }

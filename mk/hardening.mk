@@ -18,7 +18,7 @@ FUZZ_FLAGS := -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,u
 LINT_DIRS := core commands port rules l2vlan traffic model host fuzz
 # Symbols the module may take from outside: kernel services, the chip API,
 # the host Ethernet driver and its globals, the compiler's memory builtins.
-MODULE_EXTERNALS := ^(sw_|rtk_|rtl8367c_|agn_|_GLOBAL_OFFSET_TABLE_$$|swap_port$$|link_speed$$|rgmii_mode$$|mem(set|cpy|move|cmp)$$)
+MODULE_EXTERNALS := ^(sw_|rtk_|rtl8367c_|agn_|_GLOBAL_OFFSET_TABLE_$$|skb_(pull|push)$$|swap_port$$|link_speed$$|rgmii_mode$$|mem(set|cpy|move|cmp)$$)
 
 export ASAN_OPTIONS ?= detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1

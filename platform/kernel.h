@@ -48,6 +48,7 @@ typedef u8 *sw_skb_ptr;
 
 static inline u8 *sw_skb_data(struct sk_buff *skb)
 {
+	// cppcheck-suppress CastIntegerToAddressAtReturn ; the field is a pointer, read at its offset
 	return SW_SKB_FIELD(skb, SW_SKB_DATA, sw_skb_ptr);
 }
 

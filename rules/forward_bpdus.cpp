@@ -12,12 +12,12 @@ extern "C" s32 rtl8363nb_ForwardBPDUs(u32 src_port_mask, u32 dst_port_mask, u32 
 	s32 st;
 
 	if (class_flags & PKT_STP) {
-		const struct rule_spec stp = {1, {RF_STP_DA}, RT_ANY};
+		const struct rule_spec stp = {1, {RF_STP_DA}, rule_tag::any};
 		if ((st = rule_write(&stp, &t)) != 0)
 			return st;
 	}
 	if (class_flags & (PKT_EAPOL | PKT_EAPOL_UNICAST | PKT_EAPOL_GROUP)) {
-		struct rule_spec eapol = {1, {RF_EAPOL_TYPE}, RT_ANY};
+		struct rule_spec eapol = {1, {RF_EAPOL_TYPE}, rule_tag::any};
 		if (class_flags & (PKT_EAPOL | PKT_EAPOL_UNICAST))
 			rule_spec_add(&eapol, RF_UCAST_DA);
 		if (class_flags & (PKT_EAPOL | PKT_EAPOL_GROUP))
@@ -26,7 +26,7 @@ extern "C" s32 rtl8363nb_ForwardBPDUs(u32 src_port_mask, u32 dst_port_mask, u32 
 			return st;
 	}
 	if (class_flags & PKT_LLDP) {
-		const struct rule_spec lldp = {2, {RF_LLDP_TYPE, RF_LLDP_DA}, RT_ANY};
+		const struct rule_spec lldp = {2, {RF_LLDP_TYPE, RF_LLDP_DA}, rule_tag::any};
 		if ((st = rule_write(&lldp, &t)) != 0)
 			return st;
 	}

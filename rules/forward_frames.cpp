@@ -27,13 +27,13 @@ s32 rule_write_frame_classes(u32 class_flags, const struct rule_target *t)
 	 * frames; in the address rules below single bits choose the tag
 	 * condition, 0x0100 before 0x0200. */
 	if (class_flags == PKT_CTAGGED) {
-		struct rule_spec tagged = {1, {RF_ANY_CTAG}, RT_TAGGED};
+		struct rule_spec tagged = {1, {RF_ANY_CTAG}, rule_tag::tagged};
 		add_vid(&tagged, t->vlan_id);
 		if ((st = rule_write(&tagged, t)) != 0)
 			return st;
 	}
 	if (class_flags == PKT_UNTAGGED) {
-		const struct rule_spec untagged = {1, {RF_ANY_CTAG}, RT_UNTAGGED};
+		const struct rule_spec untagged = {1, {RF_ANY_CTAG}, rule_tag::untagged};
 		if ((st = rule_write(&untagged, t)) != 0)
 			return st;
 	}
@@ -49,12 +49,12 @@ s32 rule_write_frame_classes(u32 class_flags, const struct rule_target *t)
 	for (const auto &a : address_rules) {
 		if (!(class_flags & a.flag))
 			continue;
-		struct rule_spec s = {1, {a.field}, RT_ANY};
+		struct rule_spec s = {1, {a.field}, rule_tag::any};
 		if (class_flags & PKT_CTAGGED) {
 			add_vid(&s, t->vlan_id);
-			s.tag = RT_TAGGED;
+			s.tag = rule_tag::tagged;
 		} else if (class_flags & PKT_UNTAGGED) {
-			s.tag = RT_UNTAGGED;
+			s.tag = rule_tag::untagged;
 		}
 		if ((st = rule_write(&s, t)) != 0)
 			return st;

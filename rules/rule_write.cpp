@@ -88,10 +88,10 @@ s32 rule_write(const struct rule_spec *spec, const struct rule_target *t)
 			return st;
 	}
 
-	if (spec->tag == RT_TAGGED) {
+	if (spec->tag == rule_tag::tagged) {
 		cfg.careTag.tag[CARE_TAG_CTAG].value = 1;
 		cfg.careTag.tag[CARE_TAG_CTAG].mask = 1;
-	} else if (spec->tag == RT_UNTAGGED) {
+	} else if (spec->tag == rule_tag::untagged) {
 		cfg.careTag.tag[CARE_TAG_CTAG].value = 0;
 		cfg.careTag.tag[CARE_TAG_CTAG].mask = 1;
 	}

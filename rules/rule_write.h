@@ -20,10 +20,10 @@ enum rule_field_id : u8 {
 };
 
 /* Condition on the C-tag (care-tag entry 0). */
-enum rule_tag_cond : u8 {
-	RT_ANY,
-	RT_TAGGED,
-	RT_UNTAGGED,
+enum class rule_tag : u8 {
+	any,
+	tagged,
+	untagged,
 };
 
 #define RULE_FIELD_RECORDS 3 /* EtherType and both EAPOL destinations */
@@ -31,7 +31,7 @@ enum rule_tag_cond : u8 {
 struct rule_spec {
 	u8 n_fields;
 	u8 field[RULE_FIELD_RECORDS]; /* enum rule_field_id, in the order added */
-	u8 tag;                       /* enum rule_tag_cond */
+	rule_tag tag;
 };
 
 /* What every rule of one builder call shares. */

@@ -12,6 +12,7 @@
 
 #include "host/chip_trace.h"
 #include "host/host.h"
+#include "include/record.h"
 #include "include/rtl8363nb_ops.h"
 #include "include/uapi/rtl8363nb_ioctl.h"
 #include "model/model.h"
@@ -47,6 +48,52 @@ template <typename T> T last(const std::vector<T> &v)
 		return T{};
 	}
 	return v.back();
+}
+
+// Record fields by ABI member (include/record.h) in a test's bytes: a put
+// grows the bytes to the field's end, a get from bytes too short for the
+// field fails the test.
+template <typename F> void field_put(Bytes &b, typename F::type v)
+{
+	if (b.size() < F::offset + F::width)
+		b.resize(F::offset + F::width, 0);
+	F::put(b.data(), v);
+}
+
+template <typename F> typename F::type field_get(const Bytes &b)
+{
+	if (b.size() < F::offset + F::width) {
+		ADD_FAILURE() << "a record of " << b.size() << " bytes has no field at " << F::offset;
+		return 0;
+	}
+	return F::get(b.data());
+}
+
+// A zeroed record of the ABI struct S; a field of S in bytes.
+#define REC_NEW(S)                ::sw_test::Bytes(REC_SIZE(S), 0)
+#define FIELD_PUT(bytes, S, f, v) (::sw_test::field_put<REC_FIELD(S, f)>(bytes, v))
+#define FIELD_GET(bytes, S, f)    (::sw_test::field_get<REC_FIELD(S, f)>(bytes))
+
+// The code the tests give a chip call they make fail.
+constexpr s32 FAULT = 0x00060001;
+
+// The calls of one chip API function in a trace, in order.
+inline std::vector<nlohmann::json> calls_of(const std::vector<nlohmann::json> &calls, const std::string &fn)
+{
+	std::vector<nlohmann::json> out;
+	for (const auto &c : calls)
+		if (c["call"] == fn)
+			out.push_back(c);
+	return out;
+}
+
+// Name and arguments of each traced call: "rtk_x[1,2]".
+inline std::vector<std::string> calls_with_args(const std::vector<nlohmann::json> &calls)
+{
+	std::vector<std::string> out;
+	for (const auto &c : calls)
+		out.push_back(c["call"].get<std::string>() + c["args"].dump());
+	return out;
 }
 
 struct IoctlResult {

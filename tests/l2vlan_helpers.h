@@ -12,17 +12,25 @@ namespace sw_test
 
 using Mac = std::array<uint8_t, 6>;
 
+// The VLAN commands' failure line: "<3>error: <what> failed with error 0x%08x".
+inline std::string vlan_err(const char *what, uint32_t status)
+{
+	char b[128];
+	snprintf(b, sizeof(b), "<3>error: %s failed with error 0x%08x", what, status);
+	return b;
+}
+
 // MAC record: mac_addr, port_mask, vlan_id, entry_type, learning_mode.
 inline Bytes mac_rec(const Mac &mac, uint32_t port_mask, uint16_t vlan_id, uint32_t entry_type,
                      uint32_t learning_mode = 0)
 {
-	Bytes b(24, 0);
+	Bytes b = REC_NEW(rtl8363nb_mac_rec);
 	for (size_t i = 0; i < 6; i++)
-		b[i] = mac[i];
-	put32(b, 8, port_mask);
-	put16(b, 12, vlan_id);
-	put32(b, 16, entry_type);
-	put32(b, 20, learning_mode);
+		REC_BYTES(b.data(), rtl8363nb_mac_rec, mac_addr)[i] = mac[i];
+	FIELD_PUT(b, rtl8363nb_mac_rec, port_mask, port_mask);
+	FIELD_PUT(b, rtl8363nb_mac_rec, vlan_id, vlan_id);
+	FIELD_PUT(b, rtl8363nb_mac_rec, entry_type, entry_type);
+	FIELD_PUT(b, rtl8363nb_mac_rec, learning_mode, learning_mode);
 	return b;
 }
 
@@ -41,12 +49,12 @@ inline Bytes vid_rec(uint16_t vid, std::initializer_list<uint32_t> rest)
 
 inline Bytes range_rec(uint16_t start, uint16_t end, uint32_t learning, uint32_t member, uint32_t untag)
 {
-	Bytes b(16, 0);
-	put16(b, 0, start);
-	put16(b, 2, end);
-	put32(b, 4, learning);
-	put32(b, 8, member);
-	put32(b, 12, untag);
+	Bytes b = REC_NEW(rtl8363nb_vlan_range_rec);
+	FIELD_PUT(b, rtl8363nb_vlan_range_rec, vlanIDStart, start);
+	FIELD_PUT(b, rtl8363nb_vlan_range_rec, vlanIDEnd, end);
+	FIELD_PUT(b, rtl8363nb_vlan_range_rec, learningMode, learning);
+	FIELD_PUT(b, rtl8363nb_vlan_range_rec, portMember, member);
+	FIELD_PUT(b, rtl8363nb_vlan_range_rec, portUntagMember, untag);
 	return b;
 }
 

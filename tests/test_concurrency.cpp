@@ -21,12 +21,6 @@ constexpr int kCommandThreads = 4;
 constexpr int kRounds = 150;
 constexpr int kFrameThreads = 2;
 
-bool served(uint32_t code)
-{
-	const cmd_row *row = rtl8363nb_command_lookup(code);
-	return row && row->serve;
-}
-
 // A command that changes nothing the invariants look at.
 struct Noise {
 	uint32_t code;
@@ -89,9 +83,7 @@ TEST_F(Concurrency, CommandsAndFramesAtOnceKeepTheModuleStateConsistent)
 {
 	host::chip_trace_enable(false); // the trace of thousands of calls is not needed
 	const u32 overlaps_before = model_overlap_count();
-	const bool rules = served(RTL8363NB_IOC_FORWARD_BPDUS) && served(RTL8363NB_IOC_RULES_INIT);
-	const bool queues = served(RTL8363NB_IOC_SET_PRI_TO_QUEUE) && served(RTL8363NB_IOC_GET_PRI_TO_QUEUE);
-	const u32 entries = rules ? rule_entries() : 0;
+	const u32 entries = rule_entries();
 	// Keep within the rule table.
 	const int rule_rounds =
 	    entries ? static_cast<int>(std::min<u32>(kRounds, 90 / (entries * kCommandThreads))) : 0;
@@ -116,22 +108,16 @@ TEST_F(Concurrency, CommandsAndFramesAtOnceKeepTheModuleStateConsistent)
 			start_together();
 			for (int i = 0; i < kRounds; i++) {
 				const Noise &n = kNoise[(t + i) % (sizeof(kNoise) / sizeof(kNoise[0]))];
-				if (served(n.code)) {
-					IoctlResult r = ioctl(n.code, n.rec);
-					EXPECT_NE(r.status, -95);
-					commands++;
-				}
-				if (queues) {
-					// Each thread owns internal priority t and its queue entry.
-					const uint16_t q = static_cast<uint16_t>((t + i) % 8);
-					EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_PRI_TO_QUEUE, pri_to_queue(t, q)).status, 0);
-					IoctlResult r = ioctl(RTL8363NB_IOC_GET_PRI_TO_QUEUE, pri_to_queue(t, 0x7777));
-					EXPECT_EQ(r.status, 0);
-					EXPECT_EQ(get16(r.rec, 2), q)
-					    << "another thread's write reached priority " << t;
-					last_queue[t] = q;
-					commands += 2;
-				}
+				EXPECT_NE(ioctl(n.code, n.rec).status, -95);
+				commands++;
+				// Each thread owns internal priority t and its queue entry.
+				const uint16_t q = static_cast<uint16_t>((t + i) % 8);
+				EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_PRI_TO_QUEUE, pri_to_queue(t, q)).status, 0);
+				IoctlResult r = ioctl(RTL8363NB_IOC_GET_PRI_TO_QUEUE, pri_to_queue(t, 0x7777));
+				EXPECT_EQ(r.status, 0);
+				EXPECT_EQ(get16(r.rec, 2), q) << "another thread's write reached priority " << t;
+				last_queue[t] = q;
+				commands += 2;
 				if (i < rule_rounds) {
 					if (ioctl(RTL8363NB_IOC_FORWARD_BPDUS, kRule).status == 0)
 						rules_written++;
@@ -164,25 +150,19 @@ TEST_F(Concurrency, CommandsAndFramesAtOnceKeepTheModuleStateConsistent)
 	for (size_t t = kCommandThreads; t < threads.size(); t++)
 		threads[t].join();
 
-	if (rules) {
-		EXPECT_EQ(rules_written.load(), kCommandThreads * rule_rounds);
-		EXPECT_EQ(nextFreeRuleNum, entries * static_cast<u32>(rules_written.load()))
-		    << "the rule counter differs from the rules written";
-	}
-	if (queues) {
-		for (int t = 0; t < kCommandThreads; t++)
-			EXPECT_EQ(pri2qid[t], last_queue[t]) << "priority " << t;
-		// The chip holds the module's table.
-		u32 chip_table[QOS_PRI_NUM] = {};
-		ASSERT_EQ(rtk_qos_priMap_get(8, chip_table), 0);
-		for (int p = 0; p < QOS_PRI_NUM; p++)
-			EXPECT_EQ(chip_table[p], pri2qid[p]) << "priority " << p;
-	}
+	EXPECT_EQ(rules_written.load(), kCommandThreads * rule_rounds);
+	EXPECT_EQ(nextFreeRuleNum, entries * static_cast<u32>(rules_written.load()))
+	    << "the rule counter differs from the rules written";
+	for (int t = 0; t < kCommandThreads; t++)
+		EXPECT_EQ(pri2qid[t], last_queue[t]) << "priority " << t;
+	// The chip holds the module's table.
+	u32 chip_table[QOS_PRI_NUM] = {};
+	ASSERT_EQ(rtk_qos_priMap_get(8, chip_table), 0);
+	for (int p = 0; p < QOS_PRI_NUM; p++)
+		EXPECT_EQ(chip_table[p], pri2qid[p]) << "priority " << p;
 	EXPECT_EQ(model_overlap_count(), overlaps_before) << "chip calls of two commands overlapped";
-	printf("[ threads  ] %d command threads x %d rounds: %u commands; %d frame threads: %u frames "
-	       "(rules %s, queue map %s)\n",
-	       kCommandThreads, kRounds, commands.load(), kFrameThreads, frames.load(),
-	       rules ? "checked" : "not served", queues ? "checked" : "not served");
+	printf("[ threads  ] %d command threads x %d rounds: %u commands; %d frame threads: %u frames\n",
+	       kCommandThreads, kRounds, commands.load(), kFrameThreads, frames.load());
 }
 
 // ---- the dispatch lock: who meets whom in the chip -------------------------

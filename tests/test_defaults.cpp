@@ -15,8 +15,6 @@ namespace
 
 constexpr const char *kEarlyInitCalling =
     "<7>rtl8363nb_ioctl_hook(): Calling rtl8363nb_EarlyInit ( info.mdixStatus ) ...";
-constexpr const char *kEarlyInitFailed = "<3>ERROR: rtl8363nb_ioctl_hook() called rtl8363nb_EarlyInit ( "
-                                         "info.mdixStatus ) which returned: 0xfffffffb (-5)";
 
 // Chip calls other than the port setters' own reads and writes.
 std::vector<std::string> non_setter_calls(const std::vector<nlohmann::json> &calls)
@@ -195,9 +193,9 @@ TEST_F(Sim, ResetLeavesTheKnownState)
 	EXPECT_EQ(nextFreeRuleNum, 0u);
 	EXPECT_EQ(std::vector<uint32_t>(pri2qid, pri2qid + 8), std::vector<uint32_t>(8, 0));
 	for (uint16_t p = 0; p < 8; p++) {
-		Bytes rec;
-		put16(rec, 0, p);
-		put16(rec, 2, 0xeeee);
+		Bytes rec = REC_NEW(rtl8363nb_pri_to_queue_rec);
+		FIELD_PUT(rec, rtl8363nb_pri_to_queue_rec, priority, p);
+		FIELD_PUT(rec, rtl8363nb_pri_to_queue_rec, queue_id, 0xeeee);
 		EXPECT_EQ(ioctl(RTL8363NB_IOC_GET_PRI_TO_QUEUE, rec).rec, (Bytes{static_cast<uint8_t>(p), 0, 0, 0}))
 		    << p;
 	}

@@ -3,14 +3,12 @@
 // sent. One row a case: the command, its record, the set-up before it, the
 // call that fails and on which of its calls, and the lines the command logs
 // last.
-#include "harness.h"
+#include "l2vlan_helpers.h"
 
 namespace sw_test
 {
 namespace
 {
-
-constexpr s32 FAULT = 0x00060001;
 
 struct Command {
 	uint32_t code;
@@ -26,14 +24,8 @@ struct FailureCase {
 	size_t calls = 0; // chip calls made, the failing one included (0: not checked)
 	std::vector<Command> setup = {};
 	int status = -5;
+	s32 fault = FAULT; // the failing call's code
 };
-
-std::string vlan_failed(const char *what, uint32_t status)
-{
-	char b[128];
-	snprintf(b, sizeof(b), "<3>error: %s failed with error 0x%08x", what, status);
-	return b;
-}
 
 const std::string kEarlyInitFailed =
     "<3>ERROR: rtl8363nb_ioctl_hook() called rtl8363nb_EarlyInit ( info.mdixStatus ) which returned: 0xfffffffb (-5)";
@@ -42,6 +34,60 @@ const std::string kSetLinkStatusFailed = "<3>ERROR: rtl8363nb_ioctl_hook() calle
 const std::string kGetLinkModeFailed = "<3>ERROR: rtl8363nb_ioctl_hook() called rtl8363nb_GetLinkMode (info.port, "
                                        "&info.linkmode, &info.actualmode ) which returned: 0xfffffffb (-5)";
 const std::string kMcastFailed = "<3>error: Get Unknown Mcast Fwd Dest failed with error 0xfffffffb";
+
+// The VLAN separation commands pass the chip's code up and trace the call
+// text of each register write.
+std::vector<std::string> no_sep_failed(const std::string &call)
+{
+	const std::string op = "rtl8363nb_VLAN_no_separation";
+	return {"<7>" + op + "(): Calling " + call + " ...",
+	        "<3>ERROR: " + op + "() called " + call + " which returned: 0x00060001 (393217)",
+	        "<3>ERROR: rtl8363nb_ioctl_hook() called rtl8363nb_VLAN_no_separation(info.phy2Tags, info.loop_count) "
+	        "which returned: 0x00060001 (393217)"};
+}
+
+std::vector<std::string> range_failed(const std::string &call)
+{
+	return {"<7>rtl8363nb_ioctl_hook(): Calling rtl8363nb_CreateVlanAndAddItToPort(info.vlanIDStart, "
+	        "info.vlanIDEnd, info.learningMode, info.portMember, info.portUntagMember) ...",
+	        "<7>rtl8363nb_CreateVlanAndAddItToPort(): ",
+	        "<3>ERROR: rtl8363nb_CreateVlanAndAddItToPort() called " + call +
+	            " which returned: 0x00060006 (393222)",
+	        "<3>ERROR: rtl8363nb_ioctl_hook() called rtl8363nb_CreateVlanAndAddItToPort(info.vlanIDStart, "
+	        "info.vlanIDEnd, info.learningMode, info.portMember, info.portUntagMember) which returned: 0x00060006 "
+	        "(393222)"};
+}
+
+FailureCase no_sep(uint32_t phy2Tags, uint32_t nth, const char *call)
+{
+	return {"",
+	        {RTL8363NB_IOC_VLAN_NO_SEPARATION, words({phy2Tags, 3})},
+	        "rtl8367c_setAsicReg",
+	        nth,
+	        no_sep_failed(call),
+	        nth,
+	        {},
+	        CHIP_ERR_FAILED};
+}
+
+FailureCase range(uint32_t learning, uint32_t nth, const char *call)
+{
+	return {"",
+	        {RTL8363NB_IOC_CREATE_VLAN_RANGE, range_rec(20, 22, learning, 0x403, 0)},
+	        "rtl8367c_setAsicReg",
+	        nth,
+	        range_failed(call),
+	        nth,
+	        {},
+	        CHIP_ERR_INDEX,
+	        CHIP_ERR_INDEX};
+}
+
+FailureCase named(const char *name, FailureCase c)
+{
+	c.name = name;
+	return c;
+}
 
 const Command kEarlyInit{RTL8363NB_IOC_EARLY_INIT, words({0})};
 const Command kVlanDot1q{RTL8363NB_IOC_VLAN_SET_MODE, words({0, 1})};
@@ -190,69 +236,68 @@ const std::vector<FailureCase> &cases()
 	     kVlanDot1q,
 	     "rtk_vlan_egrFilterEnable_set",
 	     1,
-	     {"<3>Error: rtk_vlan_egrFilterEnable_set() returned 0x00060001", vlan_failed("Set VLAN Mode", 0xfffffffb)},
+	     {"<3>Error: rtk_vlan_egrFilterEnable_set() returned 0x00060001", vlan_err("Set VLAN Mode", 0xfffffffb)},
 	     1},
 	    {"vlan-mode-ingress",
 	     kVlanDot1q,
 	     "rtk_vlan_portIgrFilterEnable_set",
 	     2,
 	     {"<3>Error: rtk_vlan_portIgrFilterEnable_set() returned 0x00060001",
-	      vlan_failed("Set VLAN Mode", 0xfffffffb)},
+	      vlan_err("Set VLAN Mode", 0xfffffffb)},
 	     3},
 	    {"vlan-mode-tag",
 	     kVlanDot1q,
 	     "rtk_vlan_tagMode_set",
 	     3,
-	     {"<3>Error: rtk_vlan_tagMode_set() returned 0x00060001", vlan_failed("Set VLAN Mode", 0xfffffffb)},
+	     {"<3>Error: rtk_vlan_tagMode_set() returned 0x00060001", vlan_err("Set VLAN Mode", 0xfffffffb)},
 	     7},
 	    {"vlan-get-mode",
 	     {RTL8363NB_IOC_VLAN_GET_MODE, words({0, 0x55})},
 	     "rtk_vlan_egrFilterEnable_get",
 	     1,
-	     {"<3>Error: rtk_vlan_egrFilterEnable_get() returned 0x00060001",
-	      vlan_failed("Get VLAN Mode", 0xfffffffb)}},
+	     {"<3>Error: rtk_vlan_egrFilterEnable_get() returned 0x00060001", vlan_err("Get VLAN Mode", 0xfffffffb)}},
 	    {"vlan-init",
 	     kVlanInit,
 	     "rtk_vlan_init",
 	     1,
-	     {"<3>Error: rtk_vlan_init() returned 0x00060001", vlan_failed("VLAN Init", 0xfffffffb)},
+	     {"<3>Error: rtk_vlan_init() returned 0x00060001", vlan_err("VLAN Init", 0xfffffffb)},
 	     1},
 	    {"vlan-init-reset",
 	     kVlanInit,
 	     "rtk_vlan_reset",
 	     1,
-	     {"<3>Error: rtk_vlan_reset() returned 0x00060001", vlan_failed("VLAN Init", 0xfffffffb)},
+	     {"<3>Error: rtk_vlan_reset() returned 0x00060001", vlan_err("VLAN Init", 0xfffffffb)},
 	     2},
 	    {"vlan-init-reserved",
 	     kVlanInit,
 	     "rtk_vlan_reservedVidAction_set",
 	     1,
-	     {"<3>Error: rtk_vlan_reservedVidAction_set() returned 0x00060001", vlan_failed("VLAN Init", 0xfffffffb)},
+	     {"<3>Error: rtk_vlan_reservedVidAction_set() returned 0x00060001", vlan_err("VLAN Init", 0xfffffffb)},
 	     3},
 	    {"vlan-init-create",
 	     kVlanInit,
 	     "rtk_vlan_set",
 	     1,
-	     {"<3>Error: rtl8363nb_VlanCreate() returned 0x00060001", vlan_failed("VLAN Init", 0xfffffffb)},
+	     {"<3>Error: rtl8363nb_VlanCreate() returned 0x00060001", vlan_err("VLAN Init", 0xfffffffb)},
 	     4},
 	    {"vlan-init-add-read",
 	     kVlanInit,
 	     "rtk_vlan_get",
 	     1,
-	     {"<3>Error: rtl8363nb_VlanAddPort() returned 0x00060001", vlan_failed("VLAN Init", 0xfffffffb)},
+	     {"<3>Error: rtl8363nb_VlanAddPort() returned 0x00060001", vlan_err("VLAN Init", 0xfffffffb)},
 	     5},
 	    {"vlan-init-add-write",
 	     kVlanInit,
 	     "rtk_vlan_set",
 	     2,
-	     {"<3>Error: rtl8363nb_VlanAddPort() returned 0x00060001", vlan_failed("VLAN Init", 0xfffffffb)},
+	     {"<3>Error: rtl8363nb_VlanAddPort() returned 0x00060001", vlan_err("VLAN Init", 0xfffffffb)},
 	     6},
 	    {"vlan-init-pvid",
 	     kVlanInit,
 	     "rtk_vlan_portPvid_set",
 	     2,
 	     {"<3>error:rtk_vlan_portPvid_set() for pc port returned 0x00060001",
-	      "<3>Error: rtl8363nb_VlanSetPVID() returned 0xfffffffb", vlan_failed("VLAN Init", 0xfffffffb)},
+	      "<3>Error: rtl8363nb_VlanSetPVID() returned 0xfffffffb", vlan_err("VLAN Init", 0xfffffffb)},
 	     10},
 
 	    // Unknown multicast: the typos of the lines are the module's own.
@@ -274,6 +319,22 @@ const std::vector<FailureCase> &cases()
 	     1,
 	     {"<3>Error: rtk_igmp_static_router_port_set() returned 0x00060001", kMcastFailed},
 	     3},
+
+	    // VLAN separation: the call text of each register write.
+	    named("no-sep-word0-tagged", no_sep(1, 1, "rtl8367c_setAsicReg(0x0510, 0x004A)")),
+	    named("no-sep-word0-untagged", no_sep(0, 1, "rtl8367c_setAsicReg(0x0510, 0x024A)")),
+	    named("no-sep-word1", no_sep(1, 2, "rtl8367c_setAsicReg(0x0511, 0x0000)")),
+	    named("no-sep-word2", no_sep(1, 3, "rtl8367c_setAsicReg(0x0512, 0x0000)")),
+	    named("no-sep-word3", no_sep(1, 4, "rtl8367c_setAsicReg(0x0513, 0x0000)")),
+	    named("no-sep-index", no_sep(1, 7, "rtl8367c_setAsicReg(0x0501, nVlan )")),
+	    named("no-sep-command", no_sep(1, 8, "rtl8367c_setAsicReg(0x0500, 0x000B)")),
+	    named("range-word0", range(0, 1, "rtl8367c_setAsicReg(0x0510, portmask)")),
+	    named("range-word1-independent", range(0, 2, "rtl8367c_setAsicReg(0x0511, 0x4000)")),
+	    named("range-word1-shared", range(1, 2, "rtl8367c_setAsicReg(0x0511, 0x0000)")),
+	    named("range-word2", range(1, 3, "rtl8367c_setAsicReg(0x0512, 0x0000)")),
+	    named("range-word3", range(1, 4, "rtl8367c_setAsicReg(0x0513, 0x0000)")),
+	    named("range-index", range(1, 7, "rtl8367c_setAsicReg(0x0501, nVlan)")),
+	    named("range-command", range(1, 8, "rtl8367c_setAsicReg(0x0500, 0x000B)")),
 
 	    // Rate limits: every call of a port has its line, each port its blanks.
 	    {"rate-pc-bc-meter",
@@ -402,7 +463,7 @@ TEST_P(FailureLines, StopAtTheFailingCallWithTheirLines)
 	for (const Command &s : c.setup)
 		ASSERT_EQ(ioctl(s.code, s.rec).status, 0) << "set-up";
 	clear();
-	ASSERT_EQ(model_fault_add(c.fn, c.nth, FAULT), 0);
+	ASSERT_EQ(model_fault_add(c.fn, c.nth, c.fault), 0);
 	const IoctlResult r = ioctl(c.cmd.code, c.cmd.rec);
 	model_fault_clear();
 

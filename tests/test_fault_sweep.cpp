@@ -5,7 +5,6 @@
 // code (for -5) and the dispatcher's line last, leaving the caller's record
 // as sent.
 // Every command is also sent a record one byte short and an unmapped address.
-// Rows not served yet are skipped and counted.
 #include <cstdio>
 #include <map>
 #include <set>
@@ -54,7 +53,7 @@ host::LogPiece failure_line(const cmd_row *row, s32 status)
 }
 
 struct Figures {
-	unsigned cases = 0, commands = 0, unserved = 0, fault_points = 0, unexamined = 0, own_lines = 0;
+	unsigned cases = 0, commands = 0, fault_points = 0, unexamined = 0, own_lines = 0;
 };
 
 class FaultSweep : public Sim
@@ -167,35 +166,27 @@ protected:
 TEST_F(FaultSweep, EveryChipFailureStopsTheCommandWithItsStatus)
 {
 	Figures fig;
-	std::set<uint32_t> covered, unserved;
+	std::set<uint32_t> covered;
 	for (const Case &c : cases()) {
 		const cmd_row *row = rtl8363nb_command_lookup(c.code);
 		ASSERT_NE(row, nullptr) << c.name;
 		ASSERT_EQ(c.rec.size(), std::max(row->in, row->out)) << c.name << ": record size";
-		if (!row->serve) {
-			unserved.insert(c.code);
-			continue;
-		}
 		fig.cases++;
 		covered.insert(c.code);
 		sweep(c, row, fig);
 		if (HasFatalFailure())
 			return;
 	}
-	// Every served row has a case.
+	// Every row has a case.
 	u32 n = 0;
 	const cmd_row *rows = rtl8363nb_command_index(&n);
-	for (u32 i = 0; i < n; i++) {
-		if (rows[i].serve) {
-			EXPECT_TRUE(covered.count(rows[i].code)) << rows[i].op << " has no case in the sweep";
-		}
-	}
+	for (u32 i = 0; i < n; i++)
+		EXPECT_TRUE(covered.count(rows[i].code)) << rows[i].op << " has no case in the sweep";
 	fig.commands = static_cast<unsigned>(covered.size());
-	fig.unserved = static_cast<unsigned>(unserved.size());
-	printf("[ sweep    ] %u commands served (%u cases), %u fault points with %zu codes (%u unexamined calls, "
-	       "%u operation lines checked), %u commands not served yet (skipped)\n",
+	printf("[ sweep    ] %u commands (%u cases), %u fault points with %zu codes (%u unexamined calls, "
+	       "%u operation lines checked)\n",
 	       fig.commands, fig.cases, fig.fault_points, sizeof(kFaults) / sizeof(kFaults[0]), fig.unexamined,
-	       fig.own_lines, fig.unserved);
+	       fig.own_lines);
 }
 
 // A record one byte short and an unmapped address: -14. For rows that copy
@@ -208,14 +199,10 @@ TEST_F(FaultSweep, ShortRecordsAndBadAddresses)
 	const std::vector<Case> all = cases();
 	for (const Case &c : all)
 		first.emplace(c.code, &c);
-	unsigned swept = 0, skipped = 0;
+	unsigned swept = 0;
 	for (u32 i = 0; i < n; i++) {
 		const cmd_row *row = &rows[i];
 		SCOPED_TRACE(row->op);
-		if (!row->serve) {
-			skipped++;
-			continue;
-		}
 		ASSERT_TRUE(first.count(row->code)) << "no case";
 		const Case &c = *first[row->code];
 		const u16 size = std::max(row->in, row->out);
@@ -246,7 +233,7 @@ TEST_F(FaultSweep, ShortRecordsAndBadAddresses)
 			}
 		}
 	}
-	printf("[ sweep    ] %u commands with a record sent short and unmapped, %u not served yet\n", swept, skipped);
+	printf("[ sweep    ] %u commands with a record sent short and unmapped\n", swept);
 }
 
 } // namespace

@@ -9,14 +9,6 @@ namespace
 
 using ::testing::ElementsAre;
 
-std::vector<std::string> calls_with_args(const std::vector<nlohmann::json> &calls)
-{
-	std::vector<std::string> out;
-	for (const auto &c : calls)
-		out.push_back(c["call"].get<std::string>() + c["args"].dump());
-	return out;
-}
-
 TEST_F(Sim, UnknownMcastSetAndGetOnTheLanPort)
 {
 	struct Case {

@@ -124,34 +124,11 @@ TEST_F(Sim, NoSeparationEntriesInheritNothingFromARangeCreation)
 	EXPECT_EQ(vlan_entry(5).mbr, 0x1000Au);
 }
 
-TEST_F(Sim, NoSeparationWriteFailureStopsWithItsCallText)
+TEST_F(Sim, NoSeparationWriteFailureKeepsTheEntriesBeforeIt)
 {
-	struct Case {
-		uint32_t phy2Tags, nth;
-		const char *text;
-		uint32_t writes_done; // successful writes before the failure
-	} cases[] = {
-	    {1, 1, "rtl8367c_setAsicReg(0x0510, 0x004A)", 0}, {0, 1, "rtl8367c_setAsicReg(0x0510, 0x024A)", 0},
-	    {1, 2, "rtl8367c_setAsicReg(0x0511, 0x0000)", 1}, {1, 3, "rtl8367c_setAsicReg(0x0512, 0x0000)", 2},
-	    {1, 4, "rtl8367c_setAsicReg(0x0513, 0x0000)", 3}, {1, 7, "rtl8367c_setAsicReg(0x0501, nVlan )", 6},
-	    {1, 8, "rtl8367c_setAsicReg(0x0500, 0x000B)", 7},
-	};
-	for (const Case &c : cases) {
-		SCOPED_TRACE(c.nth);
-		ASSERT_EQ(rtk_vlan_reset(), 0);
-		clear();
-		model_fault_add("rtl8367c_setAsicReg", c.nth, CHIP_ERR_FAILED);
-		EXPECT_EQ(ioctl(RTL8363NB_IOC_VLAN_NO_SEPARATION, words({c.phy2Tags, 3})).status, CHIP_ERR_FAILED);
-		auto calls = chip();
-		ASSERT_EQ(calls.size(), c.writes_done + 1) << "stops at the failed write";
-		auto lines = log();
-		ASSERT_GE(lines.size(), 2u);
-		EXPECT_EQ(lines[lines.size() - 3], no_sep(std::string("Calling ") + c.text + " ..."));
-		EXPECT_EQ(lines[lines.size() - 2], std::string("<3>ERROR: rtl8363nb_VLAN_no_separation() called ") +
-		                                       c.text + " which returned: 0x00060001 (393217)");
-		EXPECT_EQ(last(lines), std::string(NO_SEP_FAILED) + "0x00060001 (393217)");
-	}
-	// A failed command write leaves the entries before it written.
+	ASSERT_EQ(rtk_vlan_reset(), 0);
+	model_fault_add("rtl8367c_setAsicReg", 8, CHIP_ERR_FAILED);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_VLAN_NO_SEPARATION, words({1, 3})).status, CHIP_ERR_FAILED);
 	EXPECT_EQ(vlan_entry(1).mbr, 0x1000Au);
 	EXPECT_EQ(vlan_entry(2).mbr, 0u);
 }
@@ -238,30 +215,11 @@ TEST_F(Sim, RangeCreationCoversExactlyTheRange)
 		EXPECT_EQ(vlan_entry(vid).mbr, 0x8u) << vid;
 }
 
-TEST_F(Sim, RangeCreationWriteFailureStopsWithItsCallText)
+TEST_F(Sim, RangeCreationWriteFailureKeepsTheEntriesBeforeIt)
 {
-	struct Case {
-		uint32_t learning, nth;
-		const char *text;
-	} cases[] = {
-	    {0, 1, "rtl8367c_setAsicReg(0x0510, portmask)"}, {0, 2, "rtl8367c_setAsicReg(0x0511, 0x4000)"},
-	    {1, 2, "rtl8367c_setAsicReg(0x0511, 0x0000)"},   {1, 3, "rtl8367c_setAsicReg(0x0512, 0x0000)"},
-	    {1, 4, "rtl8367c_setAsicReg(0x0513, 0x0000)"},   {1, 7, "rtl8367c_setAsicReg(0x0501, nVlan)"},
-	    {1, 8, "rtl8367c_setAsicReg(0x0500, 0x000B)"},
-	};
-	for (const Case &c : cases) {
-		SCOPED_TRACE(c.nth);
-		ASSERT_EQ(rtk_vlan_reset(), 0);
-		clear();
-		model_fault_add("rtl8367c_setAsicReg", c.nth, CHIP_ERR_INDEX);
-		EXPECT_EQ(ioctl(RTL8363NB_IOC_CREATE_VLAN_RANGE, range_rec(20, 22, c.learning, 0x403, 0)).status,
-		          CHIP_ERR_INDEX);
-		EXPECT_EQ(chip().size(), c.nth);
-		EXPECT_THAT(log(), ElementsAre(RANGE_CALLING, op_line("rtl8363nb_CreateVlanAndAddItToPort", ""),
-		                               std::string("<3>ERROR: rtl8363nb_CreateVlanAndAddItToPort() called ") +
-		                                   c.text + " which returned: 0x00060006 (393222)",
-		                               std::string(RANGE_FAILED) + "0x00060006 (393222)"));
-	}
+	ASSERT_EQ(rtk_vlan_reset(), 0);
+	model_fault_add("rtl8367c_setAsicReg", 8, CHIP_ERR_INDEX);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_CREATE_VLAN_RANGE, range_rec(20, 22, 1, 0x403, 0)).status, CHIP_ERR_INDEX);
 	EXPECT_EQ(vlan_entry(20).mbr, 0x1000Au) << "written before the failure";
 	EXPECT_EQ(vlan_entry(21).mbr, 0u);
 }

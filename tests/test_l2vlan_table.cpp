@@ -9,22 +9,6 @@ namespace
 
 using ::testing::ElementsAre;
 
-std::string vlan_err(const char *what, uint32_t status)
-{
-	char b[128];
-	snprintf(b, sizeof(b), "<3>error: %s failed with error 0x%08x", what, status);
-	return b;
-}
-
-// Name and (port, value) arguments of each traced call.
-std::vector<std::string> calls_with_args(const std::vector<nlohmann::json> &calls)
-{
-	std::vector<std::string> out;
-	for (const auto &c : calls)
-		out.push_back(c["call"].get<std::string>() + c["args"].dump());
-	return out;
-}
-
 TEST_F(Sim, VlanSetModeSetsFiltersThenTagModesInPortOrder)
 {
 	for (int swap : {0, 1}) {
@@ -164,8 +148,8 @@ TEST_F(Sim, VlanDeleteRefusalsAndFailures)
 		clear();
 		if (c.fault)
 			model_fault_add(c.fault, 1, CHIP_ERR_FAILED);
-		Bytes rec;
-		put16(rec, 0, c.vid);
+		Bytes rec = REC_NEW(rtl8363nb_vlan_delete_rec);
+		FIELD_PUT(rec, rtl8363nb_vlan_delete_rec, vid, c.vid);
 		EXPECT_EQ(ioctl(RTL8363NB_IOC_VLAN_DELETE, rec).status, c.status);
 		EXPECT_EQ(log(), c.lines);
 		if (!c.fault) {
@@ -252,16 +236,16 @@ TEST_F(Sim, VlanSetPvidGoesCpuPcLanAndKeepsPriorities)
 		EXPECT_EQ(pvid_of(16), std::make_pair(200u, 5u));
 
 		// The reverse: a port priority set by its command keeps the PVIDs.
-		Bytes prio = words({0x403});
-		put16(prio, 4, 2);
-		put16(prio, 6, 0);
+		Bytes prio = REC_NEW(rtl8363nb_port_priority_rec);
+		FIELD_PUT(prio, rtl8363nb_port_priority_rec, port_mask, 0x403);
+		FIELD_PUT(prio, rtl8363nb_port_priority_rec, priority, 2);
 		ASSERT_EQ(ioctl(RTL8363NB_IOC_SET_PORT_PRIORITY, prio).status, 0);
 		for (uint32_t p : {pc, lan})
 			EXPECT_EQ(pvid_of(p).second, 2u) << p;
 		auto r = ioctl(RTL8363NB_IOC_VLAN_GET_PVID, vid_rec(0, {0x002}));
-		EXPECT_EQ(get16(r.rec, 0), 300);
+		EXPECT_EQ(FIELD_GET(r.rec, rtl8363nb_vlan_pvid_rec, pvid), 300);
 		r = ioctl(RTL8363NB_IOC_VLAN_GET_PVID, vid_rec(0, {0x401}));
-		EXPECT_EQ(get16(r.rec, 0), 200);
+		EXPECT_EQ(FIELD_GET(r.rec, rtl8363nb_vlan_pvid_rec, pvid), 200);
 	}
 }
 
@@ -319,16 +303,16 @@ TEST_F(Sim, VlanGetPvidReadsTheFirstPortNamed)
 		rec[2] = 0x77; // padding goes back as sent
 		auto r = ioctl(RTL8363NB_IOC_VLAN_GET_PVID, rec);
 		EXPECT_EQ(r.status, 0);
-		EXPECT_EQ(get16(r.rec, 0), c.pvid);
+		EXPECT_EQ(FIELD_GET(r.rec, rtl8363nb_vlan_pvid_rec, pvid), c.pvid);
 		EXPECT_EQ(r.rec[2], 0x77);
-		EXPECT_EQ(get32(r.rec, 4), c.mask);
+		EXPECT_EQ(FIELD_GET(r.rec, rtl8363nb_vlan_pvid_rec, port_mask), c.mask);
 		EXPECT_EQ(chip().size(), 1u);
 	}
 	for (uint32_t mask : {0u, 0x800u}) {
 		clear();
 		auto r = ioctl(RTL8363NB_IOC_VLAN_GET_PVID, vid_rec(0xABCD, {mask}));
 		EXPECT_EQ(r.status, -22);
-		EXPECT_EQ(get16(r.rec, 0), 0xABCD);
+		EXPECT_EQ(FIELD_GET(r.rec, rtl8363nb_vlan_pvid_rec, pvid), 0xABCD);
 		EXPECT_TRUE(chip().empty());
 		EXPECT_THAT(log(), ElementsAre(vlan_err("Get VLAN PVID", 0xffffffea)));
 	}
@@ -336,7 +320,7 @@ TEST_F(Sim, VlanGetPvidReadsTheFirstPortNamed)
 	model_fault_add("rtk_vlan_portPvid_get", 1, CHIP_ERR_PORT_ID);
 	auto r = ioctl(RTL8363NB_IOC_VLAN_GET_PVID, vid_rec(0xABCD, {0x001}));
 	EXPECT_EQ(r.status, CHIP_ERR_PORT_ID);
-	EXPECT_EQ(get16(r.rec, 0), 0xABCD);
+	EXPECT_EQ(FIELD_GET(r.rec, rtl8363nb_vlan_pvid_rec, pvid), 0xABCD);
 	EXPECT_THAT(log(), ElementsAre(vlan_err("Get VLAN PVID", CHIP_ERR_PORT_ID)));
 }
 
@@ -360,7 +344,8 @@ TEST_F(Sim, VlanInitSteps)
 	EXPECT_TRUE(log().empty());
 	EXPECT_EQ(vlan_entry(1).mbr, 0u) << "emptied by the reset";
 	auto r = ioctl(RTL8363NB_IOC_VLAN_GET_MODE, words({0, 9}));
-	EXPECT_EQ(get32(r.rec, 4), 1u) << "the mode is not touched by the initialisation";
+	EXPECT_EQ(FIELD_GET(r.rec, rtl8363nb_vlan_mode_rec, vlan_mode), 1u)
+	    << "the mode is not touched by the initialisation";
 }
 
 // Frames through the model: VLAN membership, ingress filtering, tagging.

@@ -431,6 +431,39 @@ INSTANTIATE_TEST_SUITE_P(Sizes, Counters,
                                            SizeCase{1518, CNT(etherStatsOversizePkts)},
                                            SizeCase{1522, CNT(etherStatsOversizePkts)}));
 
+// ---- mirroring ---------------------------------------------------------------
+
+TEST_F(Pipeline, MirroredTrafficIsCopiedToTheMonitorOnce)
+{
+	Bytes r = rec<rtl8363nb_mirror_rec>();
+	put32(r, offsetof(rtl8363nb_mirror_rec, mirrored_port), kPc);
+	put32(r, offsetof(rtl8363nb_mirror_rec, monitor_port), kCpu);
+	put32(r, offsetof(rtl8363nb_mirror_rec, mirror_enable), 1);
+	cmd(RTL8363NB_IOC_SET_PORT_MIRROR, r);
+	send(kLanChip, frame(kBcast, kLanHost)); // the LAN host is learned
+	// Received on the PC port: a copy for the CPU, as it came in.
+	Sent s = send(kPcChip, frame(kLanHost, kPcHost));
+	EXPECT_EQ(s.ports, (Ports{kLanChip, kCpuChip}));
+	EXPECT_EQ(res_->egress[1].mirror, 1u);
+	// Sent on the PC port: a copy too.
+	s = send(kLanChip, frame(kPcHost, kLanHost));
+	EXPECT_EQ(s.ports, (Ports{kPcChip, kCpuChip}));
+	// A broadcast that reaches the CPU anyway is not copied again.
+	EXPECT_EQ(send(kPcChip, frame(kBcast, kPcHost)).ports, (Ports{kLanChip, kCpuChip}));
+	EXPECT_EQ(res_->egress[1].mirror, 0u);
+	EXPECT_EQ(counter(kCpu, CNT(ifOutBrocastPkts)), 2u);
+	// Isolation: the monitor port gets nothing but the copies.
+	Bytes iso = rec<rtl8363nb_mirror_isolation_rec>();
+	put32(iso, offsetof(rtl8363nb_mirror_isolation_rec, mirror_isolation), 1);
+	cmd(RTL8363NB_IOC_SET_MIRROR_ISOLATION, iso);
+	EXPECT_EQ(send(kLanChip, frame(kBcast, kLanHost)).ports, (Ports{kPcChip, kCpuChip}));
+	EXPECT_EQ(res_->egress[1].mirror, 1u);
+	stp(kPc, 1); // nothing leaves on the PC port, so nothing is copied
+	s = send(kLanChip, frame(kBcast, kLanHost));
+	EXPECT_TRUE(s.dropped);
+	EXPECT_EQ(s.reason, "egress");
+}
+
 // ---- the snapshot ------------------------------------------------------------
 
 TEST_F(Pipeline, ASnapshotPutsLearningCountersAndClockBack)

@@ -10,17 +10,6 @@ namespace
 using nlohmann::json;
 using ::testing::ElementsAre;
 
-constexpr s32 FAULT = 0x00060001;
-
-std::vector<json> calls_of(const std::vector<json> &calls, const std::string &fn)
-{
-	std::vector<json> out;
-	for (const auto &c : calls)
-		if (c["call"] == fn)
-			out.push_back(c);
-	return out;
-}
-
 using PortAttrs = Sim;
 
 TEST_F(PortAttrs, FlowControlOnAnAutoNegotiatingPort)

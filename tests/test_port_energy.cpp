@@ -10,8 +10,6 @@ namespace
 using nlohmann::json;
 using ::testing::ElementsAre;
 
-constexpr s32 FAULT = 0x00060001;
-
 using Energy = Sim;
 
 TEST_F(Energy, SetEeeWritesTheNamedPorts)

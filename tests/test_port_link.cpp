@@ -11,23 +11,11 @@ namespace
 using nlohmann::json;
 using ::testing::ElementsAre;
 
-constexpr s32 FAULT = 0x00060001;
-
 json ability_json(uint32_t an, uint32_t h10, uint32_t f10, uint32_t h100, uint32_t f100, uint32_t f1000,
                   uint32_t fc = 0, uint32_t asyfc = 0)
 {
 	return json{{"AutoNegotiation", an}, {"Half_10", h10},     {"Full_10", f10}, {"Half_100", h100},
 	            {"Full_100", f100},      {"Full_1000", f1000}, {"FC", fc},       {"AsyFC", asyfc}};
-}
-
-// Calls of one chip API function, in order.
-std::vector<json> calls_of(const std::vector<json> &calls, const std::string &fn)
-{
-	std::vector<json> out;
-	for (const auto &c : calls)
-		if (c["call"] == fn)
-			out.push_back(c);
-	return out;
 }
 
 // The chip port and value of each call that changes a port, in order.
@@ -149,7 +137,7 @@ TEST_F(Link, GetLinkStatusOfTheCpuLinkByInterfaceMode)
 		rtk_port_macForceLinkExt_set(16, c.mode, &rec);
 		auto r = ioctl(RTL8363NB_IOC_GET_LINK_STATUS, words({0x400, 0x77}));
 		EXPECT_EQ(r.status, 0);
-		EXPECT_EQ(get32(r.rec, 4), c.want) << c.rgmii << "/" << c.mode;
+		EXPECT_EQ(FIELD_GET(r.rec, rtl8363nb_link_status_rec, linkstatus), c.want) << c.rgmii << "/" << c.mode;
 	}
 }
 

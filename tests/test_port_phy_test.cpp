@@ -10,8 +10,6 @@ namespace
 using nlohmann::json;
 using ::testing::ElementsAre;
 
-constexpr s32 FAULT = 0x00060001;
-
 // Port, register and value of every register write.
 std::vector<std::string> reg_writes(const std::vector<json> &calls)
 {

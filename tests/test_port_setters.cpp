@@ -11,8 +11,6 @@ namespace
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
-constexpr s32 FAULT = 0x00060001;
-
 rtk_port_phy_ability_t ability(uint32_t an, uint32_t h10, uint32_t f10, uint32_t h100, uint32_t f100, uint32_t f1000,
                                uint32_t fc = 0, uint32_t asyfc = 0)
 {

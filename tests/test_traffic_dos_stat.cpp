@@ -86,9 +86,9 @@ TEST_F(Sim, DosChipFailuresAreEio)
 
 Bytes stats_rec(uint32_t port, uint32_t size, uint8_t fill = 0xcc)
 {
-	Bytes b(272, fill);
-	put32(b, 0, port);
-	put32(b, 4, size);
+	Bytes b(REC_SIZE(rtl8363nb_stat_counters_rec), fill);
+	FIELD_PUT(b, rtl8363nb_stat_counters_rec, port, port);
+	FIELD_PUT(b, rtl8363nb_stat_counters_rec, size, size);
 	return b;
 }
 

@@ -11,9 +11,9 @@ namespace
 
 Bytes pri_queue(uint16_t priority, uint16_t queue)
 {
-	Bytes b;
-	put16(b, 0, priority);
-	put16(b, 2, queue);
+	Bytes b = REC_NEW(rtl8363nb_pri_to_queue_rec);
+	FIELD_PUT(b, rtl8363nb_pri_to_queue_rec, priority, priority);
+	FIELD_PUT(b, rtl8363nb_pri_to_queue_rec, queue_id, queue);
 	return b;
 }
 
@@ -102,25 +102,25 @@ TEST_F(Sim, QueueMapRefusesPrioritiesAboveSeven)
 
 TEST_F(Sim, RemapSetAndGet)
 {
-	Bytes set;
-	put16(set, 0, 3);
-	put32(set, 4, 5);
+	Bytes set = REC_NEW(rtl8363nb_priority_remap_rec);
+	FIELD_PUT(set, rtl8363nb_priority_remap_rec, dot1p_priority, 3);
+	FIELD_PUT(set, rtl8363nb_priority_remap_rec, internal_priority, 5);
 	ASSERT_EQ(ioctl(RTL8363NB_IOC_SET_PRIORITY_REMAP, set).status, 0);
-	Bytes get;
-	put16(get, 0, 3);
-	put16(get, 2, 0xabcd);
-	put32(get, 4, 0xeeeeeeee);
+	Bytes get = REC_NEW(rtl8363nb_priority_remap_rec);
+	FIELD_PUT(get, rtl8363nb_priority_remap_rec, dot1p_priority, 3);
+	FIELD_PUT(get, rtl8363nb_priority_remap_rec, pad, 0xabcd);
+	FIELD_PUT(get, rtl8363nb_priority_remap_rec, internal_priority, 0xeeeeeeee);
 	auto r = ioctl(RTL8363NB_IOC_GET_PRIORITY_REMAP, get);
 	EXPECT_EQ(r.status, 0);
 	Bytes want = get;
-	put32(want, 4, 5);
+	FIELD_PUT(want, rtl8363nb_priority_remap_rec, internal_priority, 5);
 	EXPECT_EQ(r.rec, want) << "padding comes back as sent";
 
 	// Out-of-range priorities are the chip's to refuse.
 	clear();
-	put16(set, 0, 8);
+	FIELD_PUT(set, rtl8363nb_priority_remap_rec, dot1p_priority, 8);
 	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_PRIORITY_REMAP, set).status, -5);
-	put16(get, 0, 8);
+	FIELD_PUT(get, rtl8363nb_priority_remap_rec, dot1p_priority, 8);
 	r = ioctl(RTL8363NB_IOC_GET_PRIORITY_REMAP, get);
 	EXPECT_EQ(r.status, -5);
 	EXPECT_EQ(r.rec, get);

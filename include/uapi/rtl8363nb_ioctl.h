@@ -119,6 +119,12 @@ enum rtl8363nb_entry_type {
 	RTL8363NB_ENTRY_BOTH = 2,
 };
 
+/* mcast_dest: where unknown IP multicast from the LAN port goes. */
+enum rtl8363nb_mcast_dest {
+	RTL8363NB_MCAST_FLOOD = 0,
+	RTL8363NB_MCAST_ROUTER_PORT = 1, /* the CPU port */
+};
+
 /* VLAN ids: 0 to RTL8363NB_VLAN_ID_MAX; RTL8363NB_VLAN_ID_ALL stands for
  * every VLAN (delete: the whole table; address delete: any VLAN). */
 #define RTL8363NB_VLAN_ID_MAX 4095

@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
 # swctl for the device: a static armel build (ARMv5, no shared libraries,
-# so it runs on the device's root file system and in the ARM test machine).
-# It has everything --device needs; --pcap, which needs libpcap, is left
-# out (its --help says so).
+# so it runs on the device's root file system and in the ARM test machine),
+# with everything: --device, --sim and its pcapng capture.
 #
 #   kernel/arm/swctl.sh build [DIR]  build DIR/tools/swctl/swctl (default build-armel)
 #   kernel/arm/swctl.sh test [DIR]   also swctl's test suite under qemu-arm, and
 #                                    every script of examples/ through --sim --json
-#                                    against the host build's output
+#                                    and --pcap against the host build's output
 set -euo pipefail
 REPO=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$REPO"
@@ -30,7 +29,7 @@ scripts/install-deps.sh arm build || die "could not install the packages of scri
 mkdir -p "$OUT"
 if [ ! -f "$OUT/CMakeCache.txt" ]; then
 	cmake -S . -B "$OUT" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 -DSW_BUILD_BENCH=OFF \
-		-DSW_SWCTL_PCAP=OFF -DCMAKE_TOOLCHAIN_FILE="$REPO/kernel/arm/toolchain-armel.cmake" >"$OUT/cmake.log" 2>&1 ||
+		-DSW_TEST_LIBPCAP=OFF -DCMAKE_TOOLCHAIN_FILE="$REPO/kernel/arm/toolchain-armel.cmake" >"$OUT/cmake.log" 2>&1 ||
 		{ cat "$OUT/cmake.log"; die "cmake for armel failed"; }
 fi
 targets=(swctl)
@@ -45,11 +44,16 @@ say "built $SWCTL"
 say "swctl's test suite under qemu-arm"
 qemu-arm "$OUT/tools/swctl/tests/swctl_tests" --gtest_brief=1 || die "swctl's tests fail on armel"
 
-# The same scripts, the same JSON Lines, on both builds.
+# The same scripts, the same JSON Lines and the same capture, byte for
+# byte, on both builds.
 HOST_SWCTL=${HOST_SWCTL:-$REPO/build/tools/swctl/swctl}
 [ -x "$HOST_SWCTL" ] || make --no-print-directory build >/dev/null || die "the host's swctl does not build"
+CMP=$OUT/compare
+rm -rf "$CMP"
+mkdir -p "$CMP"
 passed=0 failed=0
 for script in examples/*.swctl; do
+	name=$(basename "$script" .swctl)
 	want=$("$HOST_SWCTL" --sim --json -f - <"$script" 2>&1; echo "exit $?")
 	got=$(qemu-arm "$SWCTL" --sim --json -f - <"$script" 2>&1; echo "exit $?")
 	if [ "$got" = "$want" ]; then
@@ -59,6 +63,15 @@ for script in examples/*.swctl; do
 		failed=$((failed + 1))
 		echo "not ok - $script: armel output differs:"
 		diff <(echo "$want") <(echo "$got") | head -20
+	fi
+	"$HOST_SWCTL" --sim --pcap "$CMP/$name.host.pcapng" -f - <"$script" >/dev/null 2>&1 || true
+	qemu-arm "$SWCTL" --sim --pcap "$CMP/$name.armel.pcapng" -f - <"$script" >/dev/null 2>&1 || true
+	if [ -s "$CMP/$name.host.pcapng" ] && cmp -s "$CMP/$name.host.pcapng" "$CMP/$name.armel.pcapng"; then
+		passed=$((passed + 1))
+		echo "ok - $script: the same capture on armel"
+	else
+		failed=$((failed + 1))
+		echo "not ok - $script: armel capture differs from the host's (or none was written): $CMP"
 	fi
 done
 echo "arm-swctl: $passed passed, $failed failed"

@@ -14,6 +14,8 @@
 #   VMTEST_ACCEL=tcg|kvm            x86: force the accelerator (default: KVM
 #                                   only when a short probe boots, else TCG)
 #   VMTEST_TIMEOUT=SECONDS          limit of one boot (default 300)
+#   VMTEST_PHASES="load frames ..." the phases to run (default: all; arm adds
+#                                   armv5 after board)
 #   VMTEST_STORM_SECONDS=SECONDS    length of the storm of random calls, frames,
 #                                   faults and reloads (default 60)
 #
@@ -26,7 +28,7 @@ cd "$REPO"
 MACHINE=${1:-x86}
 TIMEOUT=${VMTEST_TIMEOUT:-300}
 CACHE=$REPO/kernel/.cache
-PHASES="modinfo load cases frames bench swctl stress parallel stall printk storm failing board reload log"
+PHASES=${VMTEST_PHASES:-"modinfo load cases frames bench swctl stress parallel stall printk storm failing board reload log"}
 
 case $MACHINE in
 x86) TAG=vmtest ;;
@@ -161,7 +163,11 @@ setup_arm() {
 	# cross compilers search it last.)
 	CXX=(arm-linux-gnueabi-g++ -Wno-psabi)
 	SWCTL=$REPO/build-armel/tools/swctl/swctl
-	make --no-print-directory arm-swctl >/dev/null || die "the armel swctl does not build"
+	mkdir -p "$REPO/build-kernel"
+	make --no-print-directory arm-swctl >"$REPO/build-kernel/arm-swctl.log" 2>&1 || {
+		cat "$REPO/build-kernel/arm-swctl.log"
+		die "the armel swctl does not build"
+	}
 }
 
 boot_x86() {

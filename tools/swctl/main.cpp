@@ -9,9 +9,7 @@
 #include "backend.h"
 #include "grammar.h"
 #include "index_json.h"
-#ifndef SWCTL_NO_PCAP
 #include "pcap_sink.h"
-#endif
 #include "runner.h"
 
 namespace
@@ -82,14 +80,9 @@ int run(int argc, char **argv)
 	app.add_flag("-v,--verbose", opts.verbose, "show the chip calls in the transcript (--sim)");
 	app.add_option("-f,--file", file, "run the lines of FILE, or of standard input for '-'");
 	std::string pcap;
-#ifndef SWCTL_NO_PCAP
 	app.add_option("--pcap", pcap,
 	               "write the frames at the hooks and at the switch ports to FILE, as pcapng (--sim)")
 	    ->needs(sim_opt);
-#else
-	app.add_option("--pcap", pcap, "not in this build (static, for the device): the capture needs libpcap");
-	app.footer("This build (static, for the device) has no --pcap capture: it needs libpcap.");
-#endif
 	app.prefix_command();
 
 	try {
@@ -100,12 +93,6 @@ int run(int argc, char **argv)
 		std::cerr << "swctl: " << e.what() << "\n";
 		return swctl::EXIT_USAGE;
 	}
-#ifdef SWCTL_NO_PCAP
-	if (!pcap.empty()) {
-		std::cerr << "swctl: --pcap is not in this build (static, for the device): the capture needs libpcap\n";
-		return swctl::EXIT_USAGE;
-	}
-#endif
 	std::vector<std::string> words = app.remaining();
 	take_trailing_flags(words, opts);
 
@@ -153,12 +140,8 @@ int run(int argc, char **argv)
 	std::unique_ptr<swctl::Backend> backend;
 	try {
 		if (sim) {
-#ifndef SWCTL_NO_PCAP
 			backend = swctl::make_sim_backend(board, pcap.empty() ? swctl::FrameSink{}
 			                                                      : swctl::open_pcap_sink(pcap));
-#else
-			backend = swctl::make_sim_backend(board, swctl::FrameSink{});
-#endif
 		} else {
 			if (device.empty()) {
 				const char *env = getenv(kDeviceEnv);

@@ -200,8 +200,13 @@ private:
 		emit("rx", "before", bytes);
 		// The switch sent this frame on its CPU port: the port counts it
 		// (a frame of the switch's own frame path was counted there).
-		if (count)
-			model_stat_count(CHIP_PORT_CPU, 0, bytes.data(), static_cast<u32>(bytes.size()));
+		if (count) {
+			// Counted as the switch counts: without its CPU tag.
+			Bytes counted = bytes;
+			if (counted.size() >= 12 + MODEL_CPU_TAG_LEN && counted[12] == 0x88 && counted[13] == 0x99)
+				counted.erase(counted.begin() + 12, counted.begin() + 12 + MODEL_CPU_TAG_LEN);
+			model_stat_count(CHIP_PORT_CPU, 0, counted.data(), static_cast<u32>(counted.size()));
+		}
 		const int res = host::eth_rx(skb, &info);
 		const Bytes after = host::skb_bytes(skb);
 		emit("rx", "after", after);

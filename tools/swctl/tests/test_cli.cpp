@@ -57,17 +57,6 @@ TEST(Cli, CommandsJsonIsTheIndex)
 	EXPECT_EQ(index[0x30].at("code"), 0x30u);
 }
 
-#ifdef SWCTL_NO_PCAP
-// The build without libpcap refuses --pcap by name, and --help says why.
-TEST(Cli, PcapLeftOutOfThisBuild)
-{
-	const Exec e = swctl("--sim --pcap /tmp/swctl-nopcap.pcap caps");
-	EXPECT_EQ(e.rc, 2);
-	EXPECT_THAT(e.out, HasSubstr("--pcap is not in this build"));
-	EXPECT_THAT(swctl("--help").out, HasSubstr("has no --pcap capture: it needs libpcap"));
-}
-#endif
-
 TEST(Cli, OneCommandOnTheSimulatedSwitch)
 {
 	Exec e = swctl("--sim --json ioctl 0xC004673B 00000000");

@@ -41,6 +41,13 @@ TEST(ModelFrame, AFrameForTheCpuIsCountedThereOnce)
 	const std::string cpu = r.lines[2].at("record");
 	EXPECT_EQ(cpu.substr(2 * (8 + 8), 16), "4000000000000000") << "ifOutOctets: 60 bytes + FCS, once";
 	EXPECT_EQ(cpu.substr(2 * (8 + 240), 16), "0100000000000000") << "ifOutBrocastPkts";
+
+	// A frame of the receive hook left the switch's CPU port: counted
+	// there without its CPU tag.
+	const SimRun rx = run_json("rx ffffffffffff 020000000003 8899040000000003 0806 " + std::string(2 * 46, '0') +
+	                           "\nioctl 0xC1106748 le32:0x400 le32:264 " + zeros + "\n");
+	ASSERT_EQ(rx.lines.size(), 3u);
+	EXPECT_EQ(rx.lines[2].at("record").get<std::string>().substr(2 * (8 + 8), 16), "4000000000000000");
 }
 
 TEST(ModelFrame, TickAgesLearnedAddresses)

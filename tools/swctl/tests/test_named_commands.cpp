@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 
 #include <cstdio>
-#ifndef SWCTL_NO_PCAP
+#ifdef SWCTL_TEST_LIBPCAP
 #include <pcap/pcap.h>
 #endif
 #include <unistd.h>
@@ -140,7 +140,7 @@ TEST(NamedCommands, DeviceTransportIssuesTheIoctl)
 	EXPECT_THROW(missing->ioctl(0xC0086701, rec), std::runtime_error);
 }
 
-#ifndef SWCTL_NO_PCAP
+#ifdef SWCTL_TEST_LIBPCAP
 TEST(NamedCommands, PcapHoldsEveryFrameBeforeAndAfter)
 {
 	char path[] = "/tmp/swctl-test-XXXXXX";

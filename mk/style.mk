@@ -1,0 +1,31 @@
+# Style and portability of the build.
+#   make compile-matrix  the whole tree compiled (not run) as Debug and Release
+#                        with gcc and as Release with clang; make build is gcc
+#                        RelWithDebInfo. Warnings are errors, so a warning fails
+#                        the step. STYLE_CONFIGS="clang-Debug ..." adds others.
+#   make format-check    every C and C++ file git tracks is as clang-format
+#                        writes it (part of make lint)
+STYLE_BUILD ?= $(BUILD)-style
+STYLE_CONFIGS ?= gcc-Debug gcc-Release clang-Release
+
+.PHONY: compile-matrix format-check
+
+TEST_TARGETS += compile-matrix
+
+# clang comes with the hardening package set.
+compile-matrix: harden-deps
+	@set -e; for c in $(STYLE_CONFIGS); do \
+		cc=$${c%%-*}; type=$${c#*-}; dir=$(STYLE_BUILD)/$$c; \
+		if [ $$cc = clang ]; then cxx=clang++; else cxx=g++; fi; \
+		echo "== $$cc $$type"; \
+		[ -f $$dir/CMakeCache.txt ] || CC=$$cc CXX=$$cxx cmake -S . -B $$dir -DCMAKE_BUILD_TYPE=$$type > /dev/null; \
+		cmake --build $$dir -j$(JOBS) -- --no-print-directory > $$dir/build.log 2>&1 \
+			|| { grep -E 'error|warning' $$dir/build.log | head -40; echo "$$cc $$type: the build failed"; exit 1; }; \
+	done; echo "compile-matrix: clean"
+
+format-check: deps
+	@bad=$$(git ls-files '*.cpp' '*.h' '*.c' | xargs clang-format --dry-run --Werror 2>&1 | grep -oE '^[^:]+:[0-9]+:[0-9]+: error' | cut -d: -f1 | sort -u); \
+		[ -z "$$bad" ] || { echo "not formatted (make format):"; echo "$$bad"; exit 1; }
+	@echo "format-check: clean"
+
+lint: format-check
