@@ -100,6 +100,20 @@ static const struct kernel_param_ops sw_cpu_link_ops = {
 module_param_cb(cpu_link, &sw_cpu_link_ops, NULL, 0444);
 MODULE_PARM_DESC(cpu_link, "the CPU port's interface mode, speed, duplex and link");
 
+/* Read-only `overlaps`: chip calls begun while another was in progress, since
+ * the model was loaded. The chip API is not reentrant: anything but 0 means a
+ * caller did not serialise. */
+static int sw_overlaps_get(char *buf, const struct kernel_param *kp)
+{
+	return sprintf(buf, "%u\n", model_overlap_count());
+}
+
+static const struct kernel_param_ops sw_overlaps_ops = {
+    .get = sw_overlaps_get,
+};
+module_param_cb(overlaps, &sw_overlaps_ops, NULL, 0444);
+MODULE_PARM_DESC(overlaps, "chip calls begun while another was in progress");
+
 static int __init sw_model_init(void)
 {
 	model_power_on();

@@ -21,8 +21,9 @@ HOST=agn_eth_standin
 PARAMS=/sys/module/$HOST/parameters
 FAULT=/sys/module/$MODEL/parameters/fault
 MACHINE=x86
-PHASES="modinfo load cases frames bench swctl stress parallel failing board reload log"
+PHASES="modinfo load cases frames bench swctl stress parallel stall printk storm failing board reload log"
 BENCH_FRAMES=200000
+STORM_SECONDS=60
 [ -f /vmtest.conf ] && . /vmtest.conf
 
 ok() { echo "ok - $1"; }
@@ -40,9 +41,10 @@ expect() {
 	got=$("$@" 2>&1)
 	if [ "$got" = "$want" ]; then ok "$name"; else notok "$name" "got '$got', expected '$want'"; fi
 }
-# logged NAME LINE: `dmesg -r` holds the line exactly.
+# logged NAME LINE: `dmesg -r` holds the line exactly (or held it before the
+# storm's lines overwrote the ring).
 logged() {
-	if dmesg -r | grep -qxF -- "$2"; then ok "$1"; else notok "$1" "dmesg -r lacks '$2'"; fi
+	if { cat /tmp/dmesg.before-storm 2>/dev/null; dmesg -r; } | grep -qxF -- "$2"; then ok "$1"; else notok "$1" "dmesg -r lacks '$2'"; fi
 }
 
 # ---- module information ------------------------------------------------
@@ -74,6 +76,14 @@ phase_parallel() {
 	if [ -x /bin/vm-parallel ]; then
 		check "commands from four processes (vm-parallel)" vm-parallel 4 100
 	fi
+}
+
+# ---- abuse: a stalled record, printk's context, the storm --------------------
+phase_stall() { [ -x /bin/vm-storm ] && vm-storm stall; }
+phase_printk() { [ -x /bin/vm-storm ] && vm-storm printk; }
+phase_storm() {
+	dmesg -r >/tmp/dmesg.before-storm
+	[ -x /bin/vm-storm ] && vm-storm storm "$STORM_SECONDS" /index.tsv $M/$SW.ko
 }
 
 # ---- failing load and unload --------------------------------------------
@@ -160,7 +170,7 @@ phase_log() {
 			logged "dmesg -r: $line" "$line"
 		done </dmesg.expect
 	fi
-	if dmesg -r | grep -E '^<[0-4]>' | grep -E 'BUG|WARNING|Oops|general protection|usercopy|stack-protector|Unable to handle|Alignment trap'; then
+	if dmesg -r | grep -E '^<[0-4]>' | grep -E 'BUG|WARNING|Oops|general protection|usercopy|stack-protector|Unable to handle|Alignment trap|blocked for more than|rcu.*stall|soft lockup|scheduling while atomic|Poison overwritten|Redzone|Object padding'; then
 		notok "kernel log clean" "the kernel reported a fault"
 	else
 		ok "kernel log clean"
