@@ -189,6 +189,8 @@ std::string transcript_lines(const json &r, bool verbose)
 		     ": " + r.at("reason").get<std::string>();
 		if (!r.at("rule").is_null())
 			t += " (rule " + std::to_string(r.at("rule").get<int>()) + ")";
+		if (r.value("dropped", false))
+			t += ", dropped";
 		t += "\n";
 		for (const json &e : r.at("egress")) {
 			t += "  -> " + e.value("role", std::string("port")) + " (chip port " +
