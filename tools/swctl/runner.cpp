@@ -310,7 +310,9 @@ int Runner::run_line(const std::string &text)
 		out["line"] = l.text;
 		backend_.mark();
 		const int rc = run_parsed(l, out);
-		if (!opts_.dry_run)
+		// explain changes nothing on the switch: a journal need not hold it
+		// (and a replay must not write its picture again).
+		if (!opts_.dry_run && l.kind != LineKind::Explain)
 			ran_.push_back(l.text);
 		// A named command's JSON carries its log and chip calls only when
 		// asked (--trace, -v); script lines always do.
