@@ -124,6 +124,7 @@ TEST(Explain, WritesAPicture)
 	EXPECT_THAT(s.str(), HasSubstr(">from lan</text>"));
 	EXPECT_THAT(s.str(), HasSubstr("</svg>"));
 	EXPECT_EQ(run_json("explain --png x\n").rc, swctl::EXIT_USAGE);
+	EXPECT_EQ(run_json("explain --svg /nonexistent/dir/x.svg\n").rc, swctl::EXIT_USAGE);
 }
 
 TEST(Explain, FollowsAScriptOnTheCommandLineAndStaysOutOfTheJournal)
