@@ -5,9 +5,10 @@
  * fail, for tests:
  *   echo "rtk_switch_init 1 0x60001" > /sys/module/rtl8363nb_chip_model/parameters/fault
  * makes the next call of rtk_switch_init return 0x60001 without changing
- * anything; "clear" forgets every pending fault. Its parameters `cpu_tag`
- * and `cpu_link` show whether CPU tagging is on and on which port, and the
- * CPU port's interface mode and forced link. */
+ * anything; "clear" forgets every pending fault. An unknown FUNCTION, an
+ * NTH or CODE of 0 are refused with EINVAL, a full table with ENOSPC. Its
+ * parameters `cpu_tag` and `cpu_link` show whether CPU tagging is on and on
+ * which port, and the CPU port's interface mode and forced link. */
 #include "glue/c_types.h"
 #include <linux/init.h>
 #include <linux/kernel.h>
@@ -51,6 +52,9 @@ static int sw_fault_set(const char *val, const struct kernel_param *kp)
 		return 0;
 	}
 	if (sscanf(val, "%63s %u %i", name, &nth, &code) != 3 || nth == 0 || code == 0)
+		return -EINVAL;
+	/* A name the model does not serve would never fire. */
+	if (!model_fault_known(name))
 		return -EINVAL;
 	kept = sw_fault_name(name);
 	if (!kept)

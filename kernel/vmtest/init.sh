@@ -108,6 +108,11 @@ phase_failing() {
 	expect "receive hook removed" "-19" vmtest-runner frame rx
 	expect "transmit hook removed" "-19" vmtest-runner frame tx
 	echo clear >$FAULT
+	# A fault that could never fire is refused: a misspelt chip call, a full table.
+	check "fault: a misspelt chip call refused" sh -c "! echo 'rtk_switch_initt 1 0x60001' 2>/dev/null >$FAULT"
+	check "fault: the seventeenth pending fault refused" sh -c "for i in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16; \
+		do echo 'rtk_vlan_set 1000 -1' >$FAULT || exit 1; done; ! echo 'rtk_vlan_set 1000 -1' 2>/dev/null >$FAULT"
+	echo clear >$FAULT
 }
 
 # ---- board globals read at load --------------------------------------------

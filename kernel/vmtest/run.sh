@@ -14,6 +14,8 @@
 #   VMTEST_ACCEL=tcg|kvm            x86: force the accelerator (default: KVM
 #                                   only when a short probe boots, else TCG)
 #   VMTEST_TIMEOUT=SECONDS          limit of one boot (default 300)
+#   VMTEST_MODULE=FILE              this switch module (a DKMS build, say) in
+#                                   place of the one built here
 #   VMTEST_PHASES="load frames ..." the phases to run (default: all; arm adds
 #                                   armv5 after board)
 #   VMTEST_STORM_SECONDS=SECONDS    length of the storm of random calls, frames,
@@ -224,6 +226,10 @@ done
 cp kernel/vmtest/init.sh "$VM/root/init"
 chmod +x "$VM/root/init"
 cp "$OUT"/*.ko "$VM/root/lib/modules/$KVER/"
+if [ -n "${VMTEST_MODULE:-}" ]; then
+	cp "$VMTEST_MODULE" "$VM/root/lib/modules/$KVER/kelto_switch_specific_rtl8363nb.ko" || die "no $VMTEST_MODULE"
+	say "switch module: $VMTEST_MODULE"
+fi
 if [ "$MACHINE" = arm ]; then
 	mkdir -p "$VM/root/lib/modules/armv5"
 	cp "$OUT5/kelto_switch_specific_rtl8363nb.ko" "$VM/root/lib/modules/armv5/"
