@@ -23,7 +23,7 @@ unit: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 
 demo: build
-	$(BUILD)/tools/swctl/swctl --sim -f examples/demo.swctl
+	SWCTL_SIM_STATE= $(BUILD)/tools/swctl/swctl --sim -f examples/demo.swctl
 
 format:
 	git ls-files '*.cpp' '*.h' '*.c' | xargs clang-format -i

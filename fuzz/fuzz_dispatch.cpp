@@ -155,7 +155,8 @@ void one_command(fuzz::Input &in)
 
 	// A return-only getter succeeds again on another stack: the same bytes.
 	if (st == 0 && !row->in && row->out && !bad && !shorter) {
-		const std::vector<uint8_t> first = buf;
+		// buf is the caller's memory: the command writes it behind its address.
+		const std::vector<uint8_t> first = buf; // NOLINT(performance-unnecessary-copy-initialization)
 		poison_stack(0x5A);
 		FUZZ_CHECK(issue(code, addr) == 0);
 		FUZZ_CHECK(buf == first);

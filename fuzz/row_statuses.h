@@ -9,6 +9,7 @@
 
 #include "commands/index.h"
 #include "include/rtl8363nb.h"
+#include "platform/chip_api.h"
 
 namespace fuzz
 {

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "commands/index.h"
+#include "host/host.h"
+#include "include/rtl8363nb_ops.h"
+#include "model/model.h"
 #include "tests/command_cases.h"
 
 namespace
@@ -31,6 +34,65 @@ void put32(Bytes &b, size_t off, uint32_t v)
 {
 	for (size_t i = 0; i < 4 && off + i < b.size(); i++)
 		b[off + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+std::string ioctl_line(uint32_t code, const Bytes &rec)
+{
+	char buf[16];
+	snprintf(buf, sizeof(buf), "0x%08X", code);
+	std::string line = std::string("ioctl ") + buf;
+	for (uint8_t b : rec) {
+		snprintf(buf, sizeof(buf), " %02x", b);
+		line += buf;
+	}
+	return line + "\n";
+}
+
+const char *g_first_call;
+
+void first_call(const model_call *call, void *)
+{
+	if (!g_first_call)
+		g_first_call = call->fn;
+}
+
+int issue(uint32_t code, Bytes rec)
+{
+	rec.reserve(1);
+	host::umem_map(rec.data(), rec.size());
+	const int st = host::eth_ioctl(code, reinterpret_cast<unsigned long>(rec.data()));
+	host::umem_unmap(rec.data());
+	return st;
+}
+
+// A script per representative record: its set-up, then the command with its
+// first chip call failing, then once more as it is.
+unsigned case_scripts(const std::string &dir)
+{
+	host::log_set_echo(false);
+	unsigned written = 0;
+	for (const sw_cases::Case &c : sw_cases::cases()) {
+		host::eth_set_board(c.swap_port, 1000, 1);
+		model_power_on();
+		if (rtl8363nb_init() != 0)
+			continue;
+		std::string script = c.swap_port ? "set swap_port 1\nunload\nload\n" : "";
+		for (const auto &[code, rec] : c.setup) {
+			issue(code, rec);
+			script += ioctl_line(code, rec);
+		}
+		g_first_call = nullptr;
+		model_set_trace_sink(first_call, nullptr);
+		issue(c.code, c.rec);
+		model_set_trace_sink(nullptr, nullptr);
+		rtl8363nb_exit();
+		if (g_first_call)
+			script += std::string("fault ") + g_first_call + " 1 0x60001\n";
+		script += ioctl_line(c.code, c.rec) + ioctl_line(c.code, c.rec);
+		write(dir + "/swctl_script/case_" + c.name + ".swctl", Bytes(script.begin(), script.end()));
+		written++;
+	}
+	return written;
 }
 
 } // namespace
@@ -146,7 +208,8 @@ int main(int argc, char **argv)
 	          "tx 01000000 01000000 010203040506 111213141516 0800 headroom 4 cloned nomem\n"
 	          "model link 1 up 2 1\nmodel phyreg 3 9 0x2000\nioctl 0x30 le16:10 le16:12 le32:0 le32:0x403 le32:1\n";
 	write(dir + "/swctl_script/index.swctl", Bytes(script.begin(), script.end()));
-	printf("fuzz_seeds: %u command seeds (%u from representative records), %u frame seeds, 1 script in %s\n",
-	       written + representative, representative, hooks, dir.c_str());
+	const unsigned scripts = 1 + case_scripts(dir);
+	printf("fuzz_seeds: %u command seeds (%u from representative records), %u frame seeds, %u scripts in %s\n",
+	       written + representative, representative, hooks, scripts, dir.c_str());
 	return 0;
 }

@@ -86,7 +86,7 @@ s32 rtl8363nb_AddDot1xRules(u32 dot1x, u32 dot1xstat);
 s32 rtl8363nb_ShowAllRules(void);
 void rtl8363nb_igr_getField_display(u32 index, rtk_filter_cfg_raw_t *raw, rtk_filter_action_t *action);
 void _rtl8367c_igr_action_display(rtk_filter_action_t *action);
-void _rtl8367c_aclGetTypeName(u8 type, char *name /* 20 bytes */);
+void _rtl8367c_aclGetTypeName(u8 type, char *name /* RULE_TYPE_NAME_LEN bytes */);
 void _rtk_cleRangeOutput(char *buf, u32 base, u32 mask);
 void _rtk_cleInt2Str(char *buf, u8 *pos, u8 value);
 

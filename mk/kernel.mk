@@ -12,7 +12,7 @@
 
 kernel-modules:
 	@scripts/install-deps.sh kernel
-	@$(MAKE) --no-print-directory -C kernel modules
+	@$(MAKE) --no-print-directory -C kernel STANDINS=1 modules
 
 vmtest:
 	@kernel/vmtest/run.sh

@@ -263,6 +263,15 @@ extern "C" rtk_api_ret_t rtk_l2_table_clear(void)
 	return MODEL_END(CHIP_OK);
 }
 
+extern "C" int model_l2_entry(u32 i, rtk_mac_t *mac, rtk_l2_ucastAddr_t *entry)
+{
+	if (i >= L2_TABLE_SIZE || !g_l2.entry[i].valid)
+		return 0;
+	*mac = g_l2.entry[i].mac;
+	*entry = g_l2.entry[i].rec;
+	return 1;
+}
+
 extern "C" void *model_l2_state(u32 *size)
 {
 	*size = sizeof(g_l2);

@@ -59,11 +59,24 @@ void model_call_count_clear(void);
 
 /* ---- fault injection -------------------------------------------------- */
 /* The nth next call of fn (1 = the very next) returns code, changing nothing.
- * Returns 0, or -1 when the fault table is full. */
+ * Returns 0, or -1 when nothing was armed: fn is no chip call of the model,
+ * nth or code is 0, or the table's MODEL_FAULT_MAX entries are all pending. */
+#define MODEL_FAULT_MAX 16
 int model_fault_add(const char *fn, u32 nth, s32 code);
+/* 1 when fn names a chip call of the model. */
+int model_fault_known(const char *fn);
+/* The i-th chip call name, or null past the last. */
+const char *model_chip_call_name(u32 i);
 /* The nth next chip call of any function returns code. */
 int model_fault_any(u32 nth, s32 code);
 void model_fault_clear(void);
+
+/* While on, chip calls are neither traced, counted nor failed: a tool reads
+ * the switch through the chip API's getters without disturbing a test. */
+void model_quiet(int on);
+/* Entry i of the address table (0 .. L2_TABLE_SIZE-1): 1 and the entry when
+ * it is in use, else 0. */
+int model_l2_entry(u32 i, rtk_mac_t *mac, rtk_l2_ucastAddr_t *entry);
 
 /* Chip calls begun while another was in progress (the chip API is not
  * reentrant: its caller must serialise), since the model started. */

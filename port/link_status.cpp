@@ -12,15 +12,11 @@ s32 front_port_status(u32 port, u32 linkstatus, bool lan)
 	switch (linkstatus) {
 	case RTL8363NB_LINK_UP:
 		ret = kelto_port_adminEnable_set(port, 1);
-		if (ret != 0) {
-			if (lan)
-				sw_printk(KERN_ERR "error: kelto_port_adminEnable_set()\t\t\t\t returned 0x%08x\n",
-				          (u32)ret);
-			else
-				sw_printk(KERN_ERR "error: kelto_port_adminEnable_set()\t\t\t\t  returned 0x%08x\n",
-				          (u32)ret);
-			return ST_EIO;
-		}
+		if (ret != 0)
+			return chip_failed(
+			    lan ? KERN_ERR "error: kelto_port_adminEnable_set()\t\t\t\t returned 0x%08x\n"
+			        : KERN_ERR "error: kelto_port_adminEnable_set()\t\t\t\t  returned 0x%08x\n",
+			    ret);
 		return 0;
 	case RTL8363NB_LINK_DOWN:
 		ret = kelto_port_adminEnable_set(port, 0);
@@ -35,15 +31,10 @@ s32 front_port_status(u32 port, u32 linkstatus, bool lan)
 		return 0;
 	default: /* RTL8363NB_LINK_STP_DISABLED */
 		ret = rtk_stp_mstpState_set(STP_INSTANCE, port, RTL8363NB_STP_DISABLED);
-		if (ret != 0) {
-			if (lan)
-				sw_printk(KERN_ERR "error: rtk_stp_mstpState_set()\t\t\t\t\treturned 0x%08x\n",
-				          (u32)ret);
-			else
-				sw_printk(KERN_ERR "error: rtk_stp_mstpState_set()\t\t\t\t\t returned 0x%08x\n",
-				          (u32)ret);
-			return ST_EIO;
-		}
+		if (ret != 0)
+			return chip_failed(lan ? KERN_ERR "error: rtk_stp_mstpState_set()\t\t\t\t\treturned 0x%08x\n"
+			                       : KERN_ERR "error: rtk_stp_mstpState_set()\t\t\t\t\t returned 0x%08x\n",
+			                   ret);
 		return 0;
 	}
 }
@@ -73,15 +64,12 @@ extern "C" s32 rtl8363nb_SetLinkStatus(u32 port_mask, u32 linkstatus)
 		const bool on = linkstatus == RTL8363NB_LINK_UP || linkstatus == RTL8363NB_LINK_STP_FORWARDING;
 		const rtk_api_ret_t ret =
 		    rtk_port_macForceLinkExt_set(CHIP_PORT_CPU, on ? cpu_link_on_mode() : EXT_MODE_DISABLE, &cpu_link);
-		if (ret != 0) {
-			if (linkstatus == RTL8363NB_LINK_UP)
-				sw_printk(KERN_ERR "error: rtk_port_macForceLinkExt_set()\t\t\t\t returned 0x%08x\n",
-				          (u32)ret);
-			else
-				sw_printk(KERN_ERR "error: rtk_port_macForceLinkExt_set()\t\t\t\t\t returned 0x%08x\n",
-				          (u32)ret);
-			return ST_EIO;
-		}
+		if (ret != 0)
+			return chip_failed(linkstatus == RTL8363NB_LINK_UP ? KERN_ERR
+			                       "error: rtk_port_macForceLinkExt_set()\t\t\t\t returned 0x%08x\n"
+			                                                   : KERN_ERR
+			                       "error: rtk_port_macForceLinkExt_set()\t\t\t\t\t returned 0x%08x\n",
+			                   ret);
 	}
 	return 0;
 }

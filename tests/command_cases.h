@@ -32,9 +32,10 @@ struct Case {
 	uint32_t code;
 	Bytes rec; // as sent; return-only rows get a patterned buffer of Out bytes
 	std::vector<std::pair<uint32_t, Bytes>> setup{};
-	std::set<std::string> pass{}; // chip calls whose code comes back unchanged
-	bool pass_all = false;        // every chip code comes back unchanged
-	int swap_port = 0;            // the host driver's swap_port while the case runs
+	std::set<std::string> pass{};   // chip calls whose code comes back unchanged
+	bool pass_all = false;          // every chip code comes back unchanged
+	int swap_port = 0;              // the host driver's swap_port while the case runs
+	std::set<std::string> silent{}; // chip calls whose failure the operation does not log
 };
 
 inline Bytes le16s(std::initializer_list<uint16_t> hs)
@@ -94,10 +95,26 @@ inline std::vector<Case> cases()
 	    // core defaults
 	    {"early_init_mdix_off", 0xC0046700, words({0})},
 	    {"early_init_mdix_auto", 0xC0046700, words({1})},
-	    {"reset_settings", 0x6735, {}},
+	    {"reset_settings",
+	     0x6735,
+	     {},
+	     {},
+	     {},
+	     false,
+	     0,
+	     // Only the multicast router, storm control and remap steps log.
+	     {"rtk_filter_igrAcl_init", "rtk_l2_aging_set", "rtk_trap_unknownMcastPktAction_set",
+	      "rtk_rate_shareMeter_set", "rtk_vlan_init", "rtk_vlan_reset", "rtk_vlan_portPvid_set",
+	      "rtk_vlan_tagMode_set", "rtk_vlan_portIgrFilterEnable_set", "rtk_vlan_egrFilterEnable_set",
+	      "rtk_l2_table_clear", "rtk_qos_init", "rtk_qos_priMap_set", "rtk_mirror_portBased_set",
+	      "rtl8367c_setAsicPortDos"}},
 	    // link status and mode
 	    {"link_status_pc", 0xC0086701, words({0x001, 0})},
 	    {"link_status_cpu", 0xC0086701, words({0x400, 0})},
+	    {"link_status_both_front", 0xC0086701, words({0x003, 0})},
+	    {"set_link_cpu_up", 0xC0086702, words({0x400, 1})},
+	    {"set_link_cpu_down", 0xC0086702, words({0x400, 2})},
+	    {"set_link_all_stp_forward", 0xC0086702, words({0x403, 3})},
 	    {"set_link_enable", 0xC0086702, words({0x003, 1})},
 	    {"set_link_disable", 0xC0086702, words({0x003, 2})},
 	    {"set_link_stp_forward", 0xC0086702, words({0x003, 3})},
@@ -162,6 +179,21 @@ inline std::vector<Case> cases()
 	     cat(words({0x002, 0x401, 0x7300}), cat(le16s({0xFFFF, 0}), words({0}))),
 	     {},
 	     {"rtk_filter_igrAcl_field_add", "rtk_filter_igrAcl_cfg_add"}},
+	    {"forward_all_untagged",
+	     0xC0146720,
+	     cat(words({0x001, 0x400, 0x0200}), cat(le16s({0xFFFF, 0}), words({0}))),
+	     {},
+	     {"rtk_filter_igrAcl_field_add", "rtk_filter_igrAcl_cfg_add"}},
+	    {"forward_all_broadcast_untagged",
+	     0xC0146720,
+	     cat(words({0x002, 0x400, 0x1200}), cat(le16s({0xFFFF, 0}), words({1}))),
+	     {},
+	     {"rtk_filter_igrAcl_field_add", "rtk_filter_igrAcl_cfg_add"}},
+	    {"forward_no_redirect_untagged",
+	     0xC0106721,
+	     cat(words({0x003, 0x0200}), cat(le16s({0xFFFF, 0}), words({0}))),
+	     {},
+	     {"rtk_filter_igrAcl_field_add", "rtk_filter_igrAcl_cfg_add"}},
 	    {"forward_no_redirect",
 	     0xC0106721,
 	     cat(words({0x003, 0x4200}), cat(le16s({0xFFFF, 0}), words({1}))),
@@ -169,6 +201,7 @@ inline std::vector<Case> cases()
 	     {"rtk_filter_igrAcl_field_add", "rtk_filter_igrAcl_cfg_add"}},
 	    {"drop_bpdus", 0xC00C6722, cat(words({0x001, 0x0002}), le16s({0, 0}))},
 	    {"drop_frames", 0xC00C6722, cat(words({0x002, 0x1000}), le16s({0xFFFF, 0}))},
+	    {"drop_untagged", 0xC00C6722, cat(words({0x001, 0x0200}), le16s({0xFFFF, 0}))},
 	    // MAC table and aging
 	    {"add_mac", 0xC0186707, mac_rec(kMac, 0x001, 1, 0, 0)},
 	    {"del_mac_flush_port", 0xC0186708, mac_rec(kNoMac, 0x002, 0xFFFF, 0, 0)},
@@ -245,9 +278,9 @@ inline std::vector<Case> cases()
 	for (uint32_t type = 0; type <= 5; type++)
 		v.push_back({"set_dos", 0xC008673E, words({type, type & 1})});
 	// The port-dependent paths once more with the front ports swapped.
-	const std::set<std::string> swapped = {"link_mode_100full", "set_eee",        "led_test",
-	                                       "forward_bpdus",     "add_mac",        "vlan_range",
-	                                       "mcast_dest_router", "set_port_mirror"};
+	const std::set<std::string> swapped = {
+	    "link_mode_100full", "set_eee",           "led_test",        "forward_bpdus",        "add_mac",
+	    "vlan_range",        "mcast_dest_router", "set_port_mirror", "forward_all_untagged", "set_link_enable"};
 	const size_t n = v.size();
 	for (size_t i = 0; i < n; i++) {
 		if (swapped.count(v[i].name)) {

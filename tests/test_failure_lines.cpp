@@ -1,8 +1,8 @@
 // Failure lines: a command meets a failing chip call and stops there with its
-// status, its own line and the dispatcher's line, the caller's record as
-// sent. One row a case: the command, its record, the set-up before it, the
-// call that fails and on which of its calls, and the lines the command logs
-// last.
+// status, its own lines and the dispatcher's line, and no error line before
+// them; the caller's record goes back as sent. One row a case: the command,
+// its record, the set-up before it, the call that fails and on which of its
+// calls, and the lines the command logs last.
 #include "l2vlan_helpers.h"
 
 namespace sw_test
@@ -112,7 +112,9 @@ const std::vector<FailureCase> &cases()
 	     kEarlyInit,
 	     "rtk_port_phyMdx_get",
 	     1,
-	     {"<3>error: kelto_port_phyMdx_set()\t\t\t\treturned 0x00060001", kEarlyInitFailed}},
+	     {"<3>ERROR: kelto_port_phyMdx_set() called rtk_port_phyMdx_get(port, &current_mode) which returned: "
+	      "0x00060001 (393217)",
+	      "<3>error: kelto_port_phyMdx_set()\t\t\t\treturned 0x00060001", kEarlyInitFailed}},
 	    {"early-init-aging",
 	     kEarlyInit,
 	     "rtk_l2_aging_set",
@@ -137,31 +139,41 @@ const std::vector<FailureCase> &cases()
 	     kEarlyInit,
 	     "rtk_port_phyAutoNegoAbility_get",
 	     1,
-	     {"<3>error: kelto_port_phyAutoNegoAbility_set()\t\t\treturned 0x00060001", kEarlyInitFailed}},
+	     {"<3>ERROR: kelto_port_phyAutoNegoAbility_set() called rtk_port_phyAutoNegoAbility_get(port, "
+	      "&current_ability) which returned: 0x00060001 (393217)",
+	      "<3>error: kelto_port_phyAutoNegoAbility_set()\t\t\treturned 0x00060001", kEarlyInitFailed}},
 	    {"early-init-pc-abilities",
 	     kEarlyInit,
 	     "rtk_port_phyAutoNegoAbility_get",
 	     3,
-	     {"<3>error: kelto_port_phyAutoNegoAbility_set()\t\treturned 0x00060001", kEarlyInitFailed}},
+	     {"<3>ERROR: kelto_port_phyAutoNegoAbility_set() called rtk_port_phyAutoNegoAbility_get(port, "
+	      "&current_ability) which returned: 0x00060001 (393217)",
+	      "<3>error: kelto_port_phyAutoNegoAbility_set()\t\treturned 0x00060001", kEarlyInitFailed}},
 
 	    // Link status: the PC and LAN twins of a line differ in their blanks.
 	    {"set-link-pc-down",
 	     set_link(0x001, 2),
 	     "rtk_port_adminEnable_set",
 	     1,
-	     {"<3>error: kelto_port_adminEnable_set()\t\t\t\t\t returned 0x00060001", kSetLinkStatusFailed}},
+	     {"<3>ERROR: kelto_port_adminEnable_set() called rtk_port_adminEnable_set(port, requested_state) which "
+	      "returned: 0x00060001 (393217)",
+	      "<3>error: kelto_port_adminEnable_set()\t\t\t\t\t returned 0x00060001", kSetLinkStatusFailed}},
 	    {"set-link-pc-up",
 	     set_link(0x001, 1),
 	     "rtk_port_adminEnable_set",
 	     1,
-	     {"<3>error: kelto_port_adminEnable_set()\t\t\t\t  returned 0x00060001", kSetLinkStatusFailed},
+	     {"<3>ERROR: kelto_port_adminEnable_set() called rtk_port_adminEnable_set(port, requested_state) which "
+	      "returned: 0x00060001 (393217)",
+	      "<3>error: kelto_port_adminEnable_set()\t\t\t\t  returned 0x00060001", kSetLinkStatusFailed},
 	     0,
 	     {set_link(0x001, 2)}},
 	    {"set-link-lan-up",
 	     set_link(0x002, 1),
 	     "rtk_port_adminEnable_set",
 	     1,
-	     {"<3>error: kelto_port_adminEnable_set()\t\t\t\t returned 0x00060001", kSetLinkStatusFailed},
+	     {"<3>ERROR: kelto_port_adminEnable_set() called rtk_port_adminEnable_set(port, requested_state) which "
+	      "returned: 0x00060001 (393217)",
+	      "<3>error: kelto_port_adminEnable_set()\t\t\t\t returned 0x00060001", kSetLinkStatusFailed},
 	     0,
 	     {set_link(0x002, 2)}},
 	    {"set-link-pc-stp-forward",
@@ -410,6 +422,48 @@ const std::vector<FailureCase> &cases()
 	     {"<3>error:rtk_rate_stormControlPortEnable_set()\t\t\treturned 0x00060001", "<3>error: RateLimit Failed"},
 	     3},
 
+	    // QoS: the initialisation and the port priority.
+	    {"qos-init",
+	     {RTL8363NB_IOC_QOS_INIT, Bytes{8, 0}},
+	     "rtk_qos_init",
+	     1,
+	     {"<3>error:rtk_qos_init() returned 0x00060001", "<3>error: QOS Init Failed"}},
+	    {"qos-init-pvid",
+	     {RTL8363NB_IOC_QOS_INIT, Bytes{8, 0}},
+	     "rtk_vlan_portPvid_set",
+	     3,
+	     {"<3>error:rtk_vlan_portPvid_set() returned 0x00060001", "<3>error: QOS Init Failed"}},
+	    {"qos-init-remap-7",
+	     {RTL8363NB_IOC_QOS_INIT, Bytes{8, 0}},
+	     "rtk_qos_1pPriRemap_set",
+	     8,
+	     {"<3>error:rtk_qos_1pPriRemap_set() for Queue number 7 returned 0x00060001", "<3>error: QOS Init Failed"}},
+	    {"qos-init-selection",
+	     {RTL8363NB_IOC_QOS_INIT, Bytes{8, 0}},
+	     "rtk_qos_priSel_get",
+	     2,
+	     {"<3>error:rtk_qos_priSel_get() returned 0x00060001", "<3>error: QOS Init Failed"}},
+	    {"qos-init-map",
+	     {RTL8363NB_IOC_QOS_INIT, Bytes{8, 0}},
+	     "rtk_qos_priMap_set",
+	     1,
+	     {"<3>error:rtk_qos_priMap_set()\t\t\treturned 0x00060001", "<3>error: QOS Init Failed"}},
+	    {"set-port-priority-read",
+	     {RTL8363NB_IOC_SET_PORT_PRIORITY, words({0x003, 5})},
+	     "rtk_vlan_portPvid_get",
+	     2,
+	     {"<3>error:rtk_vlan_portPvid_get()\t\t\t\treturned 0x00060001", "<3>error: Set Port Priority Failed"}},
+	    {"set-port-priority-write",
+	     {RTL8363NB_IOC_SET_PORT_PRIORITY, words({0x003, 5})},
+	     "rtk_vlan_portPvid_set",
+	     2,
+	     {"<3>error:rtk_vlan_portPvid_set()\t\t\t\treturned 0x00060001", "<3>error: Set Port Priority Failed"}},
+	    {"get-port-priority",
+	     {RTL8363NB_IOC_GET_PORT_PRIORITY, words({0x001, 0})},
+	     "rtk_vlan_portPvid_get",
+	     1,
+	     {"<3>error:rtk_vlan_portPvid_get()\t\t\treturned 0x00060001", "<3>error: Get Port Priority Failed"}},
+
 	    // Mirroring: the lines name the call without its parentheses.
 	    {"set-mirror",
 	     {RTL8363NB_IOC_SET_PORT_MIRROR, words({0x002, 0x400, 1})},
@@ -471,8 +525,10 @@ TEST_P(FailureLines, StopAtTheFailingCallWithTheirLines)
 	EXPECT_EQ(r.rec, c.cmd.rec) << "nothing is copied back after a failure";
 	const std::vector<std::string> lines = log();
 	ASSERT_GE(lines.size(), c.last_lines.size());
-	EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(c.last_lines.size()), lines.end()),
-	          c.last_lines);
+	const auto tail = lines.end() - static_cast<long>(c.last_lines.size());
+	EXPECT_EQ(std::vector<std::string>(tail, lines.end()), c.last_lines);
+	for (auto l = lines.begin(); l != tail; ++l)
+		EXPECT_NE(l->rfind("<3>", 0), 0u) << "an error line before the command's own: " << *l;
 	EXPECT_EQ(last_call().value("call", ""), c.fn) << "nothing after the failing call ran";
 	if (c.calls) {
 		EXPECT_EQ(chip().size(), c.calls);

@@ -1,7 +1,9 @@
 // Every command against every chip failure it can meet. Each case is run once
-// on a freshly loaded module to learn its chip calls; then, for every k, the
-// k-th call is made to fail and the command must stop there with its failure
-// status and the dispatcher's line last, leaving the caller's record as sent.
+// on a freshly loaded module to learn its chip calls; then, for every k and
+// two failure codes, the k-th call is made to fail and the command must stop
+// there with its failure status, a line of its own naming the call and the
+// code (for -5) and the dispatcher's line last, leaving the caller's record
+// as sent.
 // Every command is also sent a record one byte short and an unmapped address.
 #include <cstdio>
 #include <map>
@@ -16,7 +18,9 @@ namespace sw_test
 namespace
 {
 
-constexpr s32 kFault = CHIP_ERR_FAILED;
+// Two failure codes: an operation must pass on or print the code it got, not
+// one it expects.
+constexpr s32 kFaults[] = {CHIP_ERR_FAILED, 0x000600FE};
 
 // Chip calls whose failure is no failure of the command: results the module
 // does not examine, and the port check whose refusal only skips a port.
@@ -49,7 +53,7 @@ host::LogPiece failure_line(const cmd_row *row, s32 status)
 }
 
 struct Figures {
-	unsigned cases = 0, commands = 0, fault_points = 0, unexamined = 0;
+	unsigned cases = 0, commands = 0, fault_points = 0, unexamined = 0, own_lines = 0;
 };
 
 class FaultSweep : public Sim
@@ -81,11 +85,32 @@ protected:
 		return true;
 	}
 
-	s32 expected(const Case &c, const std::string &call)
+	s32 expected(const Case &c, const std::string &call, s32 code)
 	{
 		if (c.pass_all || c.pass.count(call))
-			return kFault;
+			return code;
 		return ST_EIO;
+	}
+
+	// The operation's own line for a failed call: before the dispatcher's
+	// line, at KERN_ERR, the code in hexadecimal, and the call named (by
+	// itself, by the setter that wraps it, or by the operation whose failure
+	// the command reports: a rule builder, a VLAN operation).
+	static bool own_line(const std::vector<host::LogPiece> &pieces, const std::string &call, s32 code)
+	{
+		char hex[16];
+		snprintf(hex, sizeof(hex), "0x%08x", static_cast<u32>(code));
+		std::string wrapped = call;
+		if (wrapped.rfind("rtk_", 0) == 0)
+			wrapped.replace(0, 4, "kelto_");
+		for (size_t i = 0; i + 1 < pieces.size(); i++) {
+			const std::string &t = pieces[i].text;
+			if (pieces[i].level == 3 && t.find(hex) != std::string::npos &&
+			    (t.find(call) != std::string::npos || t.find(wrapped) != std::string::npos ||
+			     t.find("rtl8363nb_") != std::string::npos))
+				return true;
+		}
+		return false;
 	}
 
 	void sweep(const Case &c, const cmd_row *row, Figures &fig)
@@ -100,30 +125,40 @@ protected:
 		host::chip_trace_enable(false);
 
 		for (size_t k = 1; k <= calls.size(); k++) {
-			SCOPED_TRACE(::testing::Message() << c.name << ": chip call " << k << " " << calls[k - 1]);
-			fig.fault_points++;
-			if (!fresh(c))
-				return;
-			ASSERT_EQ(model_fault_any(static_cast<u32>(k), kFault), 0);
-			const IoctlResult r = ioctl(c.code, c.rec);
-			const u32 made = model_call_count();
-			model_fault_clear();
+			for (const s32 code : kFaults) {
+				SCOPED_TRACE(::testing::Message()
+				             << c.name << ": chip call " << k << " " << calls[k - 1]
+				             << " failing with 0x" << std::hex << code);
+				fig.fault_points++;
+				if (!fresh(c))
+					return;
+				ASSERT_EQ(model_fault_any(static_cast<u32>(k), code), 0);
+				const IoctlResult r = ioctl(c.code, c.rec);
+				const u32 made = model_call_count();
+				model_fault_clear();
 
-			if (kUnexamined.count(calls[k - 1])) {
-				fig.unexamined++;
-				EXPECT_EQ(r.status, 0) << "an unexamined call's failure fails the command";
-				continue;
+				if (kUnexamined.count(calls[k - 1])) {
+					fig.unexamined++;
+					EXPECT_EQ(r.status, 0) << "an unexamined call's failure fails the command";
+					continue;
+				}
+				EXPECT_EQ(r.status, expected(c, calls[k - 1], code));
+				EXPECT_EQ(made, k) << "chip calls made after the failing one";
+				EXPECT_EQ(r.rec, c.rec) << "the caller's record changed";
+				const auto pieces = host::log_pieces();
+				ASSERT_FALSE(pieces.empty());
+				const host::LogPiece want = failure_line(row, r.status);
+				EXPECT_EQ(pieces.back().level, want.level);
+				EXPECT_EQ(pieces.back().text, want.text) << "the dispatcher's line is not the last";
+				if (r.status == ST_EIO && !c.silent.count(calls[k - 1])) {
+					// A -5 comes after a logged chip failure.
+					EXPECT_TRUE(own_line(pieces, calls[k - 1], code))
+					    << "no line of the operation names the failed call with its code";
+					fig.own_lines++;
+				}
+				if (::testing::Test::HasFailure())
+					return; // one broken fault point tells enough about a case
 			}
-			EXPECT_EQ(r.status, expected(c, calls[k - 1]));
-			EXPECT_EQ(made, k) << "chip calls made after the failing one";
-			EXPECT_EQ(r.rec, c.rec) << "the caller's record changed";
-			const auto pieces = host::log_pieces();
-			ASSERT_FALSE(pieces.empty());
-			const host::LogPiece want = failure_line(row, r.status);
-			EXPECT_EQ(pieces.back().level, want.level);
-			EXPECT_EQ(pieces.back().text, want.text) << "the dispatcher's line is not the last";
-			if (::testing::Test::HasFailure())
-				return; // one broken fault point tells enough about a case
 		}
 	}
 };
@@ -148,8 +183,10 @@ TEST_F(FaultSweep, EveryChipFailureStopsTheCommandWithItsStatus)
 	for (u32 i = 0; i < n; i++)
 		EXPECT_TRUE(covered.count(rows[i].code)) << rows[i].op << " has no case in the sweep";
 	fig.commands = static_cast<unsigned>(covered.size());
-	printf("[ sweep    ] %u commands (%u cases), %u fault points (%u unexamined calls)\n", fig.commands, fig.cases,
-	       fig.fault_points, fig.unexamined);
+	printf("[ sweep    ] %u commands (%u cases), %u fault points with %zu codes (%u unexamined calls, "
+	       "%u operation lines checked)\n",
+	       fig.commands, fig.cases, fig.fault_points, sizeof(kFaults) / sizeof(kFaults[0]), fig.unexamined,
+	       fig.own_lines);
 }
 
 // A record one byte short and an unmapped address: -14. For rows that copy

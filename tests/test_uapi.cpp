@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/index.h"
+#include "include/record.h"
 #include "include/uapi/rtl8363nb_ioctl.h"
 
 namespace
@@ -57,6 +58,22 @@ TEST(Uapi, CodesAreTheKernelEncodingAndSizesMatchTheIndex)
 		}
 	}
 }
+
+// The record accessor reads and writes a member at its offset, least
+// significant byte first, and touches nothing around it.
+constexpr bool accessor_is_little_endian_and_in_place()
+{
+	uint8_t b[24] = {};
+	for (uint8_t &x : b)
+		x = 0xee;
+	REC_PUT(b, rtl8363nb_mac_rec, vlan_id, static_cast<rtl_u16>(0x1234));
+	REC_PUT(b, rtl8363nb_mac_rec, port_mask, 0x400u);
+	return b[12] == 0x34 && b[13] == 0x12 && b[14] == 0xee && b[8] == 0x00 && b[9] == 0x04 && b[11] == 0 &&
+	       b[7] == 0xee && REC_GET(b, rtl8363nb_mac_rec, vlan_id) == 0x1234 &&
+	       REC_GET(b, rtl8363nb_mac_rec, port_mask) == 0x400u && REC_BYTES(b, rtl8363nb_mac_rec, mac_addr) == b &&
+	       REC_FIELD_END(rtl8363nb_mac_rec, vlan_id) == 14;
+}
+static_assert(accessor_is_little_endian_and_in_place());
 
 TEST(Uapi, HeaderMacrosMatchLinuxMacros)
 {

@@ -53,7 +53,7 @@ if [ ! -f "$KDIR/.config" ]; then
 		ln -sfn /usr/lib/linux-kbuild-6.1/tools "$d/tools"
 	done
 fi
-make --no-print-directory -C kernel KVER="$KREL" KDIR="$KDIR" OUT="$OUT/kmod" ARCH=arm \
+make --no-print-directory -C kernel KVER="$KREL" KDIR="$KDIR" OUT="$OUT/kmod" STANDINS=1 ARCH=arm \
 	CROSS_COMPILE=arm-linux-gnueabi- modules >/dev/null || {
 	cat "$OUT/kmod/build.log" 2>/dev/null
 	die "the modules do not build for $KREL"

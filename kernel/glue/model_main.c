@@ -5,9 +5,10 @@
  * fail, for tests:
  *   echo "rtk_switch_init 1 0x60001" > /sys/module/rtl8363nb_chip_model/parameters/fault
  * makes the next call of rtk_switch_init return 0x60001 without changing
- * anything; "clear" forgets every pending fault. Its parameters `cpu_tag`
- * and `cpu_link` show whether CPU tagging is on and on which port, and the
- * CPU port's interface mode and forced link. */
+ * anything; "clear" forgets every pending fault. An unknown FUNCTION, an
+ * NTH or CODE of 0 are refused with EINVAL, a full table with ENOSPC. Its
+ * parameters `cpu_tag` and `cpu_link` show whether CPU tagging is on and on
+ * which port, and the CPU port's interface mode and forced link. */
 #include "glue/c_types.h"
 #include <linux/init.h>
 #include <linux/kernel.h>
@@ -52,6 +53,9 @@ static int sw_fault_set(const char *val, const struct kernel_param *kp)
 	}
 	if (sscanf(val, "%63s %u %i", name, &nth, &code) != 3 || nth == 0 || code == 0)
 		return -EINVAL;
+	/* A name the model does not serve would never fire. */
+	if (!model_fault_known(name))
+		return -EINVAL;
 	kept = sw_fault_name(name);
 	if (!kept)
 		return -ENOSPC;
@@ -95,6 +99,20 @@ static const struct kernel_param_ops sw_cpu_link_ops = {
 };
 module_param_cb(cpu_link, &sw_cpu_link_ops, NULL, 0444);
 MODULE_PARM_DESC(cpu_link, "the CPU port's interface mode, speed, duplex and link");
+
+/* Read-only `overlaps`: chip calls begun while another was in progress, since
+ * the model was loaded. The chip API is not reentrant: anything but 0 means a
+ * caller did not serialise. */
+static int sw_overlaps_get(char *buf, const struct kernel_param *kp)
+{
+	return sprintf(buf, "%u\n", model_overlap_count());
+}
+
+static const struct kernel_param_ops sw_overlaps_ops = {
+    .get = sw_overlaps_get,
+};
+module_param_cb(overlaps, &sw_overlaps_ops, NULL, 0444);
+MODULE_PARM_DESC(overlaps, "chip calls begun while another was in progress");
 
 static int __init sw_model_init(void)
 {

@@ -21,8 +21,9 @@ HOST=agn_eth_standin
 PARAMS=/sys/module/$HOST/parameters
 FAULT=/sys/module/$MODEL/parameters/fault
 MACHINE=x86
-PHASES="modinfo load cases frames bench swctl stress parallel failing board reload log"
+PHASES="modinfo load cases frames bench swctl stress parallel stall printk storm failing board reload log"
 BENCH_FRAMES=200000
+STORM_SECONDS=60
 [ -f /vmtest.conf ] && . /vmtest.conf
 
 ok() { echo "ok - $1"; }
@@ -40,9 +41,10 @@ expect() {
 	got=$("$@" 2>&1)
 	if [ "$got" = "$want" ]; then ok "$name"; else notok "$name" "got '$got', expected '$want'"; fi
 }
-# logged NAME LINE: `dmesg -r` holds the line exactly.
+# logged NAME LINE: `dmesg -r` holds the line exactly (or held it before the
+# storm's lines overwrote the ring).
 logged() {
-	if dmesg -r | grep -qxF -- "$2"; then ok "$1"; else notok "$1" "dmesg -r lacks '$2'"; fi
+	if { cat /tmp/dmesg.before-storm 2>/dev/null; dmesg -r; } | grep -qxF -- "$2"; then ok "$1"; else notok "$1" "dmesg -r lacks '$2'"; fi
 }
 
 # ---- module information ------------------------------------------------
@@ -76,6 +78,14 @@ phase_parallel() {
 	fi
 }
 
+# ---- abuse: a stalled record, printk's context, the storm --------------------
+phase_stall() { [ -x /bin/vm-storm ] && vm-storm stall; }
+phase_printk() { [ -x /bin/vm-storm ] && vm-storm printk; }
+phase_storm() {
+	dmesg -r >/tmp/dmesg.before-storm
+	[ -x /bin/vm-storm ] && vm-storm storm "$STORM_SECONDS" /index.tsv $M/$SW.ko
+}
+
 # ---- failing load and unload --------------------------------------------
 # A failing switch initialisation ends the load with -5 and registers no
 # hook; a failing tagging-off at unload is logged and the hooks still go.
@@ -97,6 +107,11 @@ phase_failing() {
 	expect "command hook removed" "-19" vmtest-runner ioctl 0xC0086738
 	expect "receive hook removed" "-19" vmtest-runner frame rx
 	expect "transmit hook removed" "-19" vmtest-runner frame tx
+	echo clear >$FAULT
+	# A fault that could never fire is refused: a misspelt chip call, a full table.
+	check "fault: a misspelt chip call refused" sh -c "! echo 'rtk_switch_initt 1 0x60001' 2>/dev/null >$FAULT"
+	check "fault: the seventeenth pending fault refused" sh -c "for i in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16; \
+		do echo 'rtk_vlan_set 1000 -1' >$FAULT || exit 1; done; ! echo 'rtk_vlan_set 1000 -1' 2>/dev/null >$FAULT"
 	echo clear >$FAULT
 }
 
@@ -155,7 +170,7 @@ phase_log() {
 			logged "dmesg -r: $line" "$line"
 		done </dmesg.expect
 	fi
-	if dmesg -r | grep -E '^<[0-4]>' | grep -E 'BUG|WARNING|Oops|general protection|usercopy|stack-protector|Unable to handle|Alignment trap'; then
+	if dmesg -r | grep -E '^<[0-4]>' | grep -E 'BUG|WARNING|Oops|general protection|usercopy|stack-protector|Unable to handle|Alignment trap|blocked for more than|rcu.*stall|soft lockup|scheduling while atomic|Poison overwritten|Redzone|Object padding'; then
 		notok "kernel log clean" "the kernel reported a fault"
 	else
 		ok "kernel log clean"

@@ -14,8 +14,12 @@
 #   VMTEST_ACCEL=tcg|kvm            x86: force the accelerator (default: KVM
 #                                   only when a short probe boots, else TCG)
 #   VMTEST_TIMEOUT=SECONDS          limit of one boot (default 300)
+#   VMTEST_MODULE=FILE              this switch module (a DKMS build, say) in
+#                                   place of the one built here
 #   VMTEST_PHASES="load frames ..." the phases to run (default: all; arm adds
 #                                   armv5 after board)
+#   VMTEST_STORM_SECONDS=SECONDS    length of the storm of random calls, frames,
+#                                   faults and reloads (default 60)
 #
 # What runs inside is a list of phases (init.sh, PHASES in the /vmtest.conf
 # written here): a new check is a phase_NAME function there and its name in
@@ -26,7 +30,7 @@ cd "$REPO"
 MACHINE=${1:-x86}
 TIMEOUT=${VMTEST_TIMEOUT:-300}
 CACHE=$REPO/kernel/.cache
-PHASES=${VMTEST_PHASES:-"modinfo load cases frames bench swctl stress parallel failing board reload log"}
+PHASES=${VMTEST_PHASES:-"modinfo load cases frames bench swctl stress parallel stall printk storm failing board reload log"}
 
 case $MACHINE in
 x86) TAG=vmtest ;;
@@ -187,7 +191,9 @@ boot_arm() {
 		-display none -monitor none -serial "file:$VM/serial.log" -no-reboot </dev/null >"$VM/qemu.log" 2>&1
 }
 
+# Hung tasks reported after 10 s; freed and poisoned memory checked.
 APPEND="rdinit=/init panic=-1 printk.time=0 printk.devkmsg=on log_buf_len=8M loglevel=1 oops=panic"
+APPEND="$APPEND hung_task_timeout_secs=10 slub_debug=FZPU page_poison=1 init_on_free=1"
 "setup_$MACHINE"
 
 # ---- the initramfs --------------------------------------------------------------
@@ -199,6 +205,18 @@ mkdir -p "$VM/root"/{bin,dev,proc,sys,tmp,cases,lib/modules/"$KVER"}
 if [ -f fuzz/vm_parallel.cpp ]; then
 	"${CXX[@]}" -std=gnu++20 -O2 -Wall -Wextra -Werror -static -I. -o "$VM/root/bin/vm-parallel" fuzz/vm_parallel.cpp
 fi
+if [ -f fuzz/vm_storm.cpp ]; then
+	"${CXX[@]}" -std=gnu++20 -O2 -Wall -Wextra -Werror -static -I. -o "$VM/root/bin/vm-storm" fuzz/vm_storm.cpp
+	# The command index for it, from the host's swctl: "CODE IN OUT NAME".
+	host_swctl=${SWCTL_BUILD:-$REPO/build}/tools/swctl/swctl
+	if [ ! -x "$host_swctl" ]; then
+		[ -f "${SWCTL_BUILD:-$REPO/build}/CMakeCache.txt" ] || cmake -S . -B "${SWCTL_BUILD:-$REPO/build}" >/dev/null
+		cmake --build "${SWCTL_BUILD:-$REPO/build}" -j"$(nproc)" --target swctl >/dev/null || die "swctl does not build"
+	fi
+	"$host_swctl" commands --json | grep -oE '\{[^}]*\}' |
+		sed -nE 's/.*"code":([0-9]+).*"name":"([^"]+)","in":([0-9]+),"out":([0-9]+).*/\1 \3 \4 \2/p' >"$VM/root/index.tsv"
+	[ -s "$VM/root/index.tsv" ] || die "no command index for the storm"
+fi
 cp "$BUSYBOX" "$VM/root/bin/busybox"
 cp "$SWCTL" "$VM/root/bin/swctl"
 for lib in $(ldd "$SWCTL" 2>/dev/null | grep -oE '/[^ ]+' || true); do
@@ -208,6 +226,10 @@ done
 cp kernel/vmtest/init.sh "$VM/root/init"
 chmod +x "$VM/root/init"
 cp "$OUT"/*.ko "$VM/root/lib/modules/$KVER/"
+if [ -n "${VMTEST_MODULE:-}" ]; then
+	cp "$VMTEST_MODULE" "$VM/root/lib/modules/$KVER/kelto_switch_specific_rtl8363nb.ko" || die "no $VMTEST_MODULE"
+	say "switch module: $VMTEST_MODULE"
+fi
 if [ "$MACHINE" = arm ]; then
 	mkdir -p "$VM/root/lib/modules/armv5"
 	cp "$OUT5/kelto_switch_specific_rtl8363nb.ko" "$VM/root/lib/modules/armv5/"
@@ -222,6 +244,7 @@ cp kernel/vmtest/dmesg.expect "$VM/root/dmesg.expect"
 	echo "PHASES=\"$PHASES\""
 	# The ARM board emulates one slow core: fewer frames for the figures.
 	[ "$MACHINE" = arm ] && echo "BENCH_FRAMES=20000"
+	echo "STORM_SECONDS=${VMTEST_STORM_SECONDS:-60}"
 	true
 } >"$VM/root/vmtest.conf"
 (cd "$VM/root" && find . | cpio -o -H newc --quiet | gzip -1) >"$VM/initramfs.gz"
@@ -272,7 +295,7 @@ tr -d '\r' <"$VM/serial.log" | grep -E '^(ok|not ok) - |^vmtest: ' >"$VM/results
 passed=$(grep -c '^ok - ' "$VM/results.txt" || true)
 failed=$(grep -c '^not ok - ' "$VM/results.txt" || true)
 grep '^not ok - ' "$VM/results.txt" || true
-grep '^vmtest: bench ' "$VM/results.txt" || true
+grep -E '^vmtest: (bench|storm) ' "$VM/results.txt" || true
 if ! grep -q '^vmtest: done' "$VM/results.txt"; then
 	say "the test machine did not finish (accelerator $accel, ${secs}s); its console:"
 	tail -40 "$VM/serial.log" 2>/dev/null || true

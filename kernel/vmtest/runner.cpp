@@ -568,7 +568,9 @@ void run_bench(const std::string &frames_text)
 
 // ---- swctl ----------------------------------------------------------------
 // Columns: name, the swctl line, expected status, expected record (hex of
-// the caller's buffer after the call, "null" for @bad, "-" unchecked). Each
+// the caller's buffer after the call, "null" for @bad, "-" unchecked; or
+// output~TEXT, log~TEXT: a line of the output or of the captured kernel log
+// contains TEXT). Each
 // line runs as `swctl --device CTL --json LINE`, on a freshly loaded module.
 void run_swctl(const std::string &file)
 {
@@ -613,6 +615,18 @@ void run_swctl(const std::string &file)
 			why = "no JSON result: " + out;
 		} else if (j["status"] != want_status) {
 			why = "status " + j["status"].dump() + ", expected " + c[2];
+		} else if (c[3].rfind("output~", 0) == 0 || c[3].rfind("log~", 0) == 0) {
+			// A line of the output (or of the kernel log swctl captured)
+			// that must contain the text.
+			const bool in_log = c[3][0] == 'l';
+			const std::string want = c[3].substr(c[3].find('~') + 1);
+			bool found = false;
+			for (const auto &l : j.value(in_log ? "log" : "output", nlohmann::json::array()))
+				found = found || (in_log ? l.value("text", "") : l.get<std::string>()).find(want) !=
+				                     std::string::npos;
+			if (!found)
+				why =
+				    std::string(in_log ? "log" : "output") + " has no line with '" + want + "': " + out;
 		} else if (c[3] != "-") {
 			const std::string got =
 			    j["record"].is_string() ? j["record"].get<std::string>() : j["record"].dump();

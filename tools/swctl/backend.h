@@ -48,6 +48,17 @@ public:
 	// Lines only the simulation serves (frames, faults, globals, load,
 	// unload, model): fills `out` with the line's result fields.
 	virtual void run_sim_line(const ScriptLine &line, json &out) = 0;
+	// What the module has no command to read, read from the switch model
+	// ("vlans", "pvids", "fdb", "rate"); null where there is no model.
+	virtual json model_read(const std::string &what)
+	{
+		(void)what;
+		return nullptr;
+	}
+	// Where frames at the hooks go from now on (the simulation only).
+	virtual void set_frames(FrameSink)
+	{
+	}
 };
 
 struct Board {

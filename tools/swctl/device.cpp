@@ -1,6 +1,8 @@
 // The device transport: ioctl(fd, code, record) on the host driver's
 // control device, which hands each command to the module's command hook.
+#include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <stdexcept>
@@ -9,6 +11,7 @@
 #include <unistd.h>
 
 #include "backend.h"
+#include "runner.h"
 
 namespace swctl
 {
@@ -27,6 +30,8 @@ public:
 	{
 		if (fd_ >= 0)
 			close(fd_);
+		if (kmsg_ >= 0)
+			close(kmsg_);
 	}
 
 	bool simulated() const override
@@ -61,6 +66,43 @@ public:
 		return st;
 	}
 
+	// The kernel log a command produced: /dev/kmsg from just before the
+	// command to just after it. Without access to it, nothing (null).
+	void mark() override
+	{
+		if (kmsg_ < 0)
+			kmsg_ = open("/dev/kmsg", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+		if (kmsg_ >= 0)
+			lseek(kmsg_, 0, SEEK_END);
+		captured_ = json::array();
+	}
+
+	json log_since_mark() override
+	{
+		if (kmsg_ < 0)
+			return nullptr;
+		json &a = captured_;
+		char rec[8192];
+		for (;;) {
+			const ssize_t n = read(kmsg_, rec, sizeof(rec) - 1);
+			if (n < 0 && errno == EPIPE)
+				continue; // records overwritten meanwhile: go on with the next
+			if (n <= 0)
+				break;
+			const std::string r(rec, static_cast<size_t>(n));
+			const size_t semi = r.find(';');
+			if (semi == std::string::npos)
+				continue;
+			const int level = atoi(r.c_str()) & 7;
+			// The text ends at the record's newline; continuation lines
+			// (" KEY=VALUE") follow it.
+			const size_t end = r.find('\n', semi + 1);
+			a.push_back(
+			    json{{"level", level}, {"text", unescape(r.substr(semi + 1, end - semi - 1)) + "\n"}});
+		}
+		return a;
+	}
+
 	void run_sim_line(const ScriptLine &, json &) override
 	{
 		throw UsageError("this line needs the simulated switch (--sim)");
@@ -74,13 +116,32 @@ private:
 		if (fd_ < 0) {
 			fd_ = open(path_.c_str(), O_RDWR | O_CLOEXEC);
 			if (fd_ < 0)
-				throw std::runtime_error("cannot open " + path_ + ": " + strerror(errno));
+				throw DeviceUnavailable("cannot open " + path_ + ": " + strerror(errno));
 		}
 		return fd_;
 	}
 
+	// /dev/kmsg shows control bytes (a tab) and backslashes as \xNN.
+	static std::string unescape(const std::string &t)
+	{
+		std::string s;
+		for (size_t i = 0; i < t.size(); i++) {
+			if (t[i] == '\\' && i + 3 < t.size() && t[i + 1] == 'x' &&
+			    isxdigit(static_cast<unsigned char>(t[i + 2])) &&
+			    isxdigit(static_cast<unsigned char>(t[i + 3]))) {
+				s += static_cast<char>(std::stoi(t.substr(i + 2, 2), nullptr, 16));
+				i += 3;
+			} else {
+				s += t[i];
+			}
+		}
+		return s;
+	}
+
 	std::string path_;
 	int fd_ = -1;
+	int kmsg_ = -1;
+	json captured_ = json::array(); // since mark()
 };
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "grammar.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include "include/rtl8363nb.h"
+#include "include/uapi/rtl8363nb_ioctl.h"
 #include "platform/chip_api.h"
 
 namespace swctl
@@ -44,7 +46,16 @@ const Choice *find_choice(const std::vector<Choice> &c, const std::string &w)
 [[noreturn]] void bad(const Param &p, const std::string &word, const std::string &allowed)
 {
 	const std::string what = std::string(p.meta).find('|') == std::string::npos ? p.meta : p.name;
-	throw UsageError("bad " + what + " '" + word + "': expected " + allowed);
+	// The nearest word this argument takes, for a likely typo.
+	std::vector<std::string> words;
+	for (const Choice &c : p.choices)
+		words.push_back(c.name);
+	if (p.kind == Kind::Ports || p.kind == Kind::FrontSet || p.kind == Kind::Port || p.kind == Kind::Front)
+		words.insert(words.end(), {"pc", "lan", "cpu", "all"});
+	if (p.kind == Kind::OnOff)
+		words.insert(words.end(), {"on", "off"});
+	const std::string near = word.find(',') == std::string::npos ? did_you_mean(word, words) : "";
+	throw UsageError("bad " + what + " " + quote_word(word) + near + ": expected " + allowed);
 }
 
 std::string port_names(uint32_t mask)
@@ -63,6 +74,38 @@ std::string port_names(uint32_t mask)
 	return s;
 }
 
+std::string choice_name(const std::vector<Choice> &c, uint32_t v)
+{
+	for (const Choice &x : c)
+		if (x.value == v)
+			return x.name;
+	return std::to_string(v);
+}
+
+json class_list(const std::vector<Choice> &c, uint32_t flags)
+{
+	json a = json::array();
+	for (const Choice &x : c)
+		if (flags & x.value)
+			a.push_back(x.name);
+	return a;
+}
+
+// A port selection mask as names, for JSON.
+json port_list(uint32_t mask)
+{
+	json a = json::array();
+	if (mask & SEL_PC)
+		a.push_back("pc");
+	if (mask & SEL_LAN)
+		a.push_back("lan");
+	if (mask & SEL_CPU)
+		a.push_back("cpu");
+	if (mask & ~SEL_ALL)
+		a.push_back(hex32(mask & ~SEL_ALL));
+	return a;
+}
+
 uint32_t parse_port_list(const Param &p, const std::string &w)
 {
 	const bool front_only = p.kind == Kind::FrontSet || p.kind == Kind::Front;
@@ -74,7 +117,7 @@ uint32_t parse_port_list(const Param &p, const std::string &w)
 	if (const Choice *c = find_choice(p.choices, w))
 		return c->value;
 	if (!single && w == "all")
-		return front_only ? SEL_FRONT : SEL_ALL;
+		return front_only || p.all_front ? SEL_FRONT : SEL_ALL;
 	const std::vector<std::string> names = split_on(w, ',');
 	if (single && names.size() != 1)
 		bad(p, w, "one port: " + allowed + extra);
@@ -116,10 +159,42 @@ uint32_t parse_number(const Param &p, const std::string &w)
 	return v;
 }
 
+// "10mbit" -> 10000 (kbit/s); a bare number is in kbit/s.
+uint32_t parse_rate(const Param &p, const std::string &w)
+{
+	if (w == "off")
+		return 0;
+	const std::string allowed = "off, or a rate from 1kbit to " + std::to_string(kMeterKbitMax) +
+	                            "kbit (units kbit, mbit, gbit; a bare number is kbit/s)";
+	size_t digits = 0;
+	while (digits < w.size() && isdigit(static_cast<unsigned char>(w[digits])))
+		digits++;
+	const std::string unit = w.substr(digits);
+	if (unit == "pps")
+		bad(p, w, "a bit rate: the storm meters count bits, not packets (" + allowed + ")");
+	const uint64_t scale = unit.empty() || unit == "kbit" ? 1
+	                       : unit == "mbit"               ? 1000
+	                       : unit == "gbit"               ? 1000000
+	                                                      : 0;
+	if (digits == 0 || digits > 10 || scale == 0)
+		bad(p, w, allowed);
+	const uint64_t kbit = std::stoull(w.substr(0, digits)) * scale;
+	if (kbit == 0 || kbit > kMeterKbitMax)
+		bad(p, w, allowed);
+	return static_cast<uint32_t>(kbit);
+}
+
 Value parse_value(const Param &p, const std::string &w)
 {
 	Value v;
 	v.text = w;
+	if (p.refused) {
+		const std::string r = p.refused;
+		const size_t colon = r.find(':');
+		if (w == r.substr(0, colon))
+			throw UsageError("cannot set " + std::string(p.name) + " " + quote_word(w) + ":" +
+			                 r.substr(colon + 1));
+	}
 	switch (p.kind) {
 	case Kind::Ports:
 	case Kind::FrontSet:
@@ -196,6 +271,9 @@ Value parse_value(const Param &p, const std::string &w)
 	}
 	case Kind::Flag:
 		v.n = 1;
+		break;
+	case Kind::Rate:
+		v.n = parse_rate(p, w);
 		break;
 	}
 	return v;
@@ -318,31 +396,131 @@ const Counter kCounters[] = {
 #undef CNTR
 static_assert(sizeof(kCounters) / sizeof(kCounters[0]) * 8 == STAT_PORT_CNTR_SIZE, "every counter is named");
 
-json decode_field(const Out &o, const Bytes &rec)
+} // namespace
+
+// "dot3StatsFCSErrors" -> "dot3_stats_fcs_errors": the counter's key in JSON.
+std::string counter_key(const std::string &mib)
 {
-	if (o.show == Show::Mac)
-		return mac_text(rec, o.off);
+	std::string k;
+	for (size_t i = 0; i < mib.size(); i++) {
+		const char c = mib[i];
+		const bool upper = isupper(static_cast<unsigned char>(c));
+		const bool next_lower = i + 1 < mib.size() && islower(static_cast<unsigned char>(mib[i + 1]));
+		const bool prev_upper = i > 0 && isupper(static_cast<unsigned char>(mib[i - 1]));
+		if (upper && i > 0 && (!prev_upper || next_lower))
+			k += '_';
+		k += static_cast<char>(tolower(static_cast<unsigned char>(c)));
+	}
+	return k;
+}
+
+std::vector<std::string> counter_names()
+{
+	std::vector<std::string> n;
+	for (const Counter &k : kCounters)
+		n.push_back(k.name);
+	return n;
+}
+
+namespace
+{
+
+// The resolved link: 0 down, 1 up (speed not known), 2 to 6 up at
+// 10half ... 1000full.
+void link_state(uint32_t v, json &values)
+{
+	static const int speeds[] = {0, 0, 10, 10, 100, 100, 1000};
+	values["link_up"] = v != 0;
+	values["speed"] = v >= 2 && v <= 6 ? json(speeds[v]) : json(nullptr);
+	values["duplex"] = v >= 2 && v <= 6 ? json(v == 2 || v == 4 ? "half" : "full") : json(nullptr);
+}
+
+// A field of the returned record by name into `values`: numbers as
+// numbers, on/off and supported as booleans, ports by name.
+void decode_field(const Out &o, const Bytes &rec, json &values)
+{
+	if (o.show == Show::Mac) {
+		values[o.name] = mac_text(rec, o.off);
+		return;
+	}
 	if (o.show == Show::Counters) {
 		json c = json::object();
 		for (const Counter &k : kCounters)
-			c[k.name] = get_le(rec, o.off + k.off, 8);
-		return c;
+			c[counter_key(k.name)] = get_le(rec, o.off + k.off, 8);
+		values[o.name] = c;
+		return;
 	}
 	const uint32_t v = static_cast<uint32_t>(get_le(rec, o.off, o.width));
+	json &out = values[o.name];
 	switch (o.show) {
 	case Show::OnOff:
-		return v == 0 ? json("off") : v == 1 ? json("on") : json(v);
+	case Show::Supported:
+		out = v == 0 ? json(false) : v == 1 ? json(true) : json(v);
+		break;
+	case Show::Choice:
+		out = v;
+		for (const Choice &c : o.choices)
+			if (c.value == v)
+				out = c.name;
+		break;
+	case Show::Ports:
+		out = port_list(v);
+		break;
+	case Show::Bits:
+		out = json::array();
+		for (uint32_t bit = 0; bit < 32; bit++) {
+			if (!(v & (1u << bit)))
+				continue;
+			json name = bit;
+			for (const Choice &c : o.choices)
+				if (c.value == bit)
+					name = c.name;
+			out.push_back(name);
+		}
+		break;
+	case Show::LinkState:
+		values.erase(o.name);
+		link_state(v, values);
+		break;
+	default:
+		out = v;
+		break;
+	}
+}
+
+// The same field as people read it.
+std::string field_text(const Out &o, const Bytes &rec)
+{
+	const uint32_t v = static_cast<uint32_t>(get_le(rec, o.off, o.width));
+	switch (o.show) {
+	case Show::Mac:
+		return mac_text(rec, o.off);
+	case Show::OnOff:
+		return v == 0 ? "off" : v == 1 ? "on" : std::to_string(v);
+	case Show::Supported:
+		return v == 0 ? "not supported" : v == 1 ? "supported" : std::to_string(v);
 	case Show::Choice:
 		for (const Choice &c : o.choices)
 			if (c.value == v)
 				return c.name;
-		return v;
+		return std::to_string(v);
 	case Show::Ports:
 		return port_names(v);
-	case Show::Hex:
-		return hex32(v);
+	case Show::Bits: {
+		json names = json::object();
+		decode_field(o, rec, names);
+		std::string t;
+		for (const json &n : names.at(o.name))
+			t += (t.empty() ? "" : ", ") + (n.is_string() ? n.get<std::string>() : n.dump());
+		return t.empty() ? "none" : t;
+	}
+	case Show::LinkState: {
+		static const char *const modes[] = {"down",       "up (auto)",  "up 10half",  "up 10full",
+		                                    "up 100half", "up 100full", "up 1000full"};
+		return v <= 6 ? modes[v] : std::to_string(v);
+	}
 	default:
-		return v;
+		return std::to_string(v);
 	}
 }
 
@@ -357,7 +535,7 @@ namespace
 {
 
 // {name} placeholders: a returned field, else an argument as given.
-std::string fill(const std::string &format, const Parsed &p, const json &values)
+std::string fill(const std::string &format, const Parsed &p, const json &texts)
 {
 	std::string s;
 	for (size_t i = 0; i < format.size(); i++) {
@@ -367,8 +545,8 @@ std::string fill(const std::string &format, const Parsed &p, const json &values)
 			continue;
 		}
 		const std::string name = format.substr(i + 1, close - i - 1);
-		if (values.contains(name)) {
-			s += value_text(values.at(name));
+		if (texts.contains(name)) {
+			s += value_text(texts.at(name));
 		} else {
 			for (size_t k = 0; k < p.def->params.size(); k++)
 				if (name == p.def->params[k].name)
@@ -381,21 +559,145 @@ std::string fill(const std::string &format, const Parsed &p, const json &values)
 
 } // namespace
 
-Parsed parse_command(const std::vector<std::string> &words)
+namespace
 {
-	if (words.empty())
+
+std::string names_list(const std::vector<std::string> &names)
+{
+	std::string s;
+	for (size_t i = 0; i < names.size(); i++)
+		s += (i ? (i + 1 == names.size() ? " or " : ", ") : "") + names[i];
+	return s;
+}
+
+// The object and verb words as the table spells them: an unambiguous
+// prefix stands for the whole word ("vl sh" is "vlan show"). Where the words
+// so far already make a command, the next word may be its argument and is
+// left alone.
+std::vector<std::string> resolve_words(std::vector<std::string> w)
+{
+	for (size_t level = 0; level < w.size(); level++) {
+		std::vector<std::string> next; // the words that may follow here
+		bool complete = false;         // the words so far make a command
+		for (const CommandDef &c : command_table()) {
+			const std::vector<std::string> p = split_words(c.path);
+			if (p.size() < level || !std::equal(p.begin(), p.begin() + static_cast<long>(level), w.begin()))
+				continue;
+			if (p.size() == level)
+				complete = true;
+			else if (std::find(next.begin(), next.end(), p[level]) == next.end())
+				next.push_back(p[level]);
+		}
+		if (next.empty() || std::find(next.begin(), next.end(), w[level]) != next.end())
+			continue;
+		if (complete)
+			break;
+		std::vector<std::string> fits;
+		for (const std::string &n : next)
+			if (n.rfind(w[level], 0) == 0)
+				fits.push_back(n);
+		std::string what = level == 0 ? "object" : "verb";
+		std::string of;
+		for (size_t i = 0; i < level; i++)
+			of += " " + w[i];
+		if (fits.size() == 1) {
+			w[level] = fits[0];
+			continue;
+		}
+		if (fits.size() > 1)
+			throw UsageError("ambiguous " + what + " " + quote_word(w[level]) + (level ? " for" + of : "") +
+			                 ": " + names_list(fits));
+		throw UsageError("unknown " + what + " " + quote_word(w[level]) + (level ? " for" + of : "") +
+		                 did_you_mean(w[level], next) + ": expected " + names_list(next) +
+		                 (level == 0 ? " (swctl help lists them all)" : ""));
+	}
+	return w;
+}
+
+} // namespace
+
+// link-mode PORTS speed S [duplex D] [autoneg off] | autoneg on: ethtool's
+// words for the mode word.
+std::vector<std::string> link_mode_words(std::vector<std::string> w)
+{
+	if (w.size() < 3 || w[0] != "link-mode")
+		return w;
+	std::string speed, duplex, autoneg;
+	size_t i = 2;
+	while (i < w.size()) {
+		std::string *slot = w[i] == "speed"     ? &speed
+		                    : w[i] == "duplex"  ? &duplex
+		                    : w[i] == "autoneg" ? &autoneg
+		                                        : nullptr;
+		if (!slot)
+			break;
+		if (i + 1 >= w.size())
+			throw UsageError(quote_word(w[i]) + " needs a value");
+		if (!slot->empty())
+			throw UsageError(quote_word(w[i]) + " given twice");
+		*slot = w[i + 1];
+		i += 2;
+	}
+	if (i == 2)
+		return w;
+	if (i != w.size())
+		throw UsageError("unexpected word " + quote_word(w[i]) +
+		                 ": usage: link-mode PORTS speed 10|100|1000 "
+		                 "[duplex half|full] [autoneg off] | link-mode PORTS autoneg on");
+	if (!autoneg.empty() && autoneg != "on" && autoneg != "off")
+		throw UsageError("bad autoneg " + quote_word(autoneg) + ": expected on or off");
+	std::string mode;
+	if (autoneg == "on") {
+		if (!speed.empty() || !duplex.empty())
+			throw UsageError(
+			    "autoneg on advertises every speed and duplex: the module cannot also take speed or "
+			    "duplex (give speed S duplex D autoneg off to force one)");
+		mode = "auto";
+	} else {
+		if (speed.empty())
+			throw UsageError("a forced link needs its speed: speed 10|100|1000 [duplex half|full]");
+		if (speed != "10" && speed != "100" && speed != "1000")
+			throw UsageError("bad speed " + quote_word(speed) + ": expected 10, 100 or 1000");
+		if (duplex.empty())
+			duplex = "full";
+		if (duplex != "half" && duplex != "full")
+			throw UsageError("bad duplex " + quote_word(duplex) + ": expected half or full");
+		if (speed == "1000" && duplex == "half")
+			throw UsageError("speed 1000 duplex half: the module forces 1000 Mbit/s at full duplex only");
+		mode = speed + duplex;
+	}
+	w.resize(2);
+	w.push_back(mode);
+	return w;
+}
+
+// What a single argument cannot show: the words together.
+void check_together(const Parsed &p)
+{
+	const std::string &path = p.def->path;
+	if (path == "mirror set" && p.values[0].n == p.values[1].n)
+		throw UsageError("mirror set " + p.values[0].text + " " + p.values[1].text +
+		                 ": the mirrored port and the monitor port must differ");
+	if ((path == "rules forward" || path == "rules forward-bpdus") && (p.values[0].n & p.values[1].n))
+		throw UsageError(path + " " + p.values[0].text + " " + p.values[1].text +
+		                 ": the source and destination ports overlap, which the module refuses");
+	if ((path == "fdb add" || path == "fdb del") && !p.values[0].bytes.empty() && (p.values[0].bytes[0] & 1))
+		throw UsageError("bad MAC " + quote_word(p.values[0].text) +
+		                 ": a multicast address (the first byte is odd); the table holds unicast addresses");
+	if (path == "fdb add" && !p.values[0].bytes.empty() &&
+	    std::all_of(p.values[0].bytes.begin(), p.values[0].bytes.end(), [](uint8_t b) { return b == 0; }))
+		throw UsageError("bad MAC '00:00:00:00:00:00': no station has the zero address");
+}
+
+Parsed parse_command(const std::vector<std::string> &typed)
+{
+	if (typed.empty())
 		throw UsageError("no command");
+	const std::vector<std::string> words = link_mode_words(resolve_words(typed));
 	size_t best = 0;
 	for (const CommandDef &c : command_table())
 		if (path_matches(c.path, words))
 			best = std::max(best, path_length(c.path));
-	if (best == 0) {
-		std::string objects;
-		for (const Topic &t : command_topics())
-			objects += (objects.empty() ? "" : ", ") + std::string(t.object);
-		throw UsageError("unknown command '" + words[0] + "': expected one of " + objects +
-		                 " (swctl help for all)");
-	}
 	const std::vector<std::string> rest(words.begin() + static_cast<long>(best), words.end());
 	const CommandDef *def = nullptr;
 	std::string usages;
@@ -406,8 +708,25 @@ Parsed parse_command(const std::vector<std::string> &words)
 		if (!def && positional_fits(c, rest))
 			def = &c;
 	}
-	if (!def)
+	if (!def) {
+		// A misspelt keyword reads as one word too many: name it.
+		std::vector<std::string> keys, known = {"pc", "lan", "cpu", "all", "on", "off"};
+		for (const CommandDef &c : command_table())
+			if (path_matches(c.path, words) && path_length(c.path) == best)
+				for (const Param &q : c.params) {
+					if (q.key)
+						keys.push_back(q.key);
+					for (const Choice &ch : q.choices)
+						known.push_back(ch.name);
+				}
+		known.insert(known.end(), keys.begin(), keys.end());
+		for (const std::string &w : rest) {
+			const std::string near = did_you_mean(w, keys);
+			if (!near.empty() && std::find(known.begin(), known.end(), w) == known.end())
+				throw UsageError("unknown word " + quote_word(w) + near + ": usage: " + usages);
+		}
 		throw UsageError("usage: " + usages);
+	}
 
 	Parsed p;
 	p.def = def;
@@ -423,12 +742,12 @@ Parsed parse_command(const std::vector<std::string> &words)
 		if (k >= 0) {
 			const Param &kp = def->params[static_cast<size_t>(k)];
 			if (given[static_cast<size_t>(k)])
-				throw UsageError("'" + w + "' given twice");
+				throw UsageError(quote_word(w) + " given twice");
 			if (kp.kind == Kind::Flag) {
 				p.values[static_cast<size_t>(k)] = parse_value(kp, w);
 			} else {
 				if (i + 1 >= rest.size())
-					throw UsageError("'" + w + "' needs a value: " + std::string(kp.meta));
+					throw UsageError(quote_word(w) + " needs a value: " + std::string(kp.meta));
 				p.values[static_cast<size_t>(k)] = parse_value(kp, rest[++i]);
 			}
 			given[static_cast<size_t>(k)] = true;
@@ -436,8 +755,14 @@ Parsed parse_command(const std::vector<std::string> &words)
 		}
 		while (next_positional < def->params.size() && def->params[next_positional].key)
 			next_positional++;
-		if (next_positional >= def->params.size())
-			throw UsageError("unexpected word '" + w + "': usage: " + synopsis(*def));
+		if (next_positional >= def->params.size()) {
+			std::vector<std::string> keys;
+			for (const Param &q : def->params)
+				if (q.key)
+					keys.push_back(q.key);
+			throw UsageError("unexpected word " + quote_word(w) + did_you_mean(w, keys) +
+			                 ": usage: " + synopsis(*def));
+		}
 		p.values[next_positional] = parse_value(def->params[next_positional], w);
 		given[next_positional] = true;
 		next_positional++;
@@ -450,6 +775,7 @@ Parsed parse_command(const std::vector<std::string> &words)
 			throw UsageError("missing " + std::string(q.meta) + ": usage: " + synopsis(*def));
 		p.values[j].n = q.dflt;
 	}
+	check_together(p);
 	return p;
 }
 
@@ -476,19 +802,32 @@ json decode(const CommandDef &def, const Bytes &rec)
 {
 	json values = json::object();
 	for (const Out &o : def.outs)
-		values[o.name] = decode_field(o, rec);
+		decode_field(o, rec, values);
+	// The configured mode tells whether the port negotiates.
+	if (values.contains("link_mode") && values.contains("link_up"))
+		values["autoneg"] = values.at("link_mode") == "auto";
 	return values;
 }
 
-std::vector<std::string> format_output(const Parsed &p, const json &values)
+json decode_texts(const CommandDef &def, const Bytes &rec)
+{
+	json texts = json::object();
+	for (const Out &o : def.outs)
+		if (o.show != Show::Counters)
+			texts[o.name] = field_text(o, rec);
+	return texts;
+}
+
+std::vector<std::string> format_output(const Parsed &p, const json &values, const json &texts)
 {
 	std::vector<std::string> lines;
 	if (p.def->format)
-		lines.push_back(fill(p.def->format, p, values));
+		lines.push_back(fill(p.def->format, p, texts));
 	for (const Out &o : p.def->outs)
 		if (o.show == Show::Counters)
-			for (auto it = values.at(o.name).begin(); it != values.at(o.name).end(); ++it)
-				lines.push_back("  " + it.key() + " " + it.value().dump());
+			for (const Counter &k : kCounters)
+				lines.push_back("  " + std::string(k.name) + " " +
+				                values.at(o.name).at(counter_key(k.name)).dump());
 	return lines;
 }
 
@@ -499,7 +838,8 @@ Sent send(const Parsed &p, Backend &backend)
 	r.status = backend.ioctl(p.def->code, r.rec);
 	if (r.status == 0) {
 		r.values = decode(*p.def, r.rec);
-		r.lines = format_output(p, r.values);
+		r.texts = decode_texts(*p.def, r.rec);
+		r.lines = format_output(p, r.values, r.texts);
 	}
 	return r;
 }
@@ -515,9 +855,12 @@ int run_command(const std::vector<std::string> &words, Backend &backend, const O
 {
 	const Parsed p = parse_command(words);
 	if (p.def->special) {
-		if (std::string(p.def->special) == "show")
+		const std::string special = p.def->special;
+		if (special == "show")
 			return run_show(backend, opts, out);
-		return run_caps(backend, opts, out);
+		if (special == "caps")
+			return run_caps(backend, opts, out);
+		return run_read_back(special, backend, opts, out);
 	}
 	out["command"] = p.def->path;
 	out["code"] = hex32(p.def->code);
@@ -529,6 +872,16 @@ int run_command(const std::vector<std::string> &words, Backend &backend, const O
 			args[q.name] = mac_text(v.bytes, 0);
 		else if (q.kind == Kind::VidRange)
 			args[q.name] = json::array({v.n, v.n2});
+		else if (q.kind == Kind::Port || q.kind == Kind::Front)
+			args[q.name] = port_names(v.n);
+		else if (q.kind == Kind::Ports || q.kind == Kind::FrontSet)
+			args[q.name] = port_list(v.n);
+		else if (q.kind == Kind::OnOff || q.kind == Kind::Flag)
+			args[q.name] = v.n != 0;
+		else if (q.kind == Kind::Choice)
+			args[q.name] = choice_name(q.choices, v.n);
+		else if (q.kind == Kind::Classes)
+			args[q.name] = class_list(q.choices, v.n);
 		else
 			args[q.name] = v.n;
 	}
@@ -543,10 +896,22 @@ int run_command(const std::vector<std::string> &words, Backend &backend, const O
 	out["record"] = hex(r.rec);
 	if (r.status != 0) {
 		out["status_name"] = status_name(r.status);
+		// The same keys as when it is done, nothing read.
+		json none = json::object();
+		for (const std::string &k : out_keys(*p.def))
+			none[k] = nullptr;
+		out["values"] = none;
+		out["output"] = json::array();
 		return EXIT_REFUSED;
 	}
 	out["values"] = r.values;
 	out["output"] = r.lines;
+	if (p.def->code == RTL8363NB_IOC_SHOW_ALL_RULES) {
+		// The listing goes to the kernel log: its lines are the output.
+		const json log = backend.log_since_mark();
+		out["output"] = log_texts(log);
+		out["source"] = log.is_null() ? json(nullptr) : json("kernel log");
+	}
 	return EXIT_OK;
 }
 

@@ -34,7 +34,9 @@ Parsed parse_command(const std::vector<std::string> &words);
 Bytes encode(const Parsed &p);
 // The named fields of a returned record, and the output line.
 json decode(const CommandDef &def, const Bytes &rec);
-std::vector<std::string> format_output(const Parsed &p, const json &values);
+// The same fields as people read them (name -> text).
+json decode_texts(const CommandDef &def, const Bytes &rec);
+std::vector<std::string> format_output(const Parsed &p, const json &values, const json &texts);
 
 // One parsed command through the backend: its status, the record as it
 // came back, and on success its fields and output lines.
@@ -42,6 +44,7 @@ struct Sent {
 	int status = 0;
 	Bytes rec;
 	json values;
+	json texts;
 	std::vector<std::string> lines;
 };
 Sent send(const Parsed &p, Backend &backend);
@@ -49,6 +52,19 @@ Sent send(const Parsed &p, Backend &backend);
 Parsed parse_words(const std::string &path, const std::vector<std::string> &args);
 // A field's value as text ("on", "up 100full", "8").
 std::string value_text(const json &v);
+
+// The show forms of tables (vlan show, fdb show, rate-limit show, dos show,
+// qos show, stats for every port).
+int run_read_back(const std::string &which, Backend &backend, const Options &opts, json &out);
+// The lines of a log (not its KERN_DEBUG lines), as text.
+std::vector<std::string> log_texts(const json &log);
+
+// The port counters by their MIB names, and each one's key in JSON.
+std::vector<std::string> counter_names();
+std::string counter_key(const std::string &mib);
+
+// The keys of a getter's values, read or not.
+std::vector<std::string> out_keys(const CommandDef &def);
 
 // show and caps.
 int run_show(Backend &backend, const Options &opts, json &out);
@@ -63,5 +79,7 @@ int run_command(const std::vector<std::string> &words, Backend &backend, const O
 std::string help_text(const std::string &object);
 // The manual page, in roff.
 std::string man_page();
+// The bash completion script.
+std::string bash_completion();
 
 } // namespace swctl

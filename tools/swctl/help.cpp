@@ -10,8 +10,9 @@ namespace
 {
 
 const char *const kUsage =
-    "swctl [--device PATH | --sim [--swap-port N] [--link-speed N] [--rgmii-mode N] [--pcap FILE]]\n"
-    "      [--json] [--dry-run] [--force] [-v] [-f FILE | COMMAND]";
+    "swctl [--device PATH | --sim [--sim-state FILE] [--swap-port N] [--link-speed N] [--rgmii-mode N]\n"
+    "      [--pcap FILE]] [-j|--json [-p]] [--dry-run] [--force] [-v] [--trace] [-f FILE | COMMAND]\n"
+    "swctl --sim reset | help [OBJECT] | commands [--json] | -V|--version";
 
 // Commands of one object, in table order.
 std::vector<const CommandDef *> commands_of(const std::string &object)
@@ -57,7 +58,7 @@ std::string help_text(const std::string &object)
 	if (!object.empty()) {
 		const auto cmds = commands_of(object);
 		if (cmds.empty())
-			throw UsageError("no help for '" + object + "': swctl help lists every command");
+			throw UsageError("no help for " + quote_word(object) + ": swctl help lists every command");
 		for (const CommandDef *c : cmds) {
 			s += "  " + synopsis(*c) + "\n      " + c->summary + "\n" + param_help(*c);
 			if (c->details && *c->details)
@@ -78,7 +79,8 @@ std::string help_text(const std::string &object)
 	s += "\nScript lines (--sim): ioctl CODE [BYTES...|@bad], fault FUNCTION NTH CODE, fault clear,\n"
 	     "  rx BYTES... [nonlinear N] [nomem], tx INFO BYTES... [headroom N] [cloned] [nomem],\n"
 	     "  set swap_port|link_speed|rgmii_mode N, load, unload, model link|phyreg|frame ...\n"
-	     "swctl commands [--json] lists the module's command index.\n";
+	     "swctl commands [--json] lists the module's command index; swctl --sim reset powers the simulated\n"
+	     "switch off and on. Exit status: 0 done, 1 refused, 2 bad usage, 3 no device (swctl help --man).\n";
 	return s;
 }
 
@@ -100,22 +102,52 @@ std::string man_page()
 	     "\\fB10\\-20\\fR; packet classes \\fBlldp\\fR, \\fBstp\\fR, \\fBeapol\\fR, \\fBeapol\\-unicast\\fR, "
 	     "\\fBeapol\\-group\\fR, \\fBtagged\\fR, \\fBuntagged\\fR, \\fBbroadcast\\fR, \\fBmulticast\\fR, "
 	     "\\fBunicast\\fR, comma-separated. A command given its last value sets it; without it, reads it.\n"
-	     ".PP\nEvery argument is checked before anything is sent.\n";
+	     ".PP\nEvery argument is checked before anything is sent, against the ranges the module and the "
+	     "chip accept; a bad word is named with what is allowed and, for a misspelt object or verb, the "
+	     "nearest one. Objects and verbs may be shortened to any unambiguous prefix (\\fBvl sh\\fR is "
+	     "\\fBvlan show\\fR). \\fBall\\fR is every port a command takes, but for \\fBlink\\-status\\fR and "
+	     "\\fBlink\\-mode\\fR the front ports only: the CPU uplink is changed only when named as \\fBcpu\\fR. "
+	     "Setters print nothing when they succeed.\n"
+	     ".PP\nethtool's words: \\fBmdix auto\\fR (automatic crossover) and \\fBmdix on\\fR (MDI\\-X forced); "
+	     "the module cannot force MDI, so \\fBmdix off\\fR is refused. \\fBlink\\-mode\\fR also takes "
+	     "\\fBspeed\\fR 10|100|1000 [\\fBduplex\\fR half|full] [\\fBautoneg off\\fR] or \\fBautoneg on\\fR. Rates "
+	     "take units: \\fB500kbit\\fR, \\fB10mbit\\fR, \\fB1gbit\\fR (a bare number is kbit/s, the unit of the "
+	     "storm meters, which count bits; \\fBpps\\fR is refused).\n"
+	     ".PP\nThe show forms read tables back: \\fBvlan show\\fR, \\fBfdb show\\fR, \\fBrate\\-limit show\\fR, "
+	     "\\fBmirror show\\fR, \\fBdos show\\fR, \\fBqos show\\fR, \\fBrules show\\fR and \\fBstats\\fR (every "
+	     "port). "
+	     "What the module has no command to read (the VLAN table, the address table, the rate limits) is "
+	     "read from the switch model with \\-\\-sim and said to be unreadable on the device. On the device "
+	     "swctl reads the kernel log a command produced from \\fI/dev/kmsg\\fR: \\fBrules show\\fR prints the "
+	     "listing, and a refusal shows the module's reason.\n";
+
 	m += ".SH OPTIONS\n"
 	     ".TP\n\\fB\\-\\-device\\fR \\fIPATH\\fR\nthe control device (default: \\fB$SWCTL_DEVICE\\fR, else "
 	     "\\fI/dev/rtl8363nb_ctl\\fR)\n"
 	     ".TP\n\\fB\\-\\-sim\\fR\nload the module on the simulated switch in this process; the load is the "
-	     "first line of the output\n"
-	     ".TP\n\\fB\\-\\-swap\\-port\\fR, \\fB\\-\\-link\\-speed\\fR, \\fB\\-\\-rgmii\\-mode\\fR \\fIN\\fR\n"
-	     "board globals of the host driver before the load (\\-\\-sim)\n"
+	     "first line of the output (with a state file, only at power-on)\n"
+	     ".TP\n\\fB\\-\\-sim\\-state\\fR \\fIFILE\\fR\nkeep the simulated switch in FILE between runs (default: "
+	     "\\fB$SWCTL_SIM_STATE\\fR). The file is a journal: its first line \\fBswctl-sim-state 1\\fR, the board it "
+	     "was powered on with, then every line run since power-on, which each run replays (its output unseen) "
+	     "before its own lines; runs on one file take turns (flock). \\fBswctl \\-\\-sim reset\\fR powers the "
+	     "switch off and on. Without a state file every run starts from power-on.\n"
+	     ".TP\n\\fB\\-\\-swap\\-port\\fR, \\fB\\-\\-link\\-speed\\fR (10, 100, 1000), \\fB\\-\\-rgmii\\-mode\\fR "
+	     "\\fIN\\fR\n"
+	     "board globals of the host driver at power-on (\\-\\-sim)\n"
 	     ".TP\n\\fB\\-\\-pcap\\fR \\fIFILE\\fR\nwrite every frame that passes a hook, before and after it, "
 	     "to a pcap file (\\-\\-sim)\n"
-	     ".TP\n\\fB\\-\\-json\\fR\none JSON object per line (see JSON OUTPUT)\n"
-	     ".TP\n\\fB\\-\\-dry\\-run\\fR\nprint the code and the encoded record; send nothing\n"
+	     ".TP\n\\fB\\-j\\fR, \\fB\\-\\-json\\fR\none JSON object per line (see JSON OUTPUT); \\fB\\-p\\fR, "
+	     "\\fB\\-\\-pretty\\fR indents it\n"
+	     ".TP\n\\fB\\-\\-dry\\-run\\fR\ncheck everything, print the code and the encoded record; send nothing\n"
 	     ".TP\n\\fB\\-f\\fR \\fIFILE\\fR\nrun the lines of FILE (\\fB\\-\\fR: standard input); \\fB#\\fR "
-	     "starts a comment\n"
-	     ".TP\n\\fB\\-\\-force\\fR\ngo on after a failed line of a batch\n"
-	     ".TP\n\\fB\\-v\\fR, \\fB\\-\\-verbose\\fR\nthe transcript shows KERN_DEBUG lines and chip calls\n";
+	     "starts a comment. The whole file is read and every line checked before the first is sent: a bad "
+	     "word anywhere sends nothing. A line may be at most 65536 bytes, a script 64 MiB.\n"
+	     ".TP\n\\fB\\-\\-force\\fR\ngo on after a failed line of a batch (bad lines are skipped)\n"
+	     ".TP\n\\fB\\-v\\fR, \\fB\\-\\-verbose\\fR\nsetters say ok; the transcript shows the whole kernel log "
+	     "(KERN_DEBUG lines too) and the chip calls\n"
+	     ".TP\n\\fB\\-\\-trace\\fR\nwith \\-\\-json, a named command's object carries its \\fBlog\\fR and "
+	     "\\fBchip\\fR (a refused one always carries its log)\n"
+	     ".TP\n\\fB\\-V\\fR, \\fB\\-\\-version\\fR\nprint the version\n";
 	m += ".SH COMMANDS\n";
 	std::string group;
 	for (const Topic &t : command_topics()) {
@@ -155,36 +187,51 @@ std::string man_page()
 	     ".TP\n\\fBexplain\\fR [\\-\\-svg \\fIFILE\\fR]\nwhere a frame of each class goes from each port, "
 	     "each sent through the switch model and the model's state put back; also after \\-f \\fICONFIG\\fR "
 	     "on the command line\n";
-	m += ".SH JSON OUTPUT\nOne object per line. Every object has \\fBline\\fR; \\fBlog\\fR, the printk calls "
-	     "of the line ([{\"level\": 0\\-7 or null, \"text\": ...}]); and \\fBchip\\fR, the chip API calls "
-	     "([{\"call\", \"args\", \"result\"}]; null with \\-\\-device).\n"
-	     ".TP\nnamed commands\n\\fBcommand\\fR, \\fBcode\\fR (hex text), \\fBargs\\fR (each argument as "
-	     "encoded), \\fBstatus\\fR, \\fBstatus_name\\fR (when nonzero), \\fBrecord\\fR (hex of the record "
-	     "after the call), \\fBvalues\\fR (the returned fields by name) and \\fBoutput\\fR (the lines "
-	     "printed); \\fBshow\\fR and \\fBcaps\\fR give \\fBports\\fR or \\fBcaps\\fR instead of values; with "
-	     "\\-\\-dry\\-run \\fBdry_run\\fR and \\fBrecord\\fR (or \\fBcodes\\fR) and no status\n"
-	     ".TP\nioctl\n\\fBstatus\\fR, \\fBrecord\\fR (the caller's whole buffer after the call; null for "
-	     "@bad)\n"
-	     ".TP\nrx, tx\n\\fBresult\\fR, \\fBframe\\fR (hex after the hook), \\fBinfo\\fR (the 8 port tag info "
-	     "bytes), \\fBgrew\\fR (head growth passed to pskb_expand_head, or null)\n"
-	     ".TP\nmodel frame\n\\fBstatus\\fR, \\fBingress\\fR, \\fBrule\\fR, \\fBdropped\\fR, \\fBreason\\fR "
-	     "(nolink, disabled, blocking, learning, storm, vlan, rule, cputag, known, sameport, flood, mcast, "
-	     "nodest, egress), \\fBegress\\fR ([{\"port\", \"role\", \"frame\", \"host\", \"tagged\", "
-	     "\"mirror\"}]), \\fBvid\\fR, \\fBlearned\\fR, \\fBclock_ms\\fR\n"
-	     ".TP\nmodel tick\n\\fBstatus\\fR, \\fBclock_ms\\fR\n"
-	     ".TP\nexplain\n\\fBstatus\\fR, \\fBexplain\\fR ({\"ports\", \"classes\", \"cells\"}), "
-	     "\\fBsvg\\fR (the picture's file, when written)\n"
-	     ".TP\nbad lines\n\\fBerror\\fR, the message; nothing was sent\n";
-	m += ".SH EXIT STATUS\n0 success; 1 the module refused a command (its status is printed by name: EINVAL, "
-	     "EIO, EOPNOTSUPP, EFAULT, or the chip code in hex; \\fBshow\\fR and \\fBcaps\\fR when any of their "
-	     "queries was refused); 2 a bad word, nothing sent. A batch exits with the status of its first failed line "
-	     "(with \\-\\-force, the worst).\n";
-	m += ".SH ENVIRONMENT\n.TP\n\\fBSWCTL_DEVICE\\fR\nthe control device when \\-\\-device is not given\n";
+	m +=
+	    ".SH JSON OUTPUT\nSchema version 1, shipped as \\fIswctl.schema.json\\fR (JSON Schema 2020\\-12). One "
+	    "object per line; every object has \\fBline\\fR. Keys are snake_case, numbers are numbers, booleans "
+	    "booleans, and ports are named (\\fBpc\\fR, \\fBlan\\fR, \\fBcpu\\fR; a set of ports is a list).\n"
+	    ".TP\nnamed commands\n\\fBcommand\\fR, \\fBcode\\fR (hex text), \\fBargs\\fR (each argument by name), "
+	    "\\fBstatus\\fR, \\fBstatus_name\\fR (when nonzero), \\fBrecord\\fR (hex of the record after the call), "
+	    "\\fBvalues\\fR (the returned fields by name; a link as \\fBlink_up\\fR, \\fBspeed\\fR, \\fBduplex\\fR, "
+	    "\\fBautoneg\\fR; counters by snake_case MIB name) and \\fBoutput\\fR (the lines printed). \\fBlog\\fR "
+	    "and \\fBchip\\fR only with \\-\\-trace or \\-v (\\fBlog\\fR also when refused). Summaries and show forms "
+	    "give their tables (\\fBports\\fR, \\fBcaps\\fR, \\fBvlans\\fR, \\fBpvids\\fR, \\fBentries\\fR, "
+	    "\\fBlimits\\fR, "
+	    "\\fBchecks\\fR, \\fBport_priority\\fR, \\fBremap\\fR, \\fBqueue_map\\fR), \\fBsource\\fR (where they were "
+	    "read), and \\fBerrors\\fR: one object (\\fBpart\\fR, \\fBstatus\\fR, \\fBstatus_name\\fR, "
+	    "\\fBmessage\\fR) "
+	    "per part that failed, whose keys are then null. With \\-\\-dry\\-run \\fBdry_run\\fR and \\fBrecord\\fR "
+	    "(or \\fBcodes\\fR) and no status\n"
+	    ".TP\nscript lines (the machine interface, unchanged)\n\\fBlog\\fR, the printk calls of the line "
+	    "([{\"level\": 0\\-7 or null, \"text\": ...}]) and \\fBchip\\fR, the chip API calls ([{\"call\", "
+	    "\"args\", \"result\"}]); \\fBioctl\\fR: \\fBstatus\\fR, \\fBrecord\\fR (the caller's whole buffer after "
+	    "the call; null for @bad); \\fBrx\\fR, \\fBtx\\fR: \\fBresult\\fR, \\fBframe\\fR, \\fBinfo\\fR, "
+	    "\\fBgrew\\fR; "
+	    "\\fBmodel frame\\fR: \\fBstatus\\fR, \\fBingress\\fR, \\fBrule\\fR, \\fBdropped\\fR, \\fBreason\\fR "
+	    "(nolink, disabled, blocking, learning, storm, vlan, rule, cputag, known, sameport, flood, mcast, "
+	    "nodest, egress), \\fBegress\\fR ([{\"port\", \"role\", \"frame\", \"host\", \"tagged\", "
+	    "\"mirror\"}]), \\fBvid\\fR, \\fBlearned\\fR, \\fBclock_ms\\fR; \\fBmodel tick\\fR: \\fBstatus\\fR, "
+	    "\\fBclock_ms\\fR; \\fBexplain\\fR: \\fBstatus\\fR, \\fBexplain\\fR ({\"ports\", \"classes\", "
+	    "\"cells\"}), \\fBsvg\\fR (the picture's file, when written); \\fBset\\fR, \\fBload\\fR: \\fBboard\\fR\n"
+	    ".TP\nbad lines\n\\fBerror\\fR, the message, and in a batch \\fBline_number\\fR; nothing was sent\n";
+	m += ".SH EXIT STATUS\n.TP\n0\ndone\n.TP\n1\nthe module refused a command (its status is printed by "
+	     "name: EINVAL, EIO, EOPNOTSUPP, EFAULT, or the chip code in hex); a summary or show form with a part "
+	     "that failed or cannot be read; a fault that did not fit the simulation's 16\\-entry table\n.TP\n2\n"
+	     "bad usage: a bad word or option, a script that cannot be read, a line too long, a fault that "
+	     "names no chip call or arms nothing; nothing was sent\n.TP\n3\nthe control device cannot be opened "
+	     "(is the module loaded? \\-\\-sim runs on the simulated switch)\n.PP\nA batch exits with the status "
+	     "of its first failed line (with \\-\\-force, the worst) and names that line on standard error.\n";
+	m += ".SH ENVIRONMENT\n.TP\n\\fBSWCTL_DEVICE\\fR\nthe control device when \\-\\-device is not given\n"
+	     ".TP\n\\fBSWCTL_SIM_STATE\\fR\nthe state file of \\-\\-sim when \\-\\-sim\\-state is not given\n";
 	m += ".SH EXAMPLES\n.nf\n"
 	     "swctl link\\-mode pc 100full\n"
 	     "swctl link\\-mode pc\n"
 	     "swctl vlan add 10 pc,lan untagged pc\n"
 	     "swctl rules dot1x 1 2\n"
+	     "export SWCTL_SIM_STATE=/tmp/switch.state\n"
+	     "swctl \\-\\-sim vlan create 100\n"
+	     "swctl \\-\\-sim vlan show\n"
 	     "swctl \\-\\-sim \\-\\-json stats lan\n"
 	     "swctl \\-\\-sim \\-f examples/bring\\-up.swctl\n"
 	     ".fi\n";

@@ -11,12 +11,16 @@
 #include "index_json.h"
 #include "pcap_sink.h"
 #include "runner.h"
+#include "script_file.h"
+#include "sim_state.h"
+#include <sstream>
 
 namespace
 {
 
 constexpr const char *kDefaultDevice = "/dev/rtl8363nb_ctl";
 constexpr const char *kDeviceEnv = "SWCTL_DEVICE";
+constexpr const char *kStateEnv = "SWCTL_SIM_STATE";
 
 // Global flags may also follow the command's words ("stats lan --json").
 void take_trailing_flags(std::vector<std::string> &words, swctl::Options &o)
@@ -29,9 +33,14 @@ void take_trailing_flags(std::vector<std::string> &words, swctl::Options &o)
 		}
 	};
 	take("--json", o.json);
+	take("-j", o.json);
+	take("--pretty", o.pretty);
+	take("-p", o.pretty);
 	take("--dry-run", o.dry_run);
 	take("--force", o.force);
 	take("--verbose", o.verbose);
+	take("-v", o.verbose);
+	take("--trace", o.trace);
 }
 
 std::string join(const std::vector<std::string> &w)
@@ -50,11 +59,45 @@ int main(int argc, char **argv)
 {
 	try {
 		return run(argc, argv);
+	} catch (const swctl::DeviceUnavailable &e) {
+		std::cerr
+		    << "swctl: " << e.what() << "\n"
+		    << "swctl: is the module loaded (lsmod | grep rtl8363nb)? swctl --sim runs the same commands on "
+		       "the simulated switch\n";
+		return swctl::EXIT_NO_DEVICE;
+	} catch (const swctl::UsageError &e) {
+		std::cerr << "swctl: " << e.what() << "\n";
+		return swctl::EXIT_USAGE;
 	} catch (const std::exception &e) {
 		std::cerr << "swctl: " << e.what() << "\n";
 		return swctl::EXIT_REFUSED;
 	}
 }
+
+namespace
+{
+
+// A word where a command's word belongs that looks like an option.
+bool looks_like_option(const std::string &w)
+{
+	return w.size() > 1 && w[0] == '-' && (w[1] == '-' || isalpha(static_cast<unsigned char>(w[1])));
+}
+
+int print_commands(const swctl::Options &opts)
+{
+	const swctl::json index = swctl::command_index_json();
+	if (opts.json) {
+		std::cout << index.dump(opts.pretty ? 2 : -1) << "\n";
+	} else {
+		for (const auto &r : index)
+			printf("0x%02X  %-10s in %3d  out %3d  %s\n", r["number"].get<unsigned>(),
+			       r["hex"].get<std::string>().c_str(), r["in"].get<int>(), r["out"].get<int>(),
+			       r["name"].get<std::string>().c_str());
+	}
+	return swctl::EXIT_OK;
+}
+
+} // namespace
 
 int run(int argc, char **argv)
 {
@@ -64,21 +107,35 @@ int run(int argc, char **argv)
 	swctl::Board board;
 	swctl::Options opts;
 	std::string file;
+	std::string state_path;
+	bool version = false;
 	auto *dev_opt = app.add_option(
 	    "--device", device, std::string("control device (default: $") + kDeviceEnv + " or " + kDefaultDevice + ")");
 	auto *sim_opt = app.add_flag("--sim", sim, "load the module on the simulated switch in this process");
 	dev_opt->excludes(sim_opt);
-	app.add_option("--swap-port", board.swap_port, "board global swap_port before the load (--sim)")
+	auto *swap_opt =
+	    app.add_option("--swap-port", board.swap_port, "board global swap_port at power-on: 0 or 1 (--sim)")
+	        ->needs(sim_opt)
+	        ->check(CLI::IsMember({0, 1}));
+	auto *speed_opt =
+	    app.add_option("--link-speed", board.link_speed, "board global link_speed at power-on (--sim)")
+	        ->needs(sim_opt)
+	        ->check(CLI::IsMember({10, 100, 1000}));
+	auto *rgmii_opt =
+	    app.add_option("--rgmii-mode", board.rgmii_mode, "board global rgmii_mode at power-on: 0 or 1 (--sim)")
+	        ->needs(sim_opt)
+	        ->check(CLI::IsMember({0, 1}));
+	app.add_option("--sim-state", state_path,
+	               std::string("keep the simulated switch in FILE between runs (default: $") + kStateEnv + ")")
 	    ->needs(sim_opt);
-	app.add_option("--link-speed", board.link_speed, "board global link_speed before the load (--sim)")
-	    ->needs(sim_opt);
-	app.add_option("--rgmii-mode", board.rgmii_mode, "board global rgmii_mode before the load (--sim)")
-	    ->needs(sim_opt);
-	app.add_flag("--json", opts.json, "one JSON object per line (JSON Lines)");
-	app.add_flag("--dry-run", opts.dry_run, "print the code and the encoded record, send nothing");
+	app.add_flag("-j,--json", opts.json, "one JSON object per line (JSON Lines)");
+	app.add_flag("-p,--pretty", opts.pretty, "indent the JSON");
+	app.add_flag("--dry-run", opts.dry_run, "check and print the code and the encoded record, send nothing");
 	app.add_flag("--force", opts.force, "go on after a failed line of a batch");
-	app.add_flag("-v,--verbose", opts.verbose, "show the chip calls in the transcript (--sim)");
+	app.add_flag("-v,--verbose", opts.verbose, "show the log and the chip calls of named commands too");
+	app.add_flag("--trace", opts.trace, "--json: the log and the chip calls of named commands too");
 	app.add_option("-f,--file", file, "run the lines of FILE, or of standard input for '-'");
+	app.add_flag("-V,--version", version, "print the version");
 	std::string pcap;
 	app.add_option("--pcap", pcap,
 	               "write the frames at the hooks and at the switch ports to FILE, as pcapng (--sim)")
@@ -93,88 +150,111 @@ int run(int argc, char **argv)
 		std::cerr << "swctl: " << e.what() << "\n";
 		return swctl::EXIT_USAGE;
 	}
+	if (version) {
+		std::cout << "swctl " << SWCTL_VERSION << "\n";
+		return swctl::EXIT_OK;
+	}
 	std::vector<std::string> words = app.remaining();
 	take_trailing_flags(words, opts);
-
-	if (!words.empty() && words[0] == "help") {
-		try {
-			if (words.size() == 2 && words[1] == "--man")
-				std::cout << swctl::man_page();
-			else if (words.size() <= 2)
-				std::cout << swctl::help_text(words.size() == 2 ? words[1] : "");
-			else
-				throw swctl::UsageError("usage: swctl help [OBJECT | --man]");
-		} catch (const swctl::UsageError &e) {
-			std::cerr << "swctl: " << e.what() << "\n";
+	for (const std::string &w : words)
+		if (looks_like_option(w) && !(words[0] == "help" && (w == "--man" || w == "--completion")) &&
+		    !(words[0] == "explain" && w == "--svg")) {
+			std::cerr << "swctl: unknown option " << swctl::quote_word(w)
+			          << " (swctl --help lists the options)\n";
 			return swctl::EXIT_USAGE;
 		}
+	if (opts.verbose)
+		opts.trace = true;
+
+	if (!words.empty() && words[0] == "help") {
+		if (words.size() == 2 && words[1] == "--man")
+			std::cout << swctl::man_page();
+		else if (words.size() == 2 && words[1] == "--completion")
+			std::cout << swctl::bash_completion();
+		else if (words.size() <= 2)
+			std::cout << swctl::help_text(words.size() == 2 ? words[1] : "");
+		else
+			throw swctl::UsageError("usage: swctl help [OBJECT | --man | --completion]");
 		return swctl::EXIT_OK;
 	}
 	if (!words.empty() && words[0] == "commands") {
-		if (words.size() > 1) {
-			std::cerr << "swctl: usage: swctl commands [--json]\n";
-			return swctl::EXIT_USAGE;
-		}
-		const swctl::json index = swctl::command_index_json();
-		if (opts.json) {
-			std::cout << index.dump() << "\n";
-		} else {
-			for (const auto &r : index)
-				printf("0x%02X  %-10s in %3d  out %3d  %s\n", r["number"].get<unsigned>(),
-				       r["hex"].get<std::string>().c_str(), r["in"].get<int>(), r["out"].get<int>(),
-				       r["name"].get<std::string>().c_str());
-		}
-		return swctl::EXIT_OK;
+		if (words.size() > 1)
+			throw swctl::UsageError("usage: swctl commands [--json]");
+		return print_commands(opts);
 	}
-	if (words.empty() && file.empty()) {
-		std::cerr << "swctl: nothing to do: give a command or -f FILE (swctl --help)\n";
-		return swctl::EXIT_USAGE;
-	}
+	const bool reset = words.size() == 1 && words[0] == "reset";
+	if (reset && !sim)
+		throw swctl::UsageError("reset powers the simulated switch off and on: swctl --sim reset");
+	if (words.empty() && file.empty())
+		throw swctl::UsageError("nothing to do: give a command or -f FILE (swctl --help)");
 	// explain may follow a configuration script: swctl --sim -f FILE explain
 	const bool explain_after = !words.empty() && words[0] == "explain" && !file.empty();
-	if (!words.empty() && !file.empty() && !explain_after) {
-		std::cerr << "swctl: give either a command or -f FILE, not both\n";
-		return swctl::EXIT_USAGE;
+	if (!words.empty() && !file.empty() && !explain_after)
+		throw swctl::UsageError("give either a command or -f FILE, not both");
+
+	// The whole batch is read before anything runs.
+	std::vector<std::string> lines;
+	if (!file.empty())
+		lines = swctl::read_script_file(file);
+
+	std::unique_ptr<swctl::SimState> state;
+	if (sim) {
+		if (state_path.empty()) {
+			const char *env = getenv(kStateEnv);
+			state_path = env && *env ? env : "";
+		}
+		if (!state_path.empty()) {
+			state = std::make_unique<swctl::SimState>(state_path);
+			const bool board_given = swap_opt->count() || speed_opt->count() || rgmii_opt->count();
+			if (reset)
+				state->reset(board);
+			else if (!state->fresh() && board_given)
+				throw swctl::UsageError(
+				    "the board options take effect at power-on: swctl --sim reset with them "
+				    "powers the switch in " +
+				    state_path + " off and on");
+			if (!state->fresh())
+				board = state->board();
+			else if (!reset)
+				state->reset(board);
+		}
 	}
 
 	std::unique_ptr<swctl::Backend> backend;
-	try {
-		if (sim) {
-			backend = swctl::make_sim_backend(board, pcap.empty() ? swctl::FrameSink{}
-			                                                      : swctl::open_pcap_sink(pcap));
-		} else {
-			if (device.empty()) {
-				const char *env = getenv(kDeviceEnv);
-				device = env && *env ? env : kDefaultDevice;
-			}
-			backend = swctl::make_device_backend(device);
+	if (sim) {
+		backend = swctl::make_sim_backend(board);
+	} else {
+		if (device.empty()) {
+			const char *env = getenv(kDeviceEnv);
+			device = env && *env ? env : kDefaultDevice;
 		}
-	} catch (const std::exception &e) {
-		std::cerr << "swctl: " << e.what() << "\n";
-		return swctl::EXIT_REFUSED;
+		backend = swctl::make_device_backend(device);
 	}
 
 	opts.echo = !file.empty();
 	swctl::Runner runner(*backend, opts, std::cout, std::cerr);
+	int rc = swctl::EXIT_OK;
 	if (sim) {
-		const int rc = runner.run_load();
-		if (rc != swctl::EXIT_OK)
-			return rc;
-	}
-	if (!file.empty()) {
-		int rc;
-		if (file == "-") {
-			rc = runner.run_stream(std::cin);
+		if (state && !state->fresh()) {
+			// The state the last run left: its lines again, unseen.
+			std::ostringstream null_out, null_err;
+			swctl::Options quiet;
+			quiet.force = true;
+			quiet.json = true;
+			swctl::Runner replay(*backend, quiet, null_out, null_err);
+			for (const std::string &l : state->journal())
+				replay.run_line(l);
 		} else {
-			std::ifstream in(file);
-			if (!in) {
-				std::cerr << "swctl: cannot read " << file << "\n";
-				return swctl::EXIT_USAGE;
-			}
-			rc = runner.run_stream(in);
+			rc = runner.run_load();
 		}
-		if (rc != swctl::EXIT_OK || !explain_after)
-			return rc;
 	}
-	return runner.run_line(join(words));
+	if (!pcap.empty())
+		backend->set_frames(swctl::open_pcap_sink(pcap));
+	if (rc == swctl::EXIT_OK && !reset && !file.empty())
+		rc = runner.run_batch(lines);
+	if (rc == swctl::EXIT_OK && !reset && !words.empty())
+		rc = runner.run_line(join(words));
+	if (state && !opts.dry_run)
+		state->save(runner.ran());
+	return rc;
 }

@@ -6,6 +6,8 @@
 
 #include "grammar.h"
 #include "host/host.h"
+#include "model/model.h"
+#include "script_file.h"
 
 namespace swctl
 {
@@ -33,8 +35,8 @@ std::string status_text(const json &st)
 	return s == 0 ? "0" : std::to_string(s) + " (" + status_name(s) + ")";
 }
 
-// The kernel log of a line as dmesg -r shows it. KERN_DEBUG lines only
-// with --verbose; otherwise how many there were.
+// The kernel log of a line as dmesg -r shows it; KERN_DEBUG lines only
+// with --verbose.
 void log_lines_of(const json &log, std::string &t, bool verbose)
 {
 	if (!log.is_array())
@@ -43,16 +45,9 @@ void log_lines_of(const json &log, std::string &t, bool verbose)
 	for (const json &p : log)
 		pieces.push_back(host::LogPiece{p.at("level").is_null() ? -1 : p.at("level").get<int>(),
 		                                p.at("text").get<std::string>()});
-	size_t hidden = 0;
-	for (const host::LogLine &l : host::assemble(pieces)) {
-		if (l.level == 7 && !verbose)
-			hidden++;
-		else
+	for (const host::LogLine &l : host::assemble(pieces))
+		if (l.level != 7 || verbose)
 			t += "  " + host::dmesg_r(l) + "\n";
-	}
-	if (hidden)
-		t += "  (" + std::to_string(hidden) + " KERN_DEBUG line" + (hidden > 1 ? "s" : "") +
-		     ", -v shows them)\n";
 }
 
 void chip_lines_of(const json &chip, std::string &t)
@@ -168,7 +163,9 @@ std::string transcript_lines(const json &r, bool verbose)
 			t += "  refused: " + status_name(st) + " (" + std::to_string(st) + ")\n";
 		else if (st == 0 && (!r.contains("output") || r.at("output").empty()))
 			t += "  ok\n";
-		log_lines_of(r.value("log", json()), t, verbose);
+		// The module's log with a refusal (its reason), all of it with -v.
+		if (verbose || st != 0)
+			log_lines_of(r.value("log", json()), t, verbose);
 		if (verbose)
 			chip_lines_of(r.value("chip", json()), t);
 		return t;
@@ -189,6 +186,8 @@ std::string transcript_lines(const json &r, bool verbose)
 		     ": " + r.at("reason").get<std::string>();
 		if (!r.at("rule").is_null())
 			t += " (rule " + std::to_string(r.at("rule").get<int>()) + ")";
+		if (r.value("dropped", false))
+			t += ", dropped";
 		t += "\n";
 		for (const json &e : r.at("egress")) {
 			t += "  -> " + e.value("role", std::string("port")) + " (chip port " +
@@ -228,11 +227,31 @@ Runner::Runner(Backend &backend, const Options &opts, std::ostream &out, std::os
 
 void Runner::print(const json &result)
 {
+	// A setter that did what it was told says nothing (-v shows it).
+	const bool silent = !opts_.json && !opts_.echo && !opts_.verbose && result.contains("command") &&
+	                    !result.contains("dry_run") && result.value("status", 1) == 0 &&
+	                    (!result.contains("output") || result.at("output").empty());
+	if (silent)
+		return;
 	if (opts_.json)
-		out_ << result.dump(-1, ' ', false, json::error_handler_t::replace) << "\n";
+		out_ << result.dump(opts_.pretty ? 2 : -1, ' ', false, json::error_handler_t::replace) << "\n";
 	else if (!(quiet_success_ && result.value("status", 0) == 0))
 		out_ << transcript(result, opts_.verbose, opts_.echo);
 	out_.flush();
+}
+
+std::string Runner::check_line(const std::string &text) const
+{
+	try {
+		const ScriptLine l = parse_script_line(text);
+		if (l.kind == LineKind::Command)
+			(void)parse_command(l.words);
+		else if (l.kind != LineKind::Ioctl && !backend_.simulated())
+			throw UsageError(quote_word(l.words[0]) + " lines need the simulated switch (--sim)");
+	} catch (const UsageError &e) {
+		return e.what();
+	}
+	return "";
 }
 
 int Runner::run_parsed(const ScriptLine &l, json &out)
@@ -257,7 +276,7 @@ int Runner::run_parsed(const ScriptLine &l, json &out)
 		return EXIT_OK;
 	}
 	if (!backend_.simulated())
-		throw UsageError("'" + l.words[0] + "' lines need the simulated switch (--sim)");
+		throw UsageError(quote_word(l.words[0]) + " lines need the simulated switch (--sim)");
 	if (opts_.dry_run) {
 		out["dry_run"] = true;
 		out["code"] = "-";
@@ -265,6 +284,13 @@ int Runner::run_parsed(const ScriptLine &l, json &out)
 		return EXIT_OK;
 	}
 	backend_.run_sim_line(l, out);
+	if (l.kind == LineKind::Fault && out.value("status", 0) != 0) {
+		err_ << "swctl: " << (batch_ ? "line " + std::to_string(lineno_) + ": " : "")
+		     << "the fault table is full (" << MODEL_FAULT_MAX
+		     << " pending faults): nothing armed; fault clear "
+		     << "forgets them\n";
+		return EXIT_REFUSED;
+	}
 	return EXIT_OK;
 }
 
@@ -284,8 +310,18 @@ int Runner::run_line(const std::string &text)
 		out["line"] = l.text;
 		backend_.mark();
 		const int rc = run_parsed(l, out);
-		if (!out.contains("dry_run")) {
-			out["log"] = backend_.log_since_mark();
+		// explain changes nothing on the switch: a journal need not hold it
+		// (and a replay must not write its picture again).
+		if (!opts_.dry_run && l.kind != LineKind::Explain)
+			ran_.push_back(l.text);
+		// A named command's JSON carries its log and chip calls only when
+		// asked (--trace, -v); script lines always do.
+		// A refusal carries the module's reason. On the device, script lines
+		// keep the objects they always had (no log).
+		const bool failed = out.value("status", 0) != 0;
+		if (!out.contains("dry_run") && (l.kind != LineKind::Command || !opts_.json || opts_.trace || failed)) {
+			out["log"] =
+			    l.kind == LineKind::Command || backend_.simulated() ? backend_.log_since_mark() : json();
 			out["chip"] = backend_.chip_since_mark();
 		}
 		print(out);
@@ -304,11 +340,49 @@ int Runner::run_line(const std::string &text)
 
 int Runner::run_stream(std::istream &in)
 {
-	int worst = EXIT_OK;
-	std::string text;
+	std::vector<std::string> lines;
+	try {
+		lines = read_script_stream(in);
+	} catch (const UsageError &e) {
+		err_ << "swctl: " << e.what() << "\n";
+		return EXIT_USAGE;
+	}
+	return run_batch(lines);
+}
+
+int Runner::run_batch(const std::vector<std::string> &lines)
+{
+	// Every line is checked before the first is sent.
+	std::vector<bool> bad(lines.size(), false);
+	unsigned n_bad = 0;
+	for (size_t i = 0; i < lines.size(); i++) {
+		if (split_words(lines[i]).empty())
+			continue;
+		const std::string why = check_line(lines[i]);
+		if (why.empty())
+			continue;
+		bad[i] = true;
+		n_bad++;
+		err_ << "swctl: line " << i + 1 << ": " << why << "\n";
+		if (opts_.json) {
+			json j;
+			j["line"] = trim(lines[i]);
+			j["line_number"] = i + 1;
+			j["error"] = why;
+			print(j);
+		}
+	}
+	if (n_bad && !opts_.force) {
+		err_ << "swctl: nothing sent: " << n_bad << " bad line" << (n_bad > 1 ? "s" : "") << " in the batch\n";
+		return EXIT_USAGE;
+	}
+	int worst = n_bad ? EXIT_USAGE : EXIT_OK;
 	batch_ = true;
-	while (std::getline(in, text)) {
-		lineno_++;
+	for (size_t i = 0; i < lines.size(); i++) {
+		const std::string &text = lines[i];
+		lineno_ = static_cast<unsigned>(i + 1);
+		if (bad[i])
+			continue;
 		if (split_words(text).empty()) {
 			// Comments and blank lines structure a transcript for people.
 			if (!opts_.json) {
@@ -319,8 +393,12 @@ int Runner::run_stream(std::istream &in)
 		}
 		const int rc = run_line(text);
 		if (rc != EXIT_OK) {
-			if (!opts_.force)
+			err_ << "swctl: line " << lineno_ << " failed: " << quote_word(trim(text), 80);
+			if (!opts_.force) {
+				err_ << "; the batch stops there\n";
 				return rc;
+			}
+			err_ << "\n";
 			worst = std::max(worst, rc);
 		}
 	}

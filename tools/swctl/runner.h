@@ -3,6 +3,8 @@
 #pragma once
 
 #include <iosfwd>
+#include <stdexcept>
+#include <vector>
 #include <string>
 
 #include "backend.h"
@@ -15,14 +17,24 @@ struct Options {
 	bool dry_run = false;
 	bool force = false;   // a batch goes on after a failed line
 	bool verbose = false; // the transcript shows the chip calls too
+	bool trace = false;   // named commands' JSON carries their log and chip calls
+	bool pretty = false;  // indented JSON
 	bool echo = true;     // the transcript repeats each line (off for one command)
 };
 
 // Exit statuses.
 enum Exit : int {
 	EXIT_OK = 0,
-	EXIT_REFUSED = 1, // the module refused a command
-	EXIT_USAGE = 2,   // a bad word; nothing was sent
+	EXIT_REFUSED = 1,   // the module refused a command
+	EXIT_USAGE = 2,     // a bad word; nothing was sent
+	EXIT_NO_DEVICE = 3, // the control device cannot be opened
+};
+
+// The control device is missing or cannot be opened (exit status 3).
+class DeviceUnavailable : public std::runtime_error
+{
+public:
+	using std::runtime_error::runtime_error;
 };
 
 class Runner
@@ -35,9 +47,19 @@ public:
 	// The simulation's load at start: a transcript without echo shows it
 	// only when it fails.
 	int run_load();
-	// A batch: every line in turn, stopping at the first failure unless
-	// forced. Returns the first failure's status (forced: the worst).
+	// A batch: every line is checked first, and a bad word anywhere sends
+	// nothing (forced: the bad lines are skipped). Then every line in turn,
+	// stopping at the first failure unless forced. Returns the first
+	// failure's status (forced: the worst).
 	int run_stream(std::istream &in);
+	int run_batch(const std::vector<std::string> &lines);
+	// The check of one line without sending: "" or what is wrong.
+	std::string check_line(const std::string &text) const;
+	// Every line that ran and was not a dry run, in order (for a journal).
+	const std::vector<std::string> &ran() const
+	{
+		return ran_;
+	}
 
 private:
 	int run_parsed(const ScriptLine &line, json &out);
@@ -50,6 +72,7 @@ private:
 	std::ostream &err_;
 	unsigned lineno_ = 0;
 	bool batch_ = false;
+	std::vector<std::string> ran_;
 };
 
 // The result of a line as people read it (several lines of text).

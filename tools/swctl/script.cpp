@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "model/model.h"
+
 namespace swctl
 {
 
@@ -43,7 +45,7 @@ void parse_frame_options(ScriptLine &l, size_t i, bool tx)
 				throw UsageError("nonlinear needs the length of the linear part");
 			l.headlen = parse_uint(w[i++], "linear length", 4096);
 		} else {
-			throw UsageError("unknown frame option '" + opt + "': expected " +
+			throw UsageError("unknown frame option " + quote_word(opt) + ": expected " +
 			                 (tx ? "headroom N, cloned, nomem" : "nonlinear N, nomem"));
 		}
 	}
@@ -57,7 +59,7 @@ uint32_t parse_speed(const std::string &word)
 		return 1;
 	if (word == "1000" || word == "2")
 		return 2;
-	throw UsageError("bad speed '" + word + "': expected 10, 100 or 1000");
+	throw UsageError("bad speed " + quote_word(word) + ": expected 10, 100 or 1000");
 }
 
 uint32_t parse_duplex(const std::string &word)
@@ -66,7 +68,7 @@ uint32_t parse_duplex(const std::string &word)
 		return 1;
 	if (word == "half" || word == "0")
 		return 0;
-	throw UsageError("bad duplex '" + word + "': expected full or half");
+	throw UsageError("bad duplex " + quote_word(word) + ": expected full or half");
 }
 
 void parse_model(ScriptLine &l)
@@ -79,7 +81,7 @@ void parse_model(ScriptLine &l)
 		l.kind = LineKind::ModelLink;
 		l.port = parse_uint(w[2], "chip port", 31);
 		if (w[3] != "up" && w[3] != "down")
-			throw UsageError("bad link state '" + w[3] + "': expected up or down");
+			throw UsageError("bad link state " + quote_word(w[3]) + ": expected up or down");
 		l.up = w[3] == "up";
 		l.speed = 2;
 		l.duplex = 1;
@@ -108,8 +110,16 @@ void parse_model(ScriptLine &l)
 		l.kind = LineKind::ModelTick;
 		l.ms = parse_uint(w[2], "milliseconds", 0xFFFFFFFF);
 	} else {
-		throw UsageError("unknown model line '" + w[1] + "': expected link, phyreg, frame or tick");
+		throw UsageError("unknown model line " + quote_word(w[1]) + ": expected link, phyreg, frame or tick");
 	}
+}
+
+std::vector<std::string> chip_call_names()
+{
+	std::vector<std::string> names;
+	for (u32 i = 0; model_chip_call_name(i); i++)
+		names.push_back(model_chip_call_name(i));
+	return names;
 }
 
 } // namespace
@@ -123,6 +133,9 @@ ScriptLine parse_script_line(const std::string &text)
 {
 	ScriptLine l;
 	l.words = split_words(text);
+	for (const std::string &w : l.words)
+		if (w.find('\0') != std::string::npos)
+			throw UsageError("a NUL byte inside the word " + quote_word(w) + ": lines are text");
 	l.text = trim(text);
 	const auto &w = l.words;
 	if (w.empty())
@@ -144,10 +157,18 @@ ScriptLine parse_script_line(const std::string &text)
 			want_count(w, 4, 4, "fault FUNCTION NTH CODE | fault clear");
 			l.kind = LineKind::Fault;
 			l.function = w[1];
+			if (!model_fault_known(l.function.c_str()))
+				throw UsageError("unknown chip call " + quote_word(w[1]) +
+				                 did_you_mean(w[1], chip_call_names()) +
+				                 ": expected a chip API function such as rtk_vlan_set");
 			l.nth = parse_uint(w[2], "call number", 1000000);
 			if (l.nth == 0)
 				throw UsageError("bad call number '0': expected 1 (the next call) or more");
 			l.fault_code = parse_s32(w[3], "fault code");
+			if (l.fault_code == 0)
+				throw UsageError("bad fault code '" + w[3] +
+				                 "': 0 is success and arms nothing; expected a chip "
+				                 "code such as 0x60001, or a negative status");
 		}
 	} else if (k == "rx") {
 		l.kind = LineKind::Rx;
@@ -162,13 +183,15 @@ ScriptLine parse_script_line(const std::string &text)
 		if (w.size() < 3 || end < 3)
 			throw UsageError("usage: tx INFOBYTES BYTES... [headroom N] [cloned] [nomem]");
 		if (!parse_byte_token(w[1], l.info) || l.info.size() != 8)
-			throw UsageError("bad port tag info '" + w[1] + "': expected 8 bytes as 16 hex digits");
+			throw UsageError("bad port tag info " + quote_word(w[1]) +
+			                 ": expected 8 bytes as 16 hex digits");
 		l.bytes = parse_bytes(w, 2, end, "frame byte");
 		parse_frame_options(l, end, true);
 	} else if (k == "set") {
 		want_count(w, 3, 3, "set swap_port|link_speed|rgmii_mode N");
 		if (w[1] != "swap_port" && w[1] != "link_speed" && w[1] != "rgmii_mode")
-			throw UsageError("unknown global '" + w[1] + "': expected swap_port, link_speed or rgmii_mode");
+			throw UsageError("unknown global " + quote_word(w[1]) +
+			                 ": expected swap_port, link_speed or rgmii_mode");
 		l.kind = LineKind::Set;
 		l.global = w[1];
 		l.value = parse_s32(w[2], w[1]);

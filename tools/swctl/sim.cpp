@@ -13,6 +13,8 @@
 #include "include/rtl8363nb.h"
 #include "include/rtl8363nb_ops.h"
 #include "model/model.h"
+#include "model/traffic.h"
+#include <cstdio>
 
 namespace swctl
 {
@@ -67,6 +69,27 @@ public:
 	bool simulated() const override
 	{
 		return true;
+	}
+
+	json model_read(const std::string &what) override
+	{
+		model_quiet(1);
+		json r;
+		if (what == "vlans")
+			r = read_vlans();
+		else if (what == "pvids")
+			r = read_pvids();
+		else if (what == "fdb")
+			r = read_fdb();
+		else if (what == "rate")
+			r = read_rate();
+		model_quiet(0);
+		return r;
+	}
+
+	void set_frames(FrameSink frames) override
+	{
+		frames_ = std::move(frames);
 	}
 
 	int ioctl(uint32_t code, Bytes &rec) override
@@ -171,6 +194,89 @@ public:
 	}
 
 private:
+	// A chip port bit mask as port names.
+	static json chip_ports(u32 mask)
+	{
+		json a = json::array();
+		for (u32 port : {pc_chip_port(), lan_chip_port(), static_cast<u32>(CHIP_PORT_CPU)})
+			if (mask & (1u << port))
+				a.push_back(port_role(port));
+		return a;
+	}
+
+	static json read_vlans()
+	{
+		json a = json::array();
+		for (u32 vid = 0; vid <= VLAN_VID_MAX; vid++) {
+			rtk_vlan_cfg_t c;
+			memset(&c, 0, sizeof(c));
+			if (rtk_vlan_get(vid, &c) != 0 ||
+			    (c.mbr == 0 && c.untag == 0 && c.ivl_en == 0 && c.fid_msti == 0))
+				continue;
+			a.push_back(json{{"vid", vid},
+			                 {"members", chip_ports(c.mbr)},
+			                 {"untagged", chip_ports(c.untag)},
+			                 {"learning", c.ivl_en ? "independent" : "shared"},
+			                 {"fid", c.fid_msti}});
+		}
+		return a;
+	}
+
+	static json read_pvids()
+	{
+		json a = json::array();
+		for (u32 port : {pc_chip_port(), lan_chip_port(), static_cast<u32>(CHIP_PORT_CPU)}) {
+			u32 pvid = 0, pri = 0;
+			if (rtk_vlan_portPvid_get(port, &pvid, &pri) == 0)
+				a.push_back(json{{"port", port_role(port)}, {"pvid", pvid}, {"priority", pri}});
+		}
+		return a;
+	}
+
+	static json read_fdb()
+	{
+		json a = json::array();
+		for (u32 i = 0; i < L2_TABLE_SIZE; i++) {
+			rtk_mac_t mac;
+			rtk_l2_ucastAddr_t e;
+			if (!model_l2_entry(i, &mac, &e))
+				continue;
+			char text[18];
+			snprintf(text, sizeof(text), "%02x:%02x:%02x:%02x:%02x:%02x", mac.octet[0], mac.octet[1],
+			         mac.octet[2], mac.octet[3], mac.octet[4], mac.octet[5]);
+			a.push_back(json{{"mac", text},
+			                 {"vid", e.cvid},
+			                 {"fid", e.fid},
+			                 {"learning", e.ivl ? "independent" : "shared"},
+			                 {"port", port_role(e.port)},
+			                 {"static", e.is_static != 0}});
+		}
+		return a;
+	}
+
+	static json read_rate()
+	{
+		json a = json::array();
+		for (u32 port : {pc_chip_port(), lan_chip_port()})
+			for (const auto &[name, group] :
+			     {std::pair<const char *, u32>{"broadcast", STORM_GROUP_BROADCAST},
+			      {"multicast", STORM_GROUP_MULTICAST}}) {
+				u32 meter = 0, enable = 0;
+				model_meter m{};
+				json j{{"port", port_role(port)},
+				       {"class", name},
+				       {"enabled", false},
+				       {"rate_kbit", nullptr}};
+				if (model_storm_get(port, group, &meter, &enable) == 0 && enable) {
+					j["enabled"] = true;
+					if (model_meter_get(meter, &m) == 0)
+						j["rate_kbit"] = m.rate;
+				}
+				a.push_back(j);
+			}
+		return a;
+	}
+
 	void emit(const char *hook, const char *when, const Bytes &frame)
 	{
 		if (frames_)
@@ -314,7 +420,7 @@ private:
 			std::ofstream f(l.svg);
 			f << explain_svg(out["explain"]);
 			if (!f)
-				throw std::runtime_error("cannot write " + l.svg);
+				throw UsageError("cannot write the picture to '" + l.svg + "'");
 			out["svg"] = l.svg;
 		}
 	}

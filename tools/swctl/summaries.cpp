@@ -5,6 +5,28 @@
 namespace swctl
 {
 
+std::vector<std::string> out_keys(const CommandDef &def)
+{
+	std::vector<std::string> keys;
+	for (const Out &o : def.outs) {
+		if (o.show == Show::LinkState)
+			keys.insert(keys.end(), {"link_up", "speed", "duplex", "autoneg"});
+		else
+			keys.push_back(o.name);
+	}
+	return keys;
+}
+
+namespace
+{
+
+json error_of(const std::string &part, int status)
+{
+	return json{{"part", part}, {"status", status}, {"status_name", status_name(status)}};
+}
+
+} // namespace
+
 int run_show(Backend &backend, const Options &opts, json &out)
 {
 	struct Field {
@@ -15,24 +37,28 @@ int run_show(Backend &backend, const Options &opts, json &out)
 	const Field fields[] = {
 	    {"link-mode", "link", true},
 	    {"flow-control", "flow-control", false},
-	    {"mdix", "auto-mdix", false},
+	    {"mdix", "mdix", false},
 	    {"stp", "stp", false},
 	    {"eee", "eee", false},
 	    {"vlan pvid", "pvid", true},
 	    {"qos port-priority", "priority", true},
 	};
-	json ports = json::object();
+	json ports = json::array();
 	json codes = json::array();
 	std::vector<std::string> lines;
 	bool failed = false;
 	for (const char *port : {"pc", "lan", "cpu"}) {
 		json pj = json::object();
+		pj["port"] = port;
+		json errors = json::array();
 		std::string line = std::string(port) + ":";
 		bool first = true;
 		for (const Field &f : fields) {
+			const Parsed p = parse_words(f.path, {port == std::string("cpu") && !f.cpu ? "pc" : port});
+			for (const std::string &k : out_keys(*p.def))
+				pj[k] = nullptr;
 			if (!f.cpu && std::string(port) == "cpu")
 				continue;
-			const Parsed p = parse_words(f.path, {port});
 			codes.push_back(hex32(p.def->code));
 			if (opts.dry_run)
 				continue;
@@ -40,21 +66,22 @@ int run_show(Backend &backend, const Options &opts, json &out)
 			std::string text;
 			if (r.status != 0) {
 				failed = true;
-				pj[f.path] = json{{"status", r.status}, {"error", status_name(r.status)}};
+				errors.push_back(error_of(f.path, r.status));
 				text = f.label + std::string(" ") + status_name(r.status);
 			} else {
 				for (auto it = r.values.begin(); it != r.values.end(); ++it)
 					pj[it.key()] = it.value();
 				if (std::string(f.path) == "link-mode")
-					text = "link " + value_text(r.values.at("actualmode")) + ", configured " +
-					       value_text(r.values.at("linkmode"));
+					text = "link " + value_text(r.texts.at("link")) + ", configured " +
+					       value_text(r.texts.at("link_mode"));
 				else
-					text = f.label + std::string(" ") + value_text(r.values.begin().value());
+					text = f.label + std::string(" ") + value_text(r.texts.begin().value());
 			}
 			line += (first ? " " : ", ") + text;
 			first = false;
 		}
-		ports[port] = pj;
+		pj["errors"] = errors;
+		ports.push_back(pj);
 		lines.push_back(line);
 	}
 	out["command"] = "show";
@@ -86,15 +113,23 @@ int run_caps(Backend &backend, const Options &opts, json &out)
 		if (opts.dry_run)
 			continue;
 		const Sent r = send(p, backend);
-		const std::string key = p.def->path.substr(5) + (p.values.empty() ? "" : " " + p.values[0].text);
+		std::string key = p.values.empty() ? p.def->path.substr(5) : "gigabit_" + p.values[0].text;
+		for (char &c : key)
+			if (c == '-')
+				c = '_';
+		json part = json::object();
+		for (const std::string &k : out_keys(*p.def))
+			part[k] = nullptr;
+		part["error"] = nullptr;
 		if (r.status != 0) {
 			failed = true;
-			caps[key] = json{{"status", r.status}, {"error", status_name(r.status)}};
+			part["error"] = error_of(p.def->path, r.status);
 			lines.push_back(key + ": " + status_name(r.status));
 		} else {
-			caps[key] = r.values;
+			part.update(r.values);
 			lines.insert(lines.end(), r.lines.begin(), r.lines.end());
 		}
+		caps[key] = part;
 	}
 	out["command"] = "caps";
 	if (opts.dry_run) {

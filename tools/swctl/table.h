@@ -24,7 +24,11 @@ enum class Kind {
 	VidRange, // 10 or 10-20 -> start, end
 	Classes,  // packet class names, comma-separated -> flag word
 	Flag,     // a bare keyword: present 1, absent 0
+	Rate,     // off, or a rate with a unit (1000kbit, 10mbit; a bare number is kbit/s)
 };
+
+// The storm meters count bits, in units of 1 kbit/s, up to this rate.
+constexpr uint32_t kMeterKbitMax = 0x3FFFF8;
 
 struct Choice {
 	const char *name;
@@ -42,6 +46,8 @@ struct Param {
 	uint32_t dflt = 0;                // value when left out
 	const char *help = "";
 	std::vector<uint32_t> masks = {}; // Ports: the only masks allowed (empty: any)
+	const char *refused = nullptr;    // "word: why": a word the module cannot express
+	bool all_front = false;           // Ports: all is pc,lan (the CPU uplink only by name)
 };
 
 // One field of the record: from an argument (part 1: a range's end) or a
@@ -62,7 +68,10 @@ enum class Show {
 	Choice, // by name from the choices, the number otherwise
 	Ports,  // a port selection mask by names
 	Mac,
-	Counters, // the port counter record, every counter by name
+	Counters,  // the port counter record, every counter by name
+	Supported, // 1 supported, 0 not (a boolean)
+	Bits,      // a flag word: the set bits, by the choices' names where given
+	LinkState, // the resolved link mode: link_up, speed, duplex
 };
 
 struct Out {

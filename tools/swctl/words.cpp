@@ -1,6 +1,8 @@
 #include "words.h"
 
 #include <cctype>
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 namespace swctl
@@ -44,6 +46,68 @@ bool to_u64(const std::string &s, uint64_t *v)
 
 } // namespace
 
+std::string quote_word(const std::string &word, size_t kShown)
+{
+	std::string q = "'";
+	for (size_t i = 0; i < word.size() && i < kShown; i++) {
+		const unsigned char c = static_cast<unsigned char>(word[i]);
+		if (c == 0) {
+			q += "\\0";
+		} else if (c < 0x20 || c == 0x7F) {
+			char esc[8];
+			snprintf(esc, sizeof(esc), "\\x%02x", c);
+			q += esc;
+		} else {
+			q += static_cast<char>(c);
+		}
+	}
+	if (word.size() > kShown)
+		return q + "...' (" + std::to_string(word.size()) + " bytes)";
+	return q + "'";
+}
+
+namespace
+{
+
+// Edits (insert, delete, change, swap of neighbours) from a to b.
+size_t edit_distance(const std::string &a, const std::string &b)
+{
+	std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+	for (size_t i = 0; i <= a.size(); i++)
+		d[i][0] = i;
+	for (size_t j = 0; j <= b.size(); j++)
+		d[0][j] = j;
+	for (size_t i = 1; i <= a.size(); i++)
+		for (size_t j = 1; j <= b.size(); j++) {
+			d[i][j] = std::min(
+			    {d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+			if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+				d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+		}
+	return d[a.size()][b.size()];
+}
+
+} // namespace
+
+std::string did_you_mean(const std::string &word, const std::vector<std::string> &choices)
+{
+	if (word.size() > 64)
+		return "";
+	size_t best = SIZE_MAX;
+	std::string pick;
+	for (const std::string &c : choices) {
+		const size_t d = edit_distance(word, c);
+		if (d < best) {
+			best = d;
+			pick = c;
+		}
+	}
+	// A typo: a few edits, and fewer than half the word.
+	if (pick.empty() || best == 0 || best > 3 || best * 2 > std::max(word.size(), pick.size()))
+		return "";
+	return " (did you mean " + quote_word(pick) + "?)";
+}
+
 std::string trim(const std::string &line)
 {
 	const size_t b = line.find_first_not_of(" \t\r\n");
@@ -76,8 +140,8 @@ uint32_t parse_uint(const std::string &word, const std::string &what, uint64_t m
 {
 	uint64_t v = 0;
 	if (!to_u64(word, &v) || v > max)
-		throw UsageError("bad " + what + " '" + word + "': expected a number from 0 to " + std::to_string(max) +
-		                 " (decimal or 0x hex)");
+		throw UsageError("bad " + what + " " + quote_word(word) + ": expected a number from 0 to " +
+		                 std::to_string(max) + " (decimal or 0x hex)");
 	return static_cast<uint32_t>(v);
 }
 
@@ -90,7 +154,8 @@ int32_t parse_s32(const std::string &word, const std::string &what)
 	} else if (to_u64(word, &v) && v <= UINT32_MAX) {
 		return static_cast<int32_t>(static_cast<uint32_t>(v));
 	}
-	throw UsageError("bad " + what + " '" + word + "': expected a 32-bit number (decimal, negative, or 0x hex)");
+	throw UsageError("bad " + what + " " + quote_word(word) +
+	                 ": expected a 32-bit number (decimal, negative, or 0x hex)");
 }
 
 bool parse_byte_token(const std::string &word, Bytes &out)
@@ -127,8 +192,8 @@ Bytes parse_bytes(const std::vector<std::string> &words, size_t first, size_t la
 	Bytes b;
 	for (size_t i = first; i < last && i < words.size(); i++)
 		if (!parse_byte_token(words[i], b))
-			throw UsageError("bad " + what + " '" + words[i] +
-			                 "': expected hex bytes (01 or 01000000) or u8:V, le16:V, le32:V");
+			throw UsageError("bad " + what + " " + quote_word(words[i]) +
+			                 ": expected hex bytes (01 or 01000000) or u8:V, le16:V, le32:V");
 	return b;
 }
 

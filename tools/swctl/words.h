@@ -20,6 +20,12 @@ public:
 	using std::runtime_error::runtime_error;
 };
 
+// A word for a message: in quotes, control bytes escaped (\0, \x01), and
+// cut after 40 bytes with its length, so that a huge word stays readable.
+std::string quote_word(const std::string &word, size_t shown = 40);
+// " (did you mean 'x'?)" for the nearest of `choices` by edit distance when
+// it is close enough to be a likely typo; "" otherwise.
+std::string did_you_mean(const std::string &word, const std::vector<std::string> &choices);
 // The line without leading and trailing blanks.
 std::string trim(const std::string &line);
 // Splits at blanks; '#' outside a word starts a comment.

@@ -4,16 +4,24 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstdio>
+#include <sys/wait.h>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "backend.h"
+#include "table.h"
 #include "pcap_sink.h"
 #include "runner.h"
 
 namespace swctl_test
 {
+
+// Every --sim run of the tests starts from power-on unless a test gives it
+// a state file: a SWCTL_SIM_STATE of the developer's shell is not theirs.
+inline const bool kNoStateFromTheEnvironment = (unsetenv("SWCTL_SIM_STATE"), true);
 
 using swctl::json;
 
@@ -46,6 +54,67 @@ inline SimRun run_sim(const std::string &script, swctl::Options opts = {}, swctl
 			r.lines.push_back(json::parse(l));
 	}
 	return r;
+}
+
+// A word every parameter of its kind accepts.
+inline std::string example_word(const swctl::Param &p)
+{
+	switch (p.kind) {
+	case swctl::Kind::Ports:
+	case swctl::Kind::FrontSet:
+	case swctl::Kind::Port:
+	case swctl::Kind::Front:
+		return p.name == std::string("monitor_port") || p.name == std::string("dst_port_mask") ? "cpu" : "pc";
+	case swctl::Kind::OnOff:
+		return "on";
+	case swctl::Kind::Number:
+		return std::to_string(p.lo);
+	case swctl::Kind::Choice:
+		return p.choices.at(0).name;
+	case swctl::Kind::Mac:
+		return "00:11:22:33:44:55";
+	case swctl::Kind::Vid:
+		return "1";
+	case swctl::Kind::VidRange:
+		return "1-2";
+	case swctl::Kind::Classes:
+		for (const swctl::Choice &c : p.choices)
+			if (c.value & p.hi)
+				return c.name;
+		return "?";
+	case swctl::Kind::Flag:
+		return p.key;
+	case swctl::Kind::Rate:
+		return "1000kbit";
+	}
+	return "?";
+}
+
+struct Exec {
+	int rc;
+	std::string out;
+};
+
+// Runs a shell command line, standard error into the output.
+inline Exec run_shell(const std::string &cmd)
+{
+	FILE *p = popen(cmd.c_str(), "r");
+	Exec e{-1, {}};
+	if (!p)
+		return e;
+	char buf[4096];
+	size_t n;
+	while ((n = fread(buf, 1, sizeof(buf), p)) > 0)
+		e.out.append(buf, n);
+	const int st = pclose(p);
+	e.rc = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+	return e;
+}
+
+// swctl with `args` (shell words), with `env` (NAME=VALUE) before it.
+inline Exec run_swctl(const std::string &args, const std::string &env = "")
+{
+	return run_shell(env + (env.empty() ? "" : " ") + SWCTL_BINARY + " " + args + " 2>&1 </dev/null");
 }
 
 inline SimRun run_json(const std::string &script, swctl::Board board = {})

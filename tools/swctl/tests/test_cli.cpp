@@ -9,6 +9,7 @@
 
 #include "include/uapi/rtl8363nb_ioctl.h"
 #include "swctl_test.h"
+#include "table.h"
 
 namespace swctl_test
 {
@@ -17,26 +18,10 @@ namespace
 
 using ::testing::HasSubstr;
 
-struct Exec {
-	int rc;
-	std::string out;
-};
-
 // Runs swctl with `args` (shell words), standard error into the output.
 Exec swctl(const std::string &args)
 {
-	const std::string cmd = std::string(SWCTL_BINARY) + " " + args + " 2>&1 </dev/null";
-	FILE *p = popen(cmd.c_str(), "r");
-	Exec e{-1, {}};
-	if (!p)
-		return e;
-	char buf[4096];
-	size_t n;
-	while ((n = fread(buf, 1, sizeof(buf), p)) > 0)
-		e.out.append(buf, n);
-	const int st = pclose(p);
-	e.rc = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-	return e;
+	return run_swctl(args);
 }
 
 std::string read_file(const std::string &path)
@@ -94,8 +79,10 @@ TEST(Cli, DeviceTransportWithoutADevice)
 	EXPECT_EQ(e.rc, 0) << e.out;
 	EXPECT_EQ(e.out, "not sent: code 0xC0086705, record 01000000 05000000\n");
 	e = swctl("--device /nonexistent/ctl link-mode pc");
-	EXPECT_EQ(e.rc, 1);
+	EXPECT_EQ(e.rc, 3) << "device unavailable, not a refusal";
 	EXPECT_THAT(e.out, HasSubstr("cannot open /nonexistent/ctl"));
+	EXPECT_THAT(e.out, HasSubstr("module loaded"));
+	EXPECT_THAT(e.out, HasSubstr("--sim"));
 	const std::string env = "SWCTL_DEVICE=/nonexistent/env-ctl " + std::string(SWCTL_BINARY) + " link-mode pc 2>&1";
 	FILE *p = popen(env.c_str(), "r");
 	ASSERT_NE(p, nullptr);
@@ -104,6 +91,80 @@ TEST(Cli, DeviceTransportWithoutADevice)
 	pclose(p);
 	EXPECT_THAT(std::string(buf, n), HasSubstr("cannot open /nonexistent/env-ctl"))
 	    << "the default comes from SWCTL_DEVICE";
+}
+
+std::string temp_file(const std::string &name, const std::string &bytes)
+{
+	const std::string path = ::testing::TempDir() + "swctl-cli-" + name;
+	std::ofstream(path, std::ios::binary) << bytes;
+	return path;
+}
+
+TEST(Cli, UnreadableOrEndlessScriptsAndBadWordsExitWithTwo)
+{
+	const std::string big = temp_file("big", "vlan create " + std::string(60000, '7') + "\n");
+	const std::string nul = temp_file("nul", std::string("link-mode p\0c 100full\n", 22));
+	struct Case {
+		std::string args;
+		const char *says;
+	};
+	const Case cases[] = {
+	    {"--sim -f " + ::testing::TempDir(), "is a directory"},
+	    {"--sim -f /proc/self/mem", "cannot read /proc/self/mem"},
+	    {"--sim -f /dev/zero", "line 1: longer than 65536 bytes"},
+	    {"--sim -f " + big, "'7777777777777777777777777777777777777777...' (60000 bytes)"},
+	    {"--sim -f " + nul, "a NUL byte inside the word 'p\\0c'"},
+	    {"--sim --frob", "unknown option '--frob'"},
+	    {"--sim link-mode pc --frob", "unknown option '--frob'"},
+	    {"--sim -x aging", "unknown option '-x'"},
+	    {"--sim --link-speed 2500 aging", "2500 not in {10,100,1000}"},
+	    {"--sim --swap-port 2 aging", "2 not in {0,1}"},
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.args);
+		const Exec e = swctl(c.args);
+		EXPECT_EQ(e.rc, 2) << e.out;
+		EXPECT_THAT(e.out, HasSubstr(c.says));
+		EXPECT_LT(e.out.size(), 2000u) << "a bad word is not echoed whole";
+	}
+}
+
+TEST(Cli, FaultsThatArmNothingFailTheScript)
+{
+	// A misspelt chip call: refused before anything runs.
+	Exec e = swctl("--sim -f " + temp_file("typo", "fault rtk_vlan_sett 1 -1\nvlan create 10\n"));
+	EXPECT_EQ(e.rc, 2) << e.out;
+	EXPECT_THAT(e.out, HasSubstr("did you mean 'rtk_vlan_set'?"));
+	EXPECT_THAT(e.out, ::testing::Not(HasSubstr("> vlan create")));
+	e = swctl("--sim fault rtk_vlan_set 1 0");
+	EXPECT_EQ(e.rc, 2) << e.out;
+
+	// The seventeenth pending fault does not fit the table.
+	std::string script;
+	for (int i = 1; i <= 17; i++)
+		script += "fault rtk_vlan_set " + std::to_string(100 + i) + " -1\n";
+	const SimRun r = run_json(script + "aging\n");
+	EXPECT_EQ(r.rc, swctl::EXIT_REFUSED);
+	ASSERT_EQ(r.lines.size(), 18u) << "the batch stops at the fault that did not fit";
+	EXPECT_EQ(r.lines[16].at("status"), 0);
+	EXPECT_EQ(r.lines[17].at("status"), -1);
+	EXPECT_THAT(r.err, HasSubstr("line 17: the fault table is full (16 pending faults)"));
+}
+
+TEST(Cli, VersionHelpAndPrettyJson)
+{
+	std::string version = read_file(std::string(SWCTL_SOURCE_DIR) + "/VERSION");
+	version = version.substr(0, version.find('\n'));
+	EXPECT_EQ(swctl("-V").out, "swctl " + version + "\n");
+	EXPECT_EQ(swctl("--version").out, "swctl " + version + "\n");
+	const Exec help = swctl("help");
+	EXPECT_EQ(help.rc, 0);
+	for (const swctl::Topic &t : swctl::command_topics())
+		EXPECT_THAT(help.out, HasSubstr("  " + std::string(t.object))) << t.object;
+	const Exec pretty = swctl("--sim -j -p aging");
+	ASSERT_EQ(pretty.rc, 0) << pretty.out;
+	EXPECT_THAT(pretty.out, HasSubstr("\n  \"command\": \"aging\",\n")) << "indented";
+	EXPECT_EQ(swctl("reset").rc, 2) << "reset is for the simulated switch";
 }
 
 TEST(Cli, ScriptFromStandardInput)
@@ -115,7 +176,8 @@ TEST(Cli, ScriptFromStandardInput)
 
 TEST(Cli, ExamplesRunCleanly)
 {
-	for (const char *name : {"demo", "bring-up", "dot1x", "vlan-separation", "mirroring", "rate-limit"}) {
+	for (const char *name :
+	     {"demo", "bring-up", "dot1x", "vlan-separation", "mirroring", "rate-limit", "forwarding"}) {
 		SCOPED_TRACE(name);
 		const std::string script = read_file(std::string(SWCTL_SOURCE_DIR) + "/examples/" + name + ".swctl");
 		ASSERT_FALSE(script.empty());
@@ -129,6 +191,106 @@ TEST(Cli, ExamplesRunCleanly)
 			}
 		}
 	}
+}
+
+} // namespace
+} // namespace swctl_test
+
+namespace swctl_test
+{
+namespace
+{
+
+// The VM's swctl cases, run here on the simulated switch first, in order on
+// one loaded module as the VM runs them: the same statuses, output and log.
+TEST(Cli, TheVmSwctlCasesHoldOnTheSimulatedSwitch)
+{
+	std::istringstream in(read_file(std::string(SWCTL_SOURCE_DIR) + "/kernel/vmtest/swctl.tsv"));
+	std::string line, script;
+	std::vector<std::vector<std::string>> cases;
+	while (std::getline(in, line)) {
+		if (line.empty() || line[0] == '#')
+			continue;
+		std::vector<std::string> c;
+		std::stringstream cols(line);
+		for (std::string col; std::getline(cols, col, '\t');)
+			c.push_back(col);
+		ASSERT_EQ(c.size(), 4u) << line;
+		cases.push_back(c);
+		script += c[1] + "\n";
+	}
+	swctl::Options o;
+	o.json = o.force = true;
+	const SimRun r = run_sim(script, o);
+	ASSERT_EQ(r.lines.size(), cases.size() + 1) << r.err;
+	for (size_t i = 0; i < cases.size(); i++) {
+		const std::vector<std::string> &c = cases[i];
+		SCOPED_TRACE(c[0]);
+		const json &j = r.lines[i + 1];
+		EXPECT_EQ(j.at("status"), std::stol(c[2])) << j.dump();
+		const std::string want = c[3];
+		const bool in_log = want.rfind("log~", 0) == 0;
+		if (in_log || want.rfind("output~", 0) == 0) {
+			bool found = false;
+			for (const json &o : j.at(in_log ? "log" : "output"))
+				found = found || (in_log ? o.at("text") : o)
+				                         .get<std::string>()
+				                         .find(want.substr(want.find('~') + 1)) != std::string::npos;
+			EXPECT_TRUE(found) << j.dump();
+		} else if (want != "-") {
+			EXPECT_EQ(j.at("record").is_null() ? "null" : j.at("record").get<std::string>(), want);
+		}
+	}
+}
+
+} // namespace
+} // namespace swctl_test
+
+namespace swctl_test
+{
+namespace
+{
+
+// The README's swctl example, run as shown: each "$ " line through a
+// shell (swctl on the PATH, the state file in a scratch place), the other
+// lines the output expected.
+TEST(Cli, TheReadmeExampleRunsAsShown)
+{
+#ifdef SWCTL_TEST_EMULATED
+	GTEST_SKIP() << "the example runs swctl from the PATH, not through the emulator";
+#endif
+	const std::string readme = read_file(std::string(SWCTL_SOURCE_DIR) + "/README.md");
+	const std::string marker = "<!-- the README test runs this block and compares the output -->\n```\n";
+	const size_t at = readme.find(marker);
+	ASSERT_NE(at, std::string::npos);
+	const size_t start = at + marker.size();
+	std::string block = readme.substr(start, readme.find("```", start) - start);
+	const std::string state = ::testing::TempDir() + "swctl-readme.state";
+	for (size_t i; (i = block.find("/tmp/switch.state")) != std::string::npos;)
+		block.replace(i, 17, state);
+	std::remove(state.c_str());
+	std::string script, want;
+	std::istringstream lines(block);
+	for (std::string l; std::getline(lines, l);) {
+		if (l.rfind("$ ", 0) == 0)
+			script += l.substr(2) + " 2>&1\n";
+		else
+			want += l + "\n";
+	}
+	std::string dir = SWCTL_BINARY;
+	dir = dir.substr(0, dir.rfind('/'));
+	const std::string path = ::testing::TempDir() + "swctl-readme.sh";
+	std::ofstream(path) << "export PATH=" << dir << ":$PATH\n" << script;
+	FILE *p = popen(("bash --norc " + path + " </dev/null").c_str(), "r");
+	ASSERT_NE(p, nullptr);
+	std::string got;
+	char buf[4096];
+	for (size_t n; (n = fread(buf, 1, sizeof(buf), p)) > 0;)
+		got.append(buf, n);
+	pclose(p);
+	EXPECT_EQ(got, want);
+	std::remove(path.c_str());
+	std::remove(state.c_str());
 }
 
 } // namespace

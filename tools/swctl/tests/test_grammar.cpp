@@ -14,37 +14,7 @@ namespace
 
 using ::testing::HasSubstr;
 
-// A word every parameter of its kind accepts.
-std::string example_word(const Param &p)
-{
-	switch (p.kind) {
-	case Kind::Ports:
-	case Kind::FrontSet:
-	case Kind::Port:
-	case Kind::Front:
-		return "pc";
-	case Kind::OnOff:
-		return "on";
-	case Kind::Number:
-		return std::to_string(p.lo);
-	case Kind::Choice:
-		return p.choices.at(0).name;
-	case Kind::Mac:
-		return "00:11:22:33:44:55";
-	case Kind::Vid:
-		return "1";
-	case Kind::VidRange:
-		return "1-2";
-	case Kind::Classes:
-		for (const Choice &c : p.choices)
-			if (c.value & p.hi)
-				return c.name;
-		return "?";
-	case Kind::Flag:
-		return p.key;
-	}
-	return "?";
-}
+using swctl_test::example_word;
 
 TEST(Grammar, EveryIndexCodeIsReachableByName)
 {
@@ -84,7 +54,14 @@ TEST(Grammar, RecordsAreEncodedAtTheModulesOffsets)
 	    {"early-init auto-mdix off", 0xC0046700, "00000000"},
 	    {"link-mode pc,lan 100full", 0xC0086705, "0300000005000000"},
 	    {"link-mode cpu", 0xC00C6706, "000400000000000000000000"},
-	    {"link-status all stp-disabled", 0xC0086702, "0304000004000000"},
+	    // all leaves the CPU uplink out where a change could cut the host off.
+	    {"link-status all stp-disabled", 0xC0086702, "0300000004000000"},
+	    {"link-status pc,lan,cpu stp-disabled", 0xC0086702, "0304000004000000"},
+	    {"link-mode all 100full", 0xC0086705, "0300000005000000"},
+	    {"link-mode pc speed 100 duplex half", 0xC0086705, "0100000004000000"},
+	    {"link-mode lan speed 1000", 0xC0086705, "0200000006000000"},
+	    {"link-mode pc speed 10 duplex full autoneg off", 0xC0086705, "0100000003000000"},
+	    {"link-mode pc autoneg on", 0xC0086705, "0100000001000000"},
 	    {"stp lan blocking", 0xC0086736, "0200000001000000"},
 	    {"fdb add 00:11:22:33:44:55 lan vlan 10 type dynamic learning independent", 0xC0186707,
 	     "001122334455000002000000"
@@ -102,7 +79,11 @@ TEST(Grammar, RecordsAreEncodedAtTheModulesOffsets)
 	    {"qos queue-map 7 2", 0xC0046711, "07000200"},
 	    {"qos port-priority lan 4", 0xC008670C, "0200000004000000"},
 	    {"rate-limit multicast all off", 0xC00C6715, "002000000300000000000000"},
-	    {"rate-limit broadcast pc 0x100", 0xC00C6715, "001000000100000000010000"},
+	    {"rate-limit broadcast pc 256", 0xC00C6715, "001000000100000000010000"},
+	    {"rate-limit broadcast pc 256kbit", 0xC00C6715, "001000000100000000010000"},
+	    {"rate-limit broadcast lan 10mbit", 0xC00C6715, "001000000200000010270000"},
+	    {"mdix pc auto", 0xC0086703, "0100000001000000"},
+	    {"mdix pc on", 0xC0086703, "0100000000000000"},
 	    {"mirror set lan cpu", 0xC00C6716, "020000000004000001000000"},
 	    {"mirror off", 0xC00C6716, "000000000004000000000000"},
 	    {"rules on", 0xC004671D, "01000000"},
@@ -146,19 +127,43 @@ TEST(Grammar, BadArgumentsNameTheWordAndWhatIsAllowed)
 		std::vector<const char *> says;
 	};
 	const Case cases[] = {
-	    {"frobnicate", {"unknown command 'frobnicate'", "link-mode"}},
+	    {"frobnicate", {"unknown object 'frobnicate'", "link-mode"}},
 	    {"link-mode pc fast", {"'fast'", "auto, 10half, 10full, 100half, 100full or 1000full"}},
 	    {"link-mode pcc", {"'pcc'", "pc, lan or cpu"}},
 	    {"link-mode pc 100full extra", {"usage: link-mode PORTS"}},
 	    {"link-mode pc,cpu", {"'pc,cpu'", "one port"}},
 	    {"flow-control cpu on", {"'cpu'", "pc, lan, pc,lan or all"}},
 	    {"stp pc,lan", {"'pc,lan'", "one port: pc or lan"}},
-	    {"mdix pc maybe", {"'maybe'", "on or off"}},
+	    {"mdix pc maybe", {"'maybe'", "auto or on"}},
+	    {"mdix pc off", {"cannot set mdix 'off'", "not force MDI"}},
 	    {"qos port-priority pc 8", {"'8'", "from 0 to 7"}},
 	    {"qos init 0", {"'0'", "from 1 to 8"}},
 	    {"aging 65536", {"'65536'"}},
 	    {"rate-limit unicast pc 10", {"'unicast'", "broadcast or multicast"}},
-	    {"rate-limit broadcast pc slow", {"'slow'", "or off"}},
+	    {"rate-limit broadcast pc slow", {"'slow'", "off, or a rate from 1kbit to 4194296kbit"}},
+	    {"rate-limit broadcast pc 4194297", {"'4194297'", "to 4194296kbit"}},
+	    {"rate-limit broadcast pc 5gbit", {"'5gbit'"}},
+	    {"rate-limit broadcast pc 100pps", {"'100pps'", "count bits, not packets"}},
+	    {"rate-limit broadcast pc 0", {"'0'", "off, or"}},
+	    {"link-mode pc speed 1000 duplex half", {"full duplex only"}},
+	    {"link-mode pc autoneg on speed 100", {"autoneg on advertises every speed"}},
+	    {"link-mode pc speed 2500", {"'2500'", "10, 100 or 1000"}},
+	    {"link-mode pc duplex full", {"needs its speed"}},
+	    {"mirror set pc pc", {"must differ"}},
+	    {"rules forward lan lan tagged", {"overlap"}},
+	    {"rules forward-bpdus pc,cpu cpu lldp", {"overlap"}},
+	    {"fdb add 01:00:5e:00:00:01 pc", {"'01:00:5e:00:00:01'", "multicast"}},
+	    {"fdb add 00:00:00:00:00:00 pc", {"zero address"}},
+	    // Object and verb words: prefixes, ambiguity, did-you-mean; and argument words.
+	    {"link-mode pc 100ful", {"'100ful' (did you mean '100full'?)"}},
+	    {"stp lan blockign", {"(did you mean 'blocking'?)"}},
+	    {"flow-control lna on", {"'lna' (did you mean 'lan'?)"}},
+	    {"fdb add 00:11:22:33:44:55 lan vlan 10 typ static", {"unknown word 'typ' (did you mean 'type'?)"}},
+	    {"vlan add 10 pc untaged pc", {"(did you mean 'untagged'?)"}},
+	    {"vlna create 10", {"unknown object 'vlna' (did you mean 'vlan'?)"}},
+	    {"lin pc", {"ambiguous object 'lin': link-status or link-mode"}},
+	    {"vlan craete 10", {"unknown verb 'craete' for vlan (did you mean 'create'?)", "init, mode, create"}},
+	    {"rules d", {"ambiguous verb 'd' for rules: default, dot1x, delete-all or drop"}},
 	    {"vlan create 4096", {"'4096'", "0 to 4095"}},
 	    {"vlan delete every", {"'every'", "or all"}},
 	    {"vlan range 10-5 pc", {"'10-5'", "not below its start"}},
@@ -186,6 +191,21 @@ TEST(Grammar, BadArgumentsNameTheWordAndWhatIsAllowed)
 			for (const char *s : c.says)
 				EXPECT_THAT(e.what(), HasSubstr(s));
 		}
+	}
+}
+
+TEST(Grammar, UnambiguousPrefixesStandForTheirWords)
+{
+	for (const auto &[typed, full] : std::vector<std::pair<std::string, std::string>>{
+	         {"vl cr 10", "vlan create"},
+	         {"link-m pc", "link-mode"},
+	         {"ru def", "rules default"},
+	         {"mir sh", "mirror show"},
+	         {"q remap 3", "qos remap"},
+	         {"caps", "caps"},
+	     }) {
+		SCOPED_TRACE(typed);
+		EXPECT_EQ(parse_command(split_words(typed)).def->path, full);
 	}
 }
 

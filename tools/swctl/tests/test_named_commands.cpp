@@ -32,12 +32,14 @@ TEST(NamedCommands, GettersReadByName)
 	EXPECT_EQ(set.at("code"), "0xC0086705");
 	EXPECT_EQ(set.at("status"), 0);
 	EXPECT_EQ(set.at("record"), "0100000005000000");
-	EXPECT_EQ(set.at("args"), json::parse(R"({"port":1,"linkmode":5})"));
-	EXPECT_FALSE(set.at("log").empty()) << "the setter's trace";
+	EXPECT_EQ(set.at("args"), json::parse(R"({"port":["pc"],"link_mode":"100full"})"));
+	EXPECT_FALSE(set.contains("log")) << "a named command's trace only with --trace";
+	EXPECT_FALSE(set.contains("chip"));
 
 	const json &get = r.lines[2];
 	EXPECT_EQ(get.at("code"), "0xC00C6706");
-	EXPECT_EQ(get.at("values"), json::parse(R"({"linkmode":"100full","actualmode":"up 100full"})"));
+	EXPECT_EQ(get.at("values"),
+	          json::parse(R"({"link_mode":"100full","link_up":true,"speed":100,"duplex":"full","autoneg":false})"));
 	EXPECT_THAT(get.at("output"), ElementsAre("pc: link up 100full, configured 100full"));
 	EXPECT_THAT(r.lines[4].at("output"), ElementsAre("lan: link down"));
 	EXPECT_THAT(r.lines[5].at("output"), ElementsAre("pc: stp forwarding"));
@@ -50,7 +52,13 @@ TEST(NamedCommands, RefusalsByNameExitOne)
 	ASSERT_EQ(r.lines.size(), 2u) << "the batch stops at the refusal";
 	EXPECT_EQ(r.lines[1].at("status"), -22);
 	EXPECT_EQ(r.lines[1].at("status_name"), "EINVAL");
-	EXPECT_FALSE(r.lines[1].contains("values"));
+	EXPECT_EQ(r.lines[1].at("values"), json::object()) << "a setter returns no values";
+	EXPECT_EQ(r.lines[1].at("output"), json::array());
+
+	// A refused getter keeps its keys, each null.
+	r = run_json("unload\nlink-mode pc\n");
+	EXPECT_EQ(r.lines[2].at("values"),
+	          json::parse(R"({"link_mode":null,"link_up":null,"speed":null,"duplex":null,"autoneg":null})"));
 
 	// A chip code passed through is shown in hex.
 	r = run_sim("fault rtk_vlan_set 1 0x00060001\nvlan create 10\n");
@@ -65,7 +73,7 @@ TEST(NamedCommands, RefusalsByNameExitOne)
 	EXPECT_EQ(r.rc, swctl::EXIT_USAGE);
 	EXPECT_THAT(r.text, HasSubstr("refused: EINVAL (-22)"));
 	EXPECT_THAT(r.text, HasSubstr("> aging\n"));
-	EXPECT_THAT(r.err, HasSubstr("line 2: bad linkmode '10'"));
+	EXPECT_THAT(r.err, HasSubstr("line 2: bad link_mode '10'"));
 }
 
 TEST(NamedCommands, BadArgumentsSendNothing)
@@ -97,9 +105,16 @@ TEST(NamedCommands, ShowAndStatsSummariseByName)
 	ASSERT_EQ(r.rc, 0) << r.err;
 	ASSERT_EQ(r.lines.size(), 5u);
 	const json &show = r.lines[1];
-	for (const char *p : {"pc", "lan", "cpu"})
-		EXPECT_TRUE(show.at("ports").contains(p)) << p;
-	EXPECT_EQ(show.at("ports").at("pc").at("actualmode"), "up 1000full");
+	ASSERT_EQ(show.at("ports").size(), 3u);
+	const json &pc_port = show.at("ports")[0];
+	EXPECT_EQ(pc_port.at("port"), "pc");
+	EXPECT_EQ(pc_port.at("link_up"), true);
+	EXPECT_EQ(pc_port.at("speed"), 1000);
+	EXPECT_EQ(pc_port.at("flow_control"), false);
+	EXPECT_EQ(pc_port.at("errors"), json::array());
+	const json &cpu_port = show.at("ports")[2];
+	EXPECT_EQ(cpu_port.at("flow_control"), nullptr) << "the same keys for every port";
+	EXPECT_EQ(cpu_port.size(), pc_port.size());
 	ASSERT_EQ(show.at("output").size(), 3u);
 	EXPECT_THAT(show.at("output")[0].get<std::string>(), HasSubstr("pc: link up 1000full, configured auto"));
 
@@ -107,13 +122,13 @@ TEST(NamedCommands, ShowAndStatsSummariseByName)
 	// counter read at its own offset of the port counter record.
 	const json &lan = r.lines[3].at("values").at("counters");
 	EXPECT_EQ(lan.size(), 33u);
-	EXPECT_EQ(lan.at("ifInOctets"), 26);
-	EXPECT_EQ(lan.at("etherStatsBcastPkts"), 1);
-	EXPECT_EQ(lan.at("ifOutOctets"), 0);
+	EXPECT_EQ(lan.at("if_in_octets"), 26);
+	EXPECT_EQ(lan.at("ether_stats_bcast_pkts"), 1);
+	EXPECT_EQ(lan.at("if_out_octets"), 0);
 	const json &pc = r.lines[4].at("values").at("counters");
-	EXPECT_EQ(pc.at("ifOutOctets"), 26);
-	EXPECT_EQ(pc.at("ifOutBrocastPkts"), 1);
-	EXPECT_EQ(pc.at("outOampduPkts"), 0);
+	EXPECT_EQ(pc.at("if_out_octets"), 26);
+	EXPECT_EQ(pc.at("if_out_brocast_pkts"), 1);
+	EXPECT_EQ(pc.at("out_oampdu_pkts"), 0);
 	EXPECT_THAT(r.lines[3].at("output"), ::testing::Contains("  etherStatsBcastPkts 1"));
 }
 
@@ -171,6 +186,113 @@ TEST(NamedCommands, PcapHoldsEveryFrameBeforeAndAfter)
 	                        "0102030405061112131415160800", "01020304050611121314151688990400000080080800"));
 }
 #endif
+
+} // namespace
+} // namespace swctl_test
+
+namespace swctl_test
+{
+namespace
+{
+
+using ::testing::HasSubstr;
+
+TEST(ReadBack, EveryShowReadsBackWhatWasSet)
+{
+	const SimRun r = run_json("vlan mode dot1q\n"
+	                          "vlan create 100\n"
+	                          "vlan add 100 pc,lan untagged pc\n"
+	                          "vlan pvid pc 100\n"
+	                          "fdb add 00:11:22:33:44:55 lan vlan 100 type static\n"
+	                          "rate-limit broadcast lan 10mbit\n"
+	                          "qos port-priority lan 5\n"
+	                          "rules default\n"
+	                          "vlan show\nfdb show\nrate-limit show\nqos show\ndos show\nstats\nrules show\n");
+	ASSERT_EQ(r.rc, 0) << r.err;
+	ASSERT_EQ(r.lines.size(), 16u);
+	const json &vlan = r.lines[9];
+	EXPECT_EQ(vlan.at("vlan_mode"), "dot1q");
+	EXPECT_EQ(vlan.at("pvids")[0], json::parse(R"({"port":"pc","pvid":100})"));
+	EXPECT_EQ(vlan.at("source"), "module and switch model") << "says where it read";
+	const json v100 = vlan.at("vlans").back();
+	EXPECT_EQ(v100.at("vid"), 100);
+	EXPECT_EQ(v100.at("members"), json::parse(R"(["pc","lan"])"));
+	EXPECT_EQ(v100.at("untagged"), json::parse(R"(["pc"])"));
+
+	const json &fdb = r.lines[10].at("entries");
+	ASSERT_EQ(fdb.size(), 1u);
+	EXPECT_EQ(fdb[0].at("mac"), "00:11:22:33:44:55");
+	EXPECT_EQ(fdb[0].at("port"), "lan");
+	EXPECT_EQ(fdb[0].at("static"), true);
+
+	const json &rate = r.lines[11];
+	EXPECT_THAT(rate.at("output"), ::testing::Contains("lan broadcast: 10mbit")) << "shown back in its unit";
+	EXPECT_THAT(rate.at("output"), ::testing::Contains("pc broadcast: off"));
+
+	EXPECT_EQ(r.lines[12].at("port_priority")[1], json::parse(R"({"port":"lan","priority":5})"));
+	EXPECT_EQ(r.lines[13].at("checks").size(), 6u);
+
+	// One table: a header and a row per counter, columns aligned.
+	const json &stats = r.lines[14].at("output");
+	ASSERT_EQ(stats.size(), 34u);
+	EXPECT_THAT(stats[0].get<std::string>(), ::testing::MatchesRegex("counter +pc +lan +cpu"));
+	for (const json &row : stats)
+		EXPECT_EQ(row.get<std::string>().size(), stats[0].get<std::string>().size());
+
+	EXPECT_THAT(r.lines[15].at("output"), ::testing::Contains("ACL Rule Index: 0")) << "the listing returned";
+}
+
+TEST(ReadBack, TheDeviceSaysWhatItCannotRead)
+{
+	auto dev = swctl::make_device_backend("/dev/null");
+	for (const char *line : {"fdb show", "rate-limit show", "vlan show"}) {
+		SCOPED_TRACE(line);
+		std::ostringstream out, err;
+		swctl::Options o;
+		o.echo = false;
+		swctl::Runner runner(*dev, o, out, err);
+		EXPECT_EQ(runner.run_line(line), swctl::EXIT_REFUSED);
+		EXPECT_THAT(out.str(), HasSubstr("cannot be read on the device"));
+		EXPECT_THAT(out.str(), HasSubstr("--sim"));
+	}
+}
+
+} // namespace
+} // namespace swctl_test
+
+namespace swctl_test
+{
+namespace
+{
+
+using ::testing::HasSubstr;
+
+TEST(Batches, ABadWordAnywhereSendsNothingAndTheFailingLineIsNamed)
+{
+	// Line 3 is misspelt: lines 1 and 2 are not run either.
+	SimRun r = run_json("vlan create 10\nvlan add 10 pc\nvlan craete 11\n");
+	EXPECT_EQ(r.rc, swctl::EXIT_USAGE);
+	ASSERT_EQ(r.lines.size(), 2u) << "the load, then the refusal; nothing else ran";
+	EXPECT_EQ(r.lines[1].at("line_number"), 3);
+	EXPECT_THAT(r.err, HasSubstr("line 3: unknown verb 'craete' for vlan (did you mean 'create'?)"));
+	EXPECT_THAT(r.err, HasSubstr("nothing sent"));
+
+	// --dry-run is the same full check, model lines included.
+	swctl::Options dry;
+	dry.json = dry.dry_run = true;
+	r = run_sim("model link 3 down\nvlan create 10\nmirror set lan lan\n", dry);
+	EXPECT_EQ(r.rc, swctl::EXIT_USAGE);
+	EXPECT_THAT(r.err, HasSubstr("line 3: mirror set lan lan: the mirrored port and the monitor port must differ"));
+	r = run_sim("model link 3 down\nvlan create 10\n", dry);
+	EXPECT_EQ(r.rc, swctl::EXIT_OK) << r.err;
+
+	// A refusal by the module stops the batch there and names the line.
+	r = run_sim("vlan create 10\nlink-mode cpu auto\naging\n");
+	EXPECT_EQ(r.rc, swctl::EXIT_REFUSED);
+	EXPECT_THAT(r.err, HasSubstr("line 2 failed: 'link-mode cpu auto'; the batch stops there"));
+	EXPECT_THAT(r.text, HasSubstr("on CPU is not supported")) << "the module's reason";
+	EXPECT_THAT(r.text, ::testing::Not(HasSubstr("> aging")));
+}
 
 } // namespace
 } // namespace swctl_test

@@ -59,7 +59,7 @@ TEST(ScriptLines, FramesFaultsGlobalsAndModel)
 	EXPECT_EQ(l.function, "rtk_l2_aging_set");
 	EXPECT_EQ(l.nth, 2u);
 	EXPECT_EQ(l.fault_code, 0x60001);
-	EXPECT_EQ(parse_script_line("fault f 1 -5").fault_code, -5);
+	EXPECT_EQ(parse_script_line("fault rtk_vlan_set 1 -5").fault_code, -5);
 	EXPECT_EQ(parse_script_line("fault clear").kind, LineKind::FaultClear);
 
 	l = parse_script_line("set swap_port 1");
@@ -94,7 +94,7 @@ TEST(ScriptLines, FramesFaultsGlobalsAndModel)
 TEST(ScriptLines, RefusalsNameTheBadWord)
 {
 	struct Case {
-		const char *line;
+		std::string line;
 		const char *word; // must appear in the message
 	};
 	const Case cases[] = {
@@ -107,9 +107,16 @@ TEST(ScriptLines, RefusalsNameTheBadWord)
 	    {"ioctl 0x6735 le16:70000", "'le16:70000'"},
 	    {"ioctl 0x6735 le64:1", "'le64:1'"},
 	    {"ioctl 0x6735 01 @bad", "'@bad'"},
-	    {"fault rtk_x 0 1", "'0'"},
-	    {"fault rtk_x 1", "usage"},
-	    {"fault rtk_x 1 abc", "'abc'"},
+	    {"fault rtk_vlan_set 0 1", "'0'"},
+	    {"fault rtk_vlan_set 1", "usage"},
+	    {"fault rtk_vlan_set 1 abc", "'abc'"},
+	    // A fault that would arm nothing: a name no chip call has, code 0.
+	    {"fault rtk_vlan_sett 1 -1", "unknown chip call 'rtk_vlan_sett' (did you mean 'rtk_vlan_set'?)"},
+	    {"fault rtk_switch_init_ 1 -1", "'rtk_switch_init_'"},
+	    {"fault rtk_vlan_set 1 0", "arms nothing"},
+	    {"fault rtk_vlan_set 1 0x0", "arms nothing"},
+	    // A NUL inside a word, and a huge word shown cut short.
+	    {std::string("link-mode p\0c", 13), "a NUL byte inside the word 'p\\0c'"},
 	    {"rx", "usage"},
 	    {"rx 0102 nonlinear", "nonlinear"},
 	    {"rx 0102 cloned", "'cloned'"},

@@ -1,0 +1,777 @@
+// Abuse of the module in a real kernel, for the virtual-machine test.
+//
+//   vm-storm storm SECONDS INDEX MODULE   the storm: for SECONDS, four
+//       processes issue random ioctls (every index code and random ones,
+//       random sizes and bytes, every address kind: null, unmapped,
+//       page-straddling, short, kernel-space) while others inject frames in
+//       every shape, flip swap_port, inject chip faults through the chip
+//       model's `fault` parameter, and unload and reload the module (MODULE,
+//       its .ko) with calls in flight. INDEX is the command index, one row a
+//       line: "CODE IN OUT NAME". Every status must be one the command can
+//       return; afterwards a set-then-get round trip of a few commands holds
+//       and the chip model saw no two chip calls overlap.
+//   vm-storm stall                        a caller whose record lies on a
+//       page whose fault is never served (userfaultfd): another command
+//       gets through meanwhile, and the stalled caller dies on SIGKILL.
+//   vm-storm printk                       the module's log routine calls
+//       printk with interrupts on (a kprobe on vprintk_emit reads the
+//       caller's interrupt flag).
+//
+// Each check prints "ok - NAME" or "not ok - NAME: why"; the storm also
+// prints its figures. Exit status 0 when every check passed.
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <linux/userfaultfd.h>
+#include <map>
+#include <poll.h>
+#include <string>
+#include <sys/ioctl.h>
+#include <sys/mman.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+#include <vector>
+
+#include "fuzz/row_statuses.h"
+#include "include/uapi/rtl8363nb_ioctl.h"
+#include "kernel/standin/frame_inject.h"
+
+namespace
+{
+
+const char CTL_DEVICE[] = "/dev/rtl8363nb_ctl";
+const char FRAME_DEVICE[] = "/dev/" SW_FRAME_DEVICE;
+const char MODULE_NAME[] = "kelto_switch_specific_rtl8363nb";
+const char SWAP_PORT[] = "/sys/module/agn_eth_standin/parameters/swap_port";
+const char FAULT[] = "/sys/module/rtl8363nb_chip_model/parameters/fault";
+const char OVERLAPS[] = "/sys/module/rtl8363nb_chip_model/parameters/overlaps";
+#if defined(__x86_64__)
+const unsigned long KERNEL_ADDRESS = 0xffff888000000000ul;
+#elif defined(__arm__)
+const unsigned long KERNEL_ADDRESS = 0xc0000000ul;
+#else
+const unsigned long KERNEL_ADDRESS = 1ul << (sizeof(long) * 8 - 1); // the top half, kernel space elsewhere
+#endif
+constexpr int32_t ENODEV_STATUS = -19;
+constexpr int32_t CHIP_FAULT = 0x00060001; // what the injected faults return
+
+int g_failed;
+
+void ok(const std::string &name)
+{
+	printf("ok - %s\n", name.c_str());
+	fflush(stdout);
+}
+
+void notok(const std::string &name, const std::string &why)
+{
+	printf("not ok - %s: %s\n", name.c_str(), why.c_str());
+	fflush(stdout);
+	g_failed++;
+}
+
+double now()
+{
+	timespec ts;
+	clock_gettime(CLOCK_MONOTONIC, &ts);
+	return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// xorshift: each process its own sequence.
+struct Rng {
+	uint64_t s;
+	explicit Rng(uint64_t seed) : s(seed * 0x9E3779B97F4A7C15ull + 1)
+	{
+	}
+	uint32_t next()
+	{
+		s ^= s << 13;
+		s ^= s >> 7;
+		s ^= s << 17;
+		return static_cast<uint32_t>(s >> 11);
+	}
+	uint32_t below(uint32_t n)
+	{
+		return n ? next() % n : 0;
+	}
+};
+
+int32_t command(int fd, unsigned long code, unsigned long arg)
+{
+	const long r = ioctl(fd, code, arg);
+	return r < 0 ? -errno : static_cast<int32_t>(r);
+}
+
+bool write_file(const char *path, const std::string &text)
+{
+	const int fd = open(path, O_WRONLY);
+	if (fd < 0)
+		return false;
+	const bool done = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+	close(fd);
+	return done;
+}
+
+std::string read_file(const char *path)
+{
+	char buf[256] = {};
+	const int fd = open(path, O_RDONLY);
+	if (fd < 0)
+		return "";
+	const ssize_t n = read(fd, buf, sizeof(buf) - 1);
+	close(fd);
+	std::string s(buf, n > 0 ? static_cast<size_t>(n) : 0);
+	while (!s.empty() && (s.back() == '\n' || s.back() == ' '))
+		s.pop_back();
+	return s;
+}
+
+// ---- the command index --------------------------------------------------
+struct Row {
+	uint32_t code;
+	uint16_t in, out;
+	std::string name;
+	unsigned set; // fuzz/row_statuses.h
+};
+
+std::vector<Row> read_index(const char *path)
+{
+	std::vector<Row> rows;
+	FILE *f = fopen(path, "r");
+	if (!f)
+		return rows;
+	char line[256];
+	while (fgets(line, sizeof(line), f)) {
+		char *p = line;
+		const unsigned long code = strtoul(p, &p, 10);
+		const unsigned long in = strtoul(p, &p, 10);
+		const unsigned long out = strtoul(p, &p, 10);
+		while (*p == ' ')
+			p++;
+		std::string name(p);
+		while (!name.empty() && (name.back() == '\n' || name.back() == ' '))
+			name.pop_back();
+		if (name.empty())
+			continue;
+		cmd_row r{};
+		r.op = name.c_str();
+		rows.push_back({static_cast<uint32_t>(code), static_cast<uint16_t>(in), static_cast<uint16_t>(out),
+		                name, fuzz::row_statuses(&r)});
+	}
+	fclose(f);
+	return rows;
+}
+
+const Row *row_of(const std::vector<Row> &rows, uint32_t code)
+{
+	for (const Row &r : rows)
+		if (r.code == code)
+			return &r;
+	return nullptr;
+}
+
+// Whether a status is one the command can return during the storm: the
+// row's own, -14 for a bad address, -19 while the module is away, and the
+// injected chip code or the chip's own where the row passes codes on.
+bool storm_status_allowed(const Row *row, int32_t st)
+{
+	if (st == ENODEV_STATUS)
+		return true;
+	if (!row)
+		return st == ST_EOPNOTSUPP;
+	if (st == 0)
+		return true;
+	if (st == ST_EFAULT)
+		return row->in || row->out;
+	if (st == ST_EIO)
+		return row->set & fuzz::S_EIO;
+	if (st == ST_EINVAL)
+		return row->set & fuzz::S_EINVAL;
+	if (st == ST_EPERM_COUNTERS)
+		return row->set & fuzz::S_EPERM;
+	if (st == ST_EOPNOTSUPP)
+		return row->set & fuzz::S_NOSUP;
+	return (row->set & fuzz::S_CHIP) && fuzz::is_chip_code(st);
+}
+
+// ---- figures shared by the processes --------------------------------------
+// 32-bit counters: ARMv5 has atomic operations of that width only.
+constexpr unsigned kStatusSlots = 64;
+struct Shared {
+	volatile int stop;
+	uint32_t calls, bad_statuses, frames, bad_frames, reloads, load_failures, faults, swaps;
+	uint32_t kmsg_records, kmsg_lost, kmsg_reports;
+	char first_report[256];
+	int32_t status[kStatusSlots];
+	uint32_t status_count[kStatusSlots];
+	char first_bad[256];
+};
+Shared *g_shared;
+
+void count_status(int32_t st)
+{
+	for (unsigned i = 0; i < kStatusSlots; i++) {
+		int32_t cur = __atomic_load_n(&g_shared->status[i], __ATOMIC_ACQUIRE);
+		if (g_shared->status_count[i] && cur == st) {
+			__atomic_fetch_add(&g_shared->status_count[i], 1, __ATOMIC_RELAXED);
+			return;
+		}
+		if (!__atomic_load_n(&g_shared->status_count[i], __ATOMIC_ACQUIRE)) {
+			int32_t expected = 0;
+			// Claim the free slot (status 0 stands for "free" until counted).
+			if (__atomic_compare_exchange_n(&g_shared->status[i], &expected, st, false, __ATOMIC_ACQ_REL,
+			                                __ATOMIC_ACQUIRE) ||
+			    expected == st) {
+				__atomic_fetch_add(&g_shared->status_count[i], 1, __ATOMIC_RELEASE);
+				return;
+			}
+		}
+	}
+}
+
+// ---- the storm's processes ---------------------------------------------
+// The caller's memory: a read-write page between two pages mapped nowhere.
+struct Pages {
+	uint8_t *rw;
+	size_t page;
+	Pages()
+	{
+		page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+		auto *base = static_cast<uint8_t *>(
+		    mmap(nullptr, 3 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+		munmap(base, page);
+		munmap(base + 2 * page, page);
+		rw = base + page;
+	}
+	unsigned long unmapped() const
+	{
+		return reinterpret_cast<unsigned long>(rw + page);
+	}
+};
+
+void ioctl_worker(const std::vector<Row> &rows, uint64_t seed)
+{
+	Rng rng(seed);
+	Pages mem;
+	int fd = -1;
+	while (!g_shared->stop) {
+		if (fd < 0)
+			fd = open(CTL_DEVICE, O_RDWR);
+		if (fd < 0) {
+			usleep(1000);
+			continue;
+		}
+		// The code: a row, a random 'g' code with a random size, any value.
+		uint32_t code;
+		const uint32_t pick = rng.below(100);
+		const Row *row = nullptr;
+		if (pick < 75) {
+			row = &rows[rng.below(static_cast<uint32_t>(rows.size()))];
+			code = row->code;
+		} else if (pick < 90) {
+			code = 0xC0000000u | (rng.below(0x120) << 16) | 0x6700 | rng.below(0x60);
+		} else {
+			code = rng.next() ^ (rng.next() << 21);
+		}
+		if (!row)
+			row = row_of(rows, code);
+		const size_t size = row ? (row->in > row->out ? row->in : row->out) : rng.below(300);
+		// The record: random bytes, mostly zero-ish port fields so that
+		// commands get past their checks now and then.
+		for (size_t i = 0; i < mem.page; i += 4) {
+			const uint32_t v = rng.below(4) ? rng.below(0x404) : rng.next();
+			memcpy(mem.rw + i, &v, 4);
+		}
+		unsigned long addr;
+		switch (rng.below(8)) {
+		case 0:
+			addr = 0;
+			break;
+		case 1:
+			addr = mem.unmapped();
+			break;
+		case 2: // the record runs off the end of the page
+			addr = reinterpret_cast<unsigned long>(mem.rw + mem.page - (size > 1 ? size / 2 : 1));
+			break;
+		case 3: // a buffer one byte short, ending at the page's end
+			addr = reinterpret_cast<unsigned long>(mem.rw + mem.page - (size > 0 ? size - 1 : 0));
+			break;
+		case 4:
+			addr = KERNEL_ADDRESS + rng.below(0x10000);
+			break;
+		default: // a whole record at the end of the page
+			addr = reinterpret_cast<unsigned long>(mem.rw + mem.page - size);
+			break;
+		}
+		const int32_t st = command(fd, code, addr);
+		if (st == ENODEV_STATUS)
+			usleep(200); // the module is away: wait for the reload
+		__atomic_fetch_add(&g_shared->calls, 1, __ATOMIC_RELAXED);
+		count_status(st);
+		if (!storm_status_allowed(row, st)) {
+			if (__atomic_fetch_add(&g_shared->bad_statuses, 1, __ATOMIC_RELAXED) == 0)
+				snprintf(g_shared->first_bad, sizeof(g_shared->first_bad),
+				         "%s (0x%08X) returned %d (0x%08x)", row ? row->name.c_str() : "unknown code",
+				         code, st, static_cast<unsigned>(st));
+		}
+	}
+	if (fd >= 0)
+		close(fd);
+}
+
+void frame_worker(uint64_t seed)
+{
+	Rng rng(seed);
+	const int fd = open(FRAME_DEVICE, O_RDWR);
+	if (fd < 0)
+		return;
+	static sw_frame_req req;
+	while (!g_shared->stop) {
+		memset(&req, 0, sizeof(req));
+		req.hook = rng.below(2);
+		req.shape = rng.below(3);
+		req.headroom = rng.below(4) ? rng.below(40) : rng.below(257);
+		req.len = rng.below(4) ? 12 + rng.below(100) : rng.below(SW_FRAME_MAX - SW_FRAME_ROOM + 1);
+		req.headlen = rng.below(req.len + 1);
+		for (uint8_t &b : req.info)
+			b = static_cast<uint8_t>(rng.below(4) ? rng.below(4) : rng.next());
+		for (uint32_t i = 0; i < req.len; i++)
+			req.frame[i] = static_cast<uint8_t>(rng.next());
+		if (req.len >= 20 && rng.below(2)) { // a CPU tag from a front port
+			req.frame[12] = 0x88;
+			req.frame[13] = 0x99;
+			req.frame[14] = 0x04;
+			req.frame[19] = static_cast<uint8_t>(rng.below(2) ? 1 : 3);
+		}
+		const long r = ioctl(fd, SW_FRAME_INJECT, &req);
+		__atomic_fetch_add(&g_shared->frames, 1, __ATOMIC_RELAXED);
+		if (r == 0 && req.result != 0 && req.result != 1 && req.result != ENODEV_STATUS)
+			__atomic_fetch_add(&g_shared->bad_frames, 1, __ATOMIC_RELAXED);
+	}
+	close(fd);
+}
+
+const char *const kFaultFunctions[] = {
+    "rtk_l2_aging_get",
+    "rtk_l2_aging_set",
+    "rtk_port_phyReg_get",
+    "rtk_port_phyStatus_get",
+    "rtk_filter_igrAcl_field_add",
+    "rtk_filter_igrAcl_cfg_add",
+    "rtk_vlan_set",
+    "rtk_vlan_get",
+    "rtk_port_macForceLinkExt_get",
+    "rtk_qos_priMap_get",
+    "rtk_mirror_portBased_get",
+    "rtk_stat_port_getAll",
+    "rtk_cpu_enable_set",
+    "rtk_switch_init",
+    "rtk_port_phyAutoNegoAbility_get",
+    "rtk_vlan_portPvid_get",
+};
+
+void board_worker(uint64_t seed)
+{
+	Rng rng(seed);
+	while (!g_shared->stop) {
+		if (write_file(SWAP_PORT, rng.below(2) ? "1" : "0"))
+			__atomic_fetch_add(&g_shared->swaps, 1, __ATOMIC_RELAXED);
+		if (rng.below(8) == 0) {
+			char line[96];
+			snprintf(line, sizeof(line), "%s %u 0x%x",
+			         kFaultFunctions[rng.below(sizeof(kFaultFunctions) / sizeof(kFaultFunctions[0]))],
+			         1 + rng.below(4), CHIP_FAULT);
+			if (write_file(FAULT, line))
+				__atomic_fetch_add(&g_shared->faults, 1, __ATOMIC_RELAXED);
+		}
+		usleep(500 + rng.below(2000));
+	}
+}
+
+// Every kernel log record written during the storm, read as it comes (the
+// ring may overwrite it later): a report of the kernel fails the storm.
+const char *const kReports[] = {"BUG",
+                                "WARNING",
+                                "Oops",
+                                "general protection",
+                                "blocked for more than",
+                                "stall",
+                                "soft lockup",
+                                "scheduling while atomic",
+                                "Poison overwritten",
+                                "Redzone",
+                                "usercopy",
+                                "Unable to handle"};
+
+void kmsg_worker()
+{
+	const int fd = open("/dev/kmsg", O_RDONLY | O_NONBLOCK);
+	if (fd < 0)
+		return;
+	lseek(fd, 0, SEEK_END);
+	char rec[8192];
+	for (bool last = false;;) {
+		const ssize_t n = read(fd, rec, sizeof(rec) - 1);
+		if (n < 0 && errno == EPIPE) {
+			g_shared->kmsg_lost++;
+			continue;
+		}
+		if (n <= 0) {
+			if (last)
+				break;
+			last = g_shared->stop != 0; // one more pass after the stop
+			usleep(2000);
+			continue;
+		}
+		rec[n] = '\0';
+		g_shared->kmsg_records++;
+		const int level = atoi(rec) & 7; // NOLINT(cert-err34-c): "PRI,SEQ,..." always starts with digits
+		const char *text = strchr(rec, ';');
+		if (level > 4 || !text)
+			continue;
+		for (const char *r : kReports) {
+			if (strstr(text, r)) {
+				if (g_shared->kmsg_reports++ == 0)
+					snprintf(g_shared->first_report, sizeof(g_shared->first_report), "%s",
+					         text + 1);
+				break;
+			}
+		}
+	}
+	close(fd);
+}
+
+bool unload()
+{
+	return syscall(SYS_delete_module, MODULE_NAME, O_NONBLOCK) == 0 || errno == ENOENT;
+}
+
+bool load(const char *path)
+{
+	const int fd = open(path, O_RDONLY | O_CLOEXEC);
+	if (fd < 0)
+		return false;
+	const long r = syscall(SYS_finit_module, fd, "", 0);
+	const int err = errno;
+	close(fd);
+	return r == 0 || err == EEXIST;
+}
+
+void reload_worker(const char *module, uint64_t seed)
+{
+	Rng rng(seed);
+	while (!g_shared->stop) {
+		usleep(100000 + rng.below(300000));
+		if (!unload())
+			continue;
+		usleep(rng.below(20000));
+		__atomic_fetch_add(&g_shared->reloads, 1, __ATOMIC_RELAXED);
+		if (!load(module)) {
+			__atomic_fetch_add(&g_shared->load_failures, 1, __ATOMIC_RELAXED);
+			// The fault that failed it is spent; the next try loads.
+			for (int i = 0; i < 5 && !load(module); i++)
+				usleep(1000);
+		}
+	}
+}
+
+// The round trip after the storm: each setter's value comes back.
+void round_trip()
+{
+	const int fd = open(CTL_DEVICE, O_RDWR);
+	if (fd < 0) {
+		notok("storm: round trip", std::string("cannot open ") + CTL_DEVICE);
+		return;
+	}
+	struct rtl8363nb_age_time_rec age = {301};
+	struct rtl8363nb_age_time_rec age_back = {0};
+	const bool aging = command(fd, RTL8363NB_IOC_SET_AGE_TIMER, reinterpret_cast<unsigned long>(&age)) == 0 &&
+	                   command(fd, RTL8363NB_IOC_GET_AGE_TIMER, reinterpret_cast<unsigned long>(&age_back)) == 0 &&
+	                   age_back.age_time == 301;
+	struct rtl8363nb_pri_to_queue_rec q = {5, 3};
+	struct rtl8363nb_pri_to_queue_rec q_back = {5, 0x7777};
+	const bool queue = command(fd, RTL8363NB_IOC_SET_PRI_TO_QUEUE, reinterpret_cast<unsigned long>(&q)) == 0 &&
+	                   command(fd, RTL8363NB_IOC_GET_PRI_TO_QUEUE, reinterpret_cast<unsigned long>(&q_back)) == 0 &&
+	                   q_back.queue_id == 3;
+	struct rtl8363nb_mirror_rec m = {0x001, 0x400, 1};
+	struct rtl8363nb_mirror_rec m_back = {};
+	const bool mirror = command(fd, RTL8363NB_IOC_SET_PORT_MIRROR, reinterpret_cast<unsigned long>(&m)) == 0 &&
+	                    command(fd, RTL8363NB_IOC_GET_PORT_MIRROR, reinterpret_cast<unsigned long>(&m_back)) == 0 &&
+	                    m_back.mirrored_port == 0x001 && m_back.monitor_port == 0x400 && m_back.mirror_enable == 1;
+	close(fd);
+	if (aging && queue && mirror)
+		ok("storm: set-then-get round trip (aging, queue map, mirror) after the storm");
+	else
+		notok("storm: round trip", std::string(aging ? "" : "aging ") + (queue ? "" : "queue map ") +
+		                               (mirror ? "" : "mirror ") + "did not read back");
+}
+
+int storm(int seconds, const char *index, const char *module)
+{
+	const std::vector<Row> rows = read_index(index);
+	if (rows.empty()) {
+		notok("storm", std::string("no command index in ") + index);
+		return 1;
+	}
+	for (const Row &r : rows)
+		if (r.set == ~0u) {
+			notok("storm", "no status set for " + r.name);
+			return 1;
+		}
+	g_shared = static_cast<Shared *>(
+	    mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+	const std::string overlaps_before = read_file(OVERLAPS);
+	std::vector<pid_t> kids;
+	auto spawn = [&](auto fn) {
+		const pid_t pid = fork();
+		if (pid == 0) {
+			fn();
+			_exit(0);
+		}
+		kids.push_back(pid);
+	};
+	for (int i = 0; i < 4; i++)
+		spawn([&, i] { ioctl_worker(rows, 100 + i); });
+	for (int i = 0; i < 2; i++)
+		spawn([i] { frame_worker(200 + i); });
+	spawn([] { board_worker(300); });
+	spawn([module] { reload_worker(module, 400); });
+	spawn([] { kmsg_worker(); });
+
+	const double start = now();
+	while (now() - start < seconds)
+		sleep(1);
+	g_shared->stop = 1;
+	bool hung = false;
+	for (pid_t pid : kids) {
+		int status = 0;
+		// A process still in the kernel after 30 s is stuck there.
+		double waited = now();
+		while (waitpid(pid, &status, WNOHANG) == 0) {
+			if (now() - waited > 30) {
+				hung = true;
+				break;
+			}
+			usleep(10000);
+		}
+	}
+	if (hung) {
+		notok("storm: every process ended", "a process did not come back from the kernel within 30 s");
+		return 1;
+	}
+	const double secs = now() - start;
+
+	// The module back as it was: loaded, no pending fault, default board.
+	write_file(FAULT, "clear");
+	write_file(SWAP_PORT, "0");
+	if (!load(module)) {
+		notok("storm: load after the storm", "the module does not load");
+		return 1;
+	}
+
+	const Shared &s = *g_shared;
+	std::map<int32_t, uint64_t> statuses;
+	for (unsigned i = 0; i < kStatusSlots; i++)
+		if (s.status_count[i])
+			statuses[s.status[i]] += s.status_count[i];
+	std::string figures;
+	for (const auto &[st, n] : statuses) {
+		char buf[48];
+		snprintf(buf, sizeof(buf), "%s%d: %llu", figures.empty() ? "" : ", ", st,
+		         static_cast<unsigned long long>(n));
+		figures += buf;
+	}
+	printf("vmtest: storm %.0f s: %llu calls (statuses %s), %llu frames, %llu reloads (%llu loads failed at an "
+	       "injected fault), %llu faults injected, %llu swap_port flips\n",
+	       secs, static_cast<unsigned long long>(s.calls), figures.c_str(),
+	       static_cast<unsigned long long>(s.frames), static_cast<unsigned long long>(s.reloads),
+	       static_cast<unsigned long long>(s.load_failures), static_cast<unsigned long long>(s.faults),
+	       static_cast<unsigned long long>(s.swaps));
+	if (s.bad_statuses)
+		notok("storm: every status one the command can return",
+		      std::to_string(s.bad_statuses) + " not, the first: " + s.first_bad);
+	else
+		ok("storm: every status one the command can return (" + std::to_string(s.calls) + " calls)");
+	if (s.bad_frames)
+		notok("storm: every hook result 0, 1 or -19", std::to_string(s.bad_frames) + " frames had another");
+	else
+		ok("storm: every hook result 0, 1 or -19 (" + std::to_string(s.frames) + " frames)");
+	if (s.calls == 0 || s.frames == 0 || s.reloads == 0)
+		notok("storm: all of it ran", "calls, frames or reloads are 0");
+	if (s.kmsg_reports)
+		notok("storm: no kernel report in the log during the storm",
+		      std::to_string(s.kmsg_reports) + ", the first: " + s.first_report);
+	else
+		ok("storm: no kernel report in the log during the storm (" + std::to_string(s.kmsg_records) +
+		   " records read, " + std::to_string(s.kmsg_lost) + " overruns)");
+	const std::string overlaps_after = read_file(OVERLAPS);
+	if (overlaps_before.empty() || overlaps_after != overlaps_before)
+		notok("storm: no two chip calls overlapped",
+		      "the chip model counted " + overlaps_before + " before, " + overlaps_after + " after");
+	else
+		ok("storm: no two chip calls overlapped");
+	round_trip();
+	return g_failed ? 1 : 0;
+}
+
+// ---- a record on a page whose fault is never served ------------------------
+int stall()
+{
+	const long page = sysconf(_SC_PAGESIZE);
+	const pid_t stalled = fork();
+	if (stalled == 0) {
+		const int uffd = static_cast<int>(syscall(SYS_userfaultfd, O_CLOEXEC));
+		if (uffd < 0)
+			_exit(3);
+		uffdio_api api = {};
+		api.api = UFFD_API;
+		if (ioctl(uffd, UFFDIO_API, &api) != 0)
+			_exit(3);
+		void *rec = mmap(nullptr, static_cast<size_t>(page), PROT_READ | PROT_WRITE,
+		                 MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+		uffdio_register reg = {};
+		reg.range.start = reinterpret_cast<unsigned long>(rec);
+		reg.range.len = static_cast<unsigned long>(page);
+		reg.mode = UFFDIO_REGISTER_MODE_MISSING;
+		if (ioctl(uffd, UFFDIO_REGISTER, &reg) != 0)
+			_exit(3);
+		const int fd = open(CTL_DEVICE, O_RDWR);
+		// The copy of the record faults, and the fault is never served.
+		command(fd, RTL8363NB_IOC_SET_AGE_TIMER, reinterpret_cast<unsigned long>(rec));
+		_exit(4);
+	}
+	usleep(500000);
+	int status = 0;
+	if (waitpid(stalled, &status, WNOHANG) != 0) {
+		notok("stall: a caller stalls on its record", WIFEXITED(status) && WEXITSTATUS(status) == 3
+		                                                  ? "userfaultfd is not available"
+		                                                  : "the stalled command returned");
+		return 1;
+	}
+	ok("stall: a caller stalls on its record (userfaultfd page)");
+
+	// Another process's command, waited for 5 s at most.
+	const pid_t other = fork();
+	if (other == 0) {
+		const int fd = open(CTL_DEVICE, O_RDWR);
+		struct rtl8363nb_age_time_rec age = {0};
+		_exit(command(fd, RTL8363NB_IOC_GET_AGE_TIMER, reinterpret_cast<unsigned long>(&age)) == 0 ? 0 : 1);
+	}
+	const double start = now();
+	int other_status = 0;
+	bool through = false;
+	while (now() - start < 5) {
+		if (waitpid(other, &other_status, WNOHANG) == other) {
+			through = WIFEXITED(other_status) && WEXITSTATUS(other_status) == 0;
+			break;
+		}
+		usleep(10000);
+	}
+	if (through)
+		ok("stall: another command gets through meanwhile");
+	else
+		notok("stall: another command gets through meanwhile", "it waited for the stalled caller");
+
+	kill(stalled, SIGKILL);
+	const double killed = now();
+	bool died = false;
+	while (now() - killed < 5) {
+		if (waitpid(stalled, &status, WNOHANG) == stalled) {
+			died = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+			break;
+		}
+		usleep(10000);
+	}
+	if (died)
+		ok("stall: the stalled caller dies on SIGKILL");
+	else
+		notok("stall: the stalled caller dies on SIGKILL", "it is still there 5 s after the signal");
+	if (!through)
+		waitpid(other, &other_status, 0);
+	return g_failed ? 1 : 0;
+}
+
+// ---- printk with interrupts on ----------------------------------------------
+int printk_irqs()
+{
+	const char *tr = "/sys/kernel/tracing";
+	mkdir(tr, 0755);
+	mount("nodev", tr, "tracefs", 0, nullptr);
+#if defined(__x86_64__)
+	const char *probe = "p:swlog vprintk_emit flags=%flags:x64";
+	const unsigned long irq_on_bit = 0x200; // EFLAGS.IF set: interrupts on
+	const bool on_when_set = true;
+#else
+	const char *probe = "p:swlog vprintk_emit flags=%cpsr:x32";
+	const unsigned long irq_on_bit = 0x80; // CPSR.I set: interrupts off
+	const bool on_when_set = false;
+#endif
+	if (!write_file("/sys/kernel/tracing/kprobe_events", probe) ||
+	    !write_file("/sys/kernel/tracing/events/kprobes/swlog/enable", "1")) {
+		ok("printk: interrupts on in the log routine # SKIP no kprobe events in this kernel");
+		return 0;
+	}
+	write_file("/sys/kernel/tracing/trace", "");
+	// A failing command: the operation's line and the dispatcher's.
+	const int fd = open(CTL_DEVICE, O_RDWR);
+	struct rtl8363nb_link_status_rec rec = {0x001, 5};
+	for (int i = 0; i < 5; i++)
+		command(fd, RTL8363NB_IOC_SET_LINK_STATUS, reinterpret_cast<unsigned long>(&rec));
+	close(fd);
+	write_file("/sys/kernel/tracing/events/kprobes/swlog/enable", "0");
+	FILE *f = fopen("/sys/kernel/tracing/trace", "r");
+	unsigned seen = 0, off = 0, traced = 0;
+	char line[512];
+	// The task column: COMM-PID, the name maybe unknown ("<...>").
+	const std::string me = "-" + std::to_string(getpid()) + " ";
+	while (f && fgets(line, sizeof(line), f)) {
+		if (line[0] == '#')
+			continue;
+		traced++;
+		if (!strstr(line, me.c_str()))
+			continue;
+		const char *fl = strstr(line, "flags=0x");
+		if (!fl)
+			continue;
+		const unsigned long flags = strtoul(fl + 6, nullptr, 16);
+		seen++;
+		if (((flags & irq_on_bit) != 0) != on_when_set)
+			off++;
+	}
+	if (f)
+		fclose(f);
+	write_file("/sys/kernel/tracing/kprobe_events", "-:swlog");
+	if (seen == 0)
+		notok("printk: interrupts on in the log routine",
+		      "no printk call of this process was traced (" + std::to_string(traced) + " of others)");
+	else if (off)
+		notok("printk: interrupts on in the log routine",
+		      std::to_string(off) + " of " + std::to_string(seen) + " printk calls with interrupts off");
+	else
+		ok("printk: interrupts on in the log routine (" + std::to_string(seen) + " printk calls)");
+	return g_failed ? 1 : 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+	setvbuf(stdout, nullptr, _IOLBF, 0);
+	const std::string what = argc > 1 ? argv[1] : "";
+	if (what == "storm" && argc == 5)
+		return storm(static_cast<int>(strtol(argv[2], nullptr, 10)), argv[3], argv[4]);
+	if (what == "stall")
+		return stall();
+	if (what == "printk")
+		return printk_irqs();
+	fprintf(stderr, "usage: vm-storm storm SECONDS INDEX MODULE | stall | printk\n");
+	return 2;
+}

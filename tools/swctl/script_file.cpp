@@ -1,0 +1,104 @@
+#include "script_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <istream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "words.h"
+
+namespace swctl
+{
+
+namespace
+{
+
+// Splits bytes into lines as they arrive, refusing what grows without bound.
+class Lines
+{
+public:
+	void feed(const char *p, size_t n)
+	{
+		total_ += n;
+		if (total_ > kMaxScriptBytes)
+			throw UsageError("script larger than " + std::to_string(kMaxScriptBytes) + " bytes");
+		for (size_t i = 0; i < n; i++) {
+			if (p[i] == '\n') {
+				lines_.push_back(std::move(cur_));
+				cur_.clear();
+				continue;
+			}
+			if (cur_.size() == kMaxLineBytes)
+				throw UsageError("line " + std::to_string(lines_.size() + 1) + ": longer than " +
+				                 std::to_string(kMaxLineBytes) + " bytes");
+			cur_ += p[i];
+		}
+	}
+
+	std::vector<std::string> done()
+	{
+		if (!cur_.empty())
+			lines_.push_back(std::move(cur_));
+		return std::move(lines_);
+	}
+
+private:
+	std::vector<std::string> lines_;
+	std::string cur_;
+	size_t total_ = 0;
+};
+
+std::vector<std::string> read_fd(int fd, const std::string &name)
+{
+	struct stat st;
+	if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode))
+		throw UsageError("cannot read " + name + ": it is a directory");
+	Lines lines;
+	char buf[65536];
+	for (;;) {
+		const ssize_t n = read(fd, buf, sizeof(buf));
+		if (n == 0)
+			break;
+		if (n < 0) {
+			if (errno == EINTR)
+				continue;
+			throw UsageError("cannot read " + name + ": " + strerror(errno));
+		}
+		lines.feed(buf, static_cast<size_t>(n));
+	}
+	return lines.done();
+}
+
+} // namespace
+
+std::vector<std::string> read_script_file(const std::string &path)
+{
+	if (path == "-")
+		return read_fd(STDIN_FILENO, "standard input");
+	const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+	if (fd < 0)
+		throw UsageError("cannot read " + path + ": " + strerror(errno));
+	try {
+		std::vector<std::string> lines = read_fd(fd, path);
+		close(fd);
+		return lines;
+	} catch (...) {
+		close(fd);
+		throw;
+	}
+}
+
+std::vector<std::string> read_script_stream(std::istream &in)
+{
+	Lines lines;
+	char buf[65536];
+	while (in) {
+		in.read(buf, sizeof(buf));
+		lines.feed(buf, static_cast<size_t>(in.gcount()));
+	}
+	return lines.done();
+}
+
+} // namespace swctl

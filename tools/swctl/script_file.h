@@ -1,0 +1,25 @@
+// Reading a batch: the whole script is read and split into lines before any
+// line runs, with bounded lines and a bounded whole.
+#pragma once
+
+#include <cstddef>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace swctl
+{
+
+// The longest line a script may have, in bytes without its newline.
+constexpr size_t kMaxLineBytes = 64 * 1024;
+// The largest script, in bytes.
+constexpr size_t kMaxScriptBytes = 64 * 1024 * 1024;
+
+// The lines of the file at `path` ("-": standard input). Throws UsageError
+// for a file that cannot be read (missing, a directory, a read error), a
+// line longer than kMaxLineBytes or a script larger than kMaxScriptBytes.
+std::vector<std::string> read_script_file(const std::string &path);
+// The same for a stream (the tests' scripts).
+std::vector<std::string> read_script_stream(std::istream &in);
+
+} // namespace swctl

@@ -1,0 +1,65 @@
+// Every command's JSON, in each of its shapes (done, refused by the module,
+// refused before sending, dry run, with its trace), written to one file for
+// the schema check (make swctl-schema-test), and each line parsed here.
+#include <gmock/gmock.h>
+
+#include <fstream>
+
+#include "grammar.h"
+#include "swctl_test.h"
+
+namespace swctl_test
+{
+namespace
+{
+
+// The command's words with an example for each positional argument.
+std::string example_line(const swctl::CommandDef &c)
+{
+	std::string line = c.path;
+	for (const swctl::Param &p : c.params)
+		if (!p.key && !p.optional)
+			line += " " + example_word(p);
+	return line;
+}
+
+TEST(SchemaCorpus, EveryCommandInEveryShape)
+{
+	std::ofstream corpus(SWCTL_CORPUS);
+	ASSERT_TRUE(corpus) << SWCTL_CORPUS;
+	unsigned objects = 0;
+	auto keep = [&](const SimRun &r) {
+		for (const json &l : r.lines) {
+			corpus << l.dump() << "\n";
+			objects++;
+		}
+	};
+	swctl::Options forced;
+	forced.json = forced.force = true;
+	swctl::Options traced = forced;
+	traced.trace = true;
+	swctl::Options dry = forced;
+	dry.dry_run = true;
+	for (const swctl::CommandDef &c : swctl::command_table()) {
+		const std::string line = example_line(c);
+		SCOPED_TRACE(line);
+		// Done; refused (no module loaded: every command fails); traced.
+		keep(run_sim(line + "\nunload\n" + line + "\nload\n", forced));
+		keep(run_sim(line + "\n", traced));
+		keep(run_sim(line + "\n", dry));
+	}
+	// What a batch refuses before sending, and every script line.
+	keep(run_sim("vlan create 4096\nfrobnicate\nmirror set pc pc\n", forced));
+	keep(run_sim("ioctl 0x6736\nioctl 0xC0086723 @bad\nfault rtk_vlan_set 1 -1\nfault clear\n"
+	             "rx 0102030405060708090a0b0c\ntx 0100000003000000 ffffffffffff0200000000990806 cloned\n"
+	             "set swap_port 0\nmodel link 3 down\nmodel link 3 up 100 full\nmodel phyreg 1 0 0x1140\n"
+	             "model frame 3 ffffffffffff 020000000099 0806 0001080006040001\nmodel tick 1000\nexplain\n"
+	             "unload\nload\n",
+	             forced));
+	keep(run_sim("ioctl 0x6736\nfault clear\n", dry));
+	corpus.close();
+	EXPECT_GT(objects, 400u);
+}
+
+} // namespace
+} // namespace swctl_test
