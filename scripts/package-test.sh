@@ -42,6 +42,7 @@ KVER=$(dpkg-query -W -f='${Depends}' linux-headers-amd64 | tr ',' '\n' | sed -n 
 [ -n "$KVER" ] && [ -d "/lib/modules/$KVER/build" ] || die "no kernel headers for linux-headers-amd64 ($KVER)"
 
 start=$(date +%s)
+mkdir -p "$OUT"
 # ---- the out-of-tree build: the module alone, modules_install into a root --
 kout=$OUT/kmod
 rm -rf "$OUT/root" "$kout"
