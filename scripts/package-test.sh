@@ -8,8 +8,9 @@
 #     modinfo on the built modules and swctl from its installed path;
 #  3. removes them (as dpkg -r does) and checks that dpkg, /usr/src, /var/lib/dkms and
 #     /lib/modules/RELEASE are as they were before;
-#  4. runs the virtual-machine test once with the DKMS-built switch module
-#     (PACKAGE_TEST_VM=0 leaves this out).
+#  4. runs the virtual-machine test once with the DKMS-built switch module,
+#     the phases that drive the module (PACKAGE_TEST_PHASES; PACKAGE_TEST_VM=0
+#     leaves this out).
 # The packages are removed whatever happens once they are installed.
 set -euo pipefail
 export LC_ALL=C
@@ -208,7 +209,10 @@ flock -u 9
 # ---- the DKMS-built module in the virtual machine ---------------------------
 if [ "${PACKAGE_TEST_VM:-1}" != 0 ]; then
 	case "$dkms_ko" in *.ko) ;; *) die "the DKMS module is compressed ($dkms_ko): the VM packs plain modules" ;; esac
-	VMTEST_MODULE=$dkms_ko kernel/vmtest/run.sh >"$OUT/vmtest.log" 2>&1 ||
+	# The phases that drive the module itself; the timing, stress and storm
+	# phases stay with make vmtest (the same sources, built by the script).
+	VMTEST_MODULE=$dkms_ko VMTEST_PHASES=${PACKAGE_TEST_PHASES:-"modinfo load cases frames swctl failing board reload log"} \
+		kernel/vmtest/run.sh >"$OUT/vmtest.log" 2>&1 ||
 		{ tail -30 "$OUT/vmtest.log"; die "the virtual-machine test fails with the DKMS-built module"; }
 	ok "virtual machine with the DKMS-built module: $(grep -E '^vmtest: [0-9]+ passed' "$OUT/vmtest.log")"
 fi
