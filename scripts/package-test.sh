@@ -192,7 +192,6 @@ dkms_ko=$OUT/dkms-$KVER/$(basename "$ko")
 
 # ---- remove: the machine as it was -------------------------------------------
 remove
-flock -u 9
 for p in "${PKGS[@]}"; do
 	! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -qv 'not-installed' || die "$p is still known to dpkg"
 done
@@ -203,6 +202,8 @@ if ! diff -u "$OUT/state/before" "$OUT/state/after" >"$OUT/state/diff"; then
 	die "the machine is not as it was (dpkg, /usr/src, /var/lib/dkms, /lib/modules/$KVER)"
 fi
 ok "removed: dpkg, /usr/src, /var/lib/dkms and /lib/modules/$KVER as before"
+# Another checkout's package test may go on from here.
+flock -u 9
 
 # ---- the DKMS-built module in the virtual machine ---------------------------
 if [ "${PACKAGE_TEST_VM:-1}" != 0 ]; then
