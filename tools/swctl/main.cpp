@@ -157,7 +157,8 @@ int run(int argc, char **argv)
 	std::vector<std::string> words = app.remaining();
 	take_trailing_flags(words, opts);
 	for (const std::string &w : words)
-		if (looks_like_option(w) && !(words[0] == "help" && (w == "--man" || w == "--completion"))) {
+		if (looks_like_option(w) && !(words[0] == "help" && (w == "--man" || w == "--completion")) &&
+		    !(words[0] == "explain" && w == "--svg")) {
 			std::cerr << "swctl: unknown option " << swctl::quote_word(w)
 			          << " (swctl --help lists the options)\n";
 			return swctl::EXIT_USAGE;
