@@ -58,7 +58,7 @@ const unsigned long KERNEL_ADDRESS = 0xffff888000000000ul;
 #elif defined(__arm__)
 const unsigned long KERNEL_ADDRESS = 0xc0000000ul;
 #else
-#error "no kernel-space test address for this architecture"
+const unsigned long KERNEL_ADDRESS = 1ul << (sizeof(long) * 8 - 1); // the top half, kernel space elsewhere
 #endif
 constexpr int32_t ENODEV_STATUS = -19;
 constexpr int32_t CHIP_FAULT = 0x00060001; // what the injected faults return

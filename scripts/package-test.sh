@@ -30,13 +30,18 @@ ok() {
 	passed=$((passed + 1))
 }
 
-[ "$(id -u)" -eq 0 ] || die "installs packages: run as root"
+# It installs system packages: as root only (CI runs as root).
+if [ "$(id -u)" -ne 0 ]; then
+	say "skipped: it installs packages on this machine, which needs root"
+	exit 0
+fi
 scripts/install-deps.sh build package kernel || die "could not install the packages of scripts/deps.d/package"
 VERSION=$(tr -d ' \n' <VERSION)
 KVER=$(dpkg-query -W -f='${Depends}' linux-headers-amd64 | tr ',' '\n' | sed -n 's/^ *linux-headers-\([^ ]*-amd64\).*/\1/p' | head -1)
 [ -n "$KVER" ] && [ -d "/lib/modules/$KVER/build" ] || die "no kernel headers for linux-headers-amd64 ($KVER)"
 
 start=$(date +%s)
+mkdir -p "$OUT"
 # ---- the out-of-tree build: the module alone, modules_install into a root --
 kout=$OUT/kmod
 rm -rf "$OUT/root" "$kout"
@@ -187,7 +192,6 @@ dkms_ko=$OUT/dkms-$KVER/$(basename "$ko")
 
 # ---- remove: the machine as it was -------------------------------------------
 remove
-flock -u 9
 for p in "${PKGS[@]}"; do
 	! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -qv 'not-installed' || die "$p is still known to dpkg"
 done
@@ -198,6 +202,8 @@ if ! diff -u "$OUT/state/before" "$OUT/state/after" >"$OUT/state/diff"; then
 	die "the machine is not as it was (dpkg, /usr/src, /var/lib/dkms, /lib/modules/$KVER)"
 fi
 ok "removed: dpkg, /usr/src, /var/lib/dkms and /lib/modules/$KVER as before"
+# Another checkout's package test may go on from here.
+flock -u 9
 
 # ---- the DKMS-built module in the virtual machine ---------------------------
 if [ "${PACKAGE_TEST_VM:-1}" != 0 ]; then

@@ -34,16 +34,24 @@ inline Bytes mac_rec(const Mac &mac, uint32_t port_mask, uint16_t vlan_id, uint3
 	return b;
 }
 
-// A record of a 16-bit field at offset 0 followed by 32-bit words at 4, 8.
+// The VLAN records that start with a 16-bit VLAN id and go on with 32-bit
+// words (create, add port, PVID), written as the widest of them: the id and
+// then as many words as given.
 inline Bytes vid_rec(uint16_t vid, std::initializer_list<uint32_t> rest)
 {
-	Bytes b(2, 0);
-	put16(b, 0, vid);
-	size_t off = 4;
-	for (uint32_t w : rest) {
-		put32(b, off, w);
-		off += 4;
-	}
+	static_assert(REC_FIELD(rtl8363nb_vlan_create_rec, learning_mode)::offset ==
+	              REC_FIELD(rtl8363nb_vlan_add_port_rec, member_mask)::offset);
+	static_assert(REC_FIELD(rtl8363nb_vlan_pvid_rec, port_mask)::offset ==
+	              REC_FIELD(rtl8363nb_vlan_add_port_rec, member_mask)::offset);
+	static_assert(REC_FIELD(rtl8363nb_vlan_pvid_rec, pvid)::offset ==
+	              REC_FIELD(rtl8363nb_vlan_add_port_rec, vid)::offset);
+	Bytes b;
+	FIELD_PUT(b, rtl8363nb_vlan_add_port_rec, vid, vid);
+	const uint32_t *w = rest.begin();
+	if (rest.size() > 0)
+		FIELD_PUT(b, rtl8363nb_vlan_add_port_rec, member_mask, w[0]);
+	if (rest.size() > 1)
+		FIELD_PUT(b, rtl8363nb_vlan_add_port_rec, untag_mask, w[1]);
 	return b;
 }
 

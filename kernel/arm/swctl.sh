@@ -27,11 +27,10 @@ fi
 scripts/install-deps.sh arm build || die "could not install the packages of scripts/deps.d/arm"
 
 mkdir -p "$OUT"
-if [ ! -f "$OUT/CMakeCache.txt" ]; then
-	cmake -S . -B "$OUT" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 -DSW_BUILD_BENCH=OFF \
-		-DSW_TEST_LIBPCAP=OFF -DCMAKE_TOOLCHAIN_FILE="$REPO/kernel/arm/toolchain-armel.cmake" >"$OUT/cmake.log" 2>&1 ||
-		{ cat "$OUT/cmake.log"; die "cmake for armel failed"; }
-fi
+# Configured every time, so that an older build folder takes today's options.
+cmake -S . -B "$OUT" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 -DSW_BUILD_BENCH=OFF \
+	-DSW_TEST_LIBPCAP=OFF -DCMAKE_TOOLCHAIN_FILE="$REPO/kernel/arm/toolchain-armel.cmake" >"$OUT/cmake.log" 2>&1 ||
+	{ cat "$OUT/cmake.log"; die "cmake for armel failed"; }
 targets=(swctl)
 [ "$MODE" = test ] && targets+=(swctl_tests)
 cmake --build "$OUT" -j"$JOBS" --target "${targets[@]}" >"$OUT/build.log" 2>&1 ||

@@ -470,7 +470,7 @@ std::string num(double v)
 std::string explain_svg(const json &m)
 {
 	const size_t nc = m.at("classes").size();
-	const double panel_w = 420, top = 60, row_h = 30, body_h = row_h * nc;
+	const double panel_w = 440, top = 60, row_h = 30, body_h = row_h * nc;
 	const double legend_y = top + body_h + 40;
 	const double width = panel_w * 3 + 20, height = legend_y + 20 * ((nc + 2) / 3) + 20;
 	std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -495,7 +495,7 @@ std::string explain_svg(const json &m)
 		     "\" fill=\"#eeeeee\" stroke=\"#333333\"/>\n";
 		s += "<text x=\"" + num(x0 + 30) + "\" y=\"" + num(top + body_h / 2) + "\" text-anchor=\"middle\">" +
 		     from + "</text>\n";
-		const double bx = x0 + panel_w - 90, bh = body_h / 3 - 10;
+		const double bx = x0 + panel_w - 120, bh = body_h / 3 - 10;
 		for (size_t q = 0; q < 3; q++) {
 			const double by = top + q * (body_h / 3) + 5;
 			s += "<rect x=\"" + num(bx) + "\" y=\"" + num(by) + "\" width=\"70\" height=\"" + num(bh) +
@@ -516,10 +516,15 @@ std::string explain_svg(const json &m)
 				     "\" y2=\"" + num(ty) + "\" stroke=\"" + col + "\" stroke-width=\"2\"" +
 				     (e.at("mirror").get<bool>() ? " stroke-dasharray=\"4,3\"" : "") +
 				     " marker-end=\"url(#a" + std::to_string(k) + ")\"/>\n";
-				if (e.at("tagged").get<bool>())
-					s += "<text x=\"" + num(bx - 4) + "\" y=\"" + num(ty - 2) +
-					     "\" text-anchor=\"end\" font-size=\"9\" fill=\"" + col + "\">" +
+				// A tagged copy carries its VLAN id near the arrow's start,
+				// where the arrows of the classes lie apart.
+				if (e.at("tagged").get<bool>()) {
+					const double f = 0.18 + 0.12 * q;
+					const double lx = x0 + 60 + (bx - x0 - 60) * f, ly = y + (ty - y) * f;
+					s += "<text x=\"" + num(lx) + "\" y=\"" + num(ly - 3) +
+					     "\" font-size=\"9\" fill=\"" + col + "\">" +
 					     std::to_string(e.at("vid").get<int>()) + "</text>\n";
+				}
 			}
 			if (c.at("egress").empty() || c.at("dropped").get<bool>()) {
 				const double x = x0 + 100;

@@ -186,6 +186,8 @@ std::string transcript_lines(const json &r, bool verbose)
 		     ": " + r.at("reason").get<std::string>();
 		if (!r.at("rule").is_null())
 			t += " (rule " + std::to_string(r.at("rule").get<int>()) + ")";
+		if (r.value("dropped", false))
+			t += ", dropped";
 		t += "\n";
 		for (const json &e : r.at("egress")) {
 			t += "  -> " + e.value("role", std::string("port")) + " (chip port " +
@@ -308,7 +310,9 @@ int Runner::run_line(const std::string &text)
 		out["line"] = l.text;
 		backend_.mark();
 		const int rc = run_parsed(l, out);
-		if (!opts_.dry_run)
+		// explain changes nothing on the switch: a journal need not hold it
+		// (and a replay must not write its picture again).
+		if (!opts_.dry_run && l.kind != LineKind::Explain)
 			ran_.push_back(l.text);
 		// A named command's JSON carries its log and chip calls only when
 		// asked (--trace, -v); script lines always do.

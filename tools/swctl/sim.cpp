@@ -420,7 +420,7 @@ private:
 			std::ofstream f(l.svg);
 			f << explain_svg(out["explain"]);
 			if (!f)
-				throw std::runtime_error("cannot write " + l.svg);
+				throw UsageError("cannot write the picture to '" + l.svg + "'");
 			out["svg"] = l.svg;
 		}
 	}

@@ -181,7 +181,8 @@ TEST(Cli, ScriptFromStandardInput)
 
 TEST(Cli, ExamplesRunCleanly)
 {
-	for (const char *name : {"demo", "bring-up", "dot1x", "vlan-separation", "mirroring", "rate-limit"}) {
+	for (const char *name :
+	     {"demo", "bring-up", "dot1x", "vlan-separation", "mirroring", "rate-limit", "forwarding"}) {
 		SCOPED_TRACE(name);
 		const std::string script = read_file(std::string(SWCTL_SOURCE_DIR) + "/examples/" + name + ".swctl");
 		ASSERT_FALSE(script.empty());

@@ -15,6 +15,7 @@ using swctl_test::json;
 using swctl_test::run_json;
 using swctl_test::SimRun;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 std::string example(const std::string &name)
 {
@@ -123,6 +124,26 @@ TEST(Explain, WritesAPicture)
 	EXPECT_THAT(s.str(), HasSubstr(">from lan</text>"));
 	EXPECT_THAT(s.str(), HasSubstr("</svg>"));
 	EXPECT_EQ(run_json("explain --png x\n").rc, swctl::EXIT_USAGE);
+	EXPECT_EQ(run_json("explain --svg /nonexistent/dir/x.svg\n").rc, swctl::EXIT_USAGE);
+}
+
+TEST(Explain, FollowsAScriptOnTheCommandLineAndStaysOutOfTheJournal)
+{
+	const std::string dir = testing::TempDir();
+	const std::string state = dir + "explain.state", svg = dir + "explain-cli.svg";
+	std::remove(state.c_str());
+	const swctl_test::Exec e =
+	    swctl_test::run_swctl("--sim --sim-state " + state + " -f " + std::string(SWCTL_SOURCE_DIR) +
+	                          "/examples/dot1x.swctl explain --svg " + svg);
+	EXPECT_EQ(e.rc, 0) << e.out;
+	EXPECT_THAT(e.out, HasSubstr("EAPOL unicast                      lan [rule 1]"));
+	std::ifstream pic(svg);
+	EXPECT_TRUE(pic.good());
+	std::ifstream in(state);
+	std::stringstream journal;
+	journal << in.rdbuf();
+	EXPECT_THAT(journal.str(), HasSubstr("rules dot1x 0 2"));
+	EXPECT_THAT(journal.str(), Not(HasSubstr("explain")));
 }
 
 } // namespace

@@ -64,6 +64,33 @@ TEST(ModelFrame, TickAgesLearnedAddresses)
 	EXPECT_EQ(r.lines[5].at("reason"), "flood");
 }
 
+TEST(ModelFrame, AddressesAreLearnedInTheirVlansDatabase)
+{
+	// Independent learning: a database per VLAN; shared: one for both.
+	const std::string udp =
+	    " 0800 4500002e000000004011f6d4c0a80101c0a80199 c350c351001a0000 " + std::string(36, '0');
+	const auto from_pc = [&](const char *tag) {
+		return "model frame pc ffffffffffff 020000000001 8100 " + std::string(tag) + udp + "\n";
+	};
+	const auto to_pc = [&](const char *tag) {
+		return "model frame lan 020000000001 020000000003 8100 " + std::string(tag) + udp + "\n";
+	};
+	const SimRun r = run_json("early-init\nreset-defaults\nvlan mode dot1q\n"
+	                          "vlan create 100 learning independent\nvlan create 200 learning independent\n"
+	                          "vlan create 300 learning shared\nvlan create 400 learning shared\n"
+	                          "vlan add 100 all\nvlan add 200 all\nvlan add 300 all\nvlan add 400 all\n" +
+	                          from_pc("0064") + to_pc("0064") + to_pc("00c8") + from_pc("012c") + to_pc("0190"));
+	ASSERT_EQ(r.rc, 0) << r.err;
+	const size_t n = r.lines.size();
+	ASSERT_GE(n, 5u);
+	EXPECT_EQ(r.lines[n - 5].at("vid"), 100);
+	EXPECT_TRUE(r.lines[n - 5].at("learned").get<bool>());
+	EXPECT_EQ(r.lines[n - 4].at("reason"), "known") << "VLAN 100";
+	EXPECT_EQ(r.lines[n - 3].at("reason"), "flood") << "VLAN 200 has its own database";
+	EXPECT_EQ(r.lines[n - 1].at("reason"), "known") << "learned in VLAN 300, shared with 400";
+	EXPECT_EQ(r.lines[n - 1].at("egress")[0].at("tagged"), true);
+}
+
 TEST(ModelFrame, BadPortsAndTicksAreRefused)
 {
 	for (const char *line : {"model frame wan 0102", "model tick", "model tick -1", "model tick 1 2"}) {
