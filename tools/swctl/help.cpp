@@ -12,7 +12,7 @@ namespace
 const char *const kUsage =
     "swctl [--device PATH | --sim [--sim-state FILE] [--swap-port N] [--link-speed N] [--rgmii-mode N]\n"
     "      [--pcap FILE]] [-j|--json [-p]] [--dry-run] [--force] [-v] [--trace] [-f FILE | COMMAND]\n"
-    "swctl --sim reset | help [OBJECT] | commands [--json] | -V|--version";
+    "swctl --sim reset | help [OBJECT | --man | --completion] | commands [--json] | -V|--version";
 
 // Commands of one object, in table order.
 std::vector<const CommandDef *> commands_of(const std::string &object)

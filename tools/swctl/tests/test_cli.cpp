@@ -165,6 +165,11 @@ TEST(Cli, VersionHelpAndPrettyJson)
 	ASSERT_EQ(pretty.rc, 0) << pretty.out;
 	EXPECT_THAT(pretty.out, HasSubstr("\n  \"command\": \"aging\",\n")) << "indented";
 	EXPECT_EQ(swctl("reset").rc, 2) << "reset is for the simulated switch";
+	// Words of a command that look like options but are its own.
+	const std::string svg = ::testing::TempDir() + "swctl-cli-explain.svg";
+	EXPECT_EQ(swctl("--sim explain --svg " + svg).rc, 0);
+	EXPECT_EQ(swctl("help --completion").rc, 0);
+	std::remove(svg.c_str());
 }
 
 TEST(Cli, ScriptFromStandardInput)
