@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: LicenseRef-Proprietary
 # make demo: the bring-up on the simulated switch. make test: every test.
 BUILD ?= build
 JOBS ?= $(shell nproc)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // Commands, timed: the dispatcher's own cost beside calling the serving
 // function and the operation directly, the rule listing of a full table, and
 // the no-separation VLAN mode over 4095 VLANs.

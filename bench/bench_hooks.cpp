@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // The CPU tag hooks, timed. A common-path benchmark undoes the hook after
 // each frame so that the same buffer serves every iteration; the undo alone
 // is timed beside it (the *_restore_only rows) to be subtracted. The

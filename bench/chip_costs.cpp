@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // Chip accesses per command: every command of the index, served on a freshly
 // loaded module and switch, once and then again with the same record. Chip
 // calls are counted from the switch model's trace and split into reads

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // Holds the reference hooks (hook_ref.cpp) to the module's: every frame
 // case of the virtual machine's table (kernel/vmtest/frames.tsv: linear,
 // non-linear and cloned buffers, short headroom, both port orders) runs

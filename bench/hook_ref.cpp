@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // The reference the hooks' instruction counts are set against: the least a
 // correct pair of CPU tag hooks has to do, written the plain way a kernel
 // driver would, over the same platform layer. Receive: a pskb_may_pull-style

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LicenseRef-Proprietary */
 // The reference CPU tag hooks (hook_ref.cpp) and the byte-work-only figure
 // (lower_bound.cpp), with the hooks' signatures.
 #pragma once

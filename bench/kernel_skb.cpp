@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // skb_push and skb_pull with the kernel's own semantics, over the kernel's
 // struct sk_buff layout (gen/skb_offsets.h): what the kernel-built hooks
 // call when bench/kobj_count runs them in user space. Built by bench/run.sh

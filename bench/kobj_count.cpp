@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // Runs the kernel-built objects of the CPU tag hooks (core/rx_hook.o and
 // core/tx_hook.o as Kbuild compiles them for the module), of the reference
 // hooks and of the byte-work figure (compiled with the same kernel flags by

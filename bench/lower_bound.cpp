@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // Freestanding: built for user space and, by bench/run.sh, with the
 // kernel's flags.
 #include "lower_bound.h"

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LicenseRef-Proprietary */
 // The byte work alone of a CPU tag hook's common path: the data start moves
 // by the tag length, the 12 address bytes move, and on transmit the 8 tag
 // bytes are written. No checks, no socket buffer calls: no hook can come

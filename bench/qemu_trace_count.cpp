@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // Counts the instructions per call of chosen functions in a qemu user-mode
 // execution trace taken with one instruction per block
 // (qemu-arm -singlestep -d exec,nochain): a call runs from the function's

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: LicenseRef-Proprietary
 # Runs every benchmark and writes the figures into BENCHMARKS.md, between
 # its <!-- BEGIN name --> and <!-- END name --> markers.
 # Usage: bench/run.sh BUILD_DIR [section...]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* The command hook: find the code's row, copy the record in, run the
  * operation, log a failure, copy the results back. Operations run one at a
  * time under the dispatch lock; the copies are made outside it. */

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* The command index: the command codes, their record sizes, their
  * operations and how each is logged. Row n serves command number n.
  *

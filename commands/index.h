@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LicenseRef-Proprietary */
 /* The command index: one row per command code. The dispatcher serves codes
  * from it; the control tool and the tests read it too. */
 #ifndef COMMANDS_INDEX_H

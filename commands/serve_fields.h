@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LicenseRef-Proprietary */
 /* The one serving shape of the command index: the operation's parameters
  * are record fields, in the operation's order. A parameter taken by value
  * gets the field's value; a pointer to an integer gets a copy of the field

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LicenseRef-Proprietary */
 /* The CPU tag on the CPU link: 8 bytes after the 12 address bytes. */
 #ifndef CORE_CPU_TAG_H
 #define CORE_CPU_TAG_H

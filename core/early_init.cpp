@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* The early initialisation: MDI/MDIX of the PC port, the aging time, the
  * rate limit of the CPU port's egress queues and the auto-negotiation
  * abilities of the LAN and PC ports. Stops at the first failure. */

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* Load and unload: bring the switch into service and register the hooks. */
 #include "../include/rtl8363nb_ops.h"
 

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LicenseRef-Proprietary */
 /* Module information, recorded by the kernel build's glue. */
 #ifndef CORE_MODULE_INFO_H
 #define CORE_MODULE_INFO_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* The reset to defaults: empties the rule table, the VLAN set-up and the
  * address table, and returns multicast handling, storm control, shared
  * meters, port VLAN ids, tag modes, VLAN filters, QoS, mirroring and the DoS

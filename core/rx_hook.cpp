@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* Receive hook: strip the CPU tag and report the ingress front port. */
 #include "../include/rtl8363nb_ops.h"
 #include "cpu_tag.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* Transmit hook: insert the CPU tag, naming the destination front ports
  * when the port tag info asks for it. */
 #include "../include/rtl8363nb_ops.h"

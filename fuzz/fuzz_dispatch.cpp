@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // The command hook under fuzzing: a short script of commands, each a code
 // (an index row or any 32-bit value), a caller buffer of the row's size, one
 // short or one longer, or an unmapped address, and a chip failure scheduled

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // The receive and transmit hooks under fuzzing: any frame bytes, any socket
 // buffer shape (headroom, linear part, shared header), failing header
 // expansion or tail pull, any port tag info. Checks what each hook promises

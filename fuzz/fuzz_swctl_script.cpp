@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // swctl's scripts under fuzzing, run on the simulated switch: every line of
 // the input is parsed and, when it parses, run through the runner with JSON
 // output, as `swctl --sim --json --force -f` would. Checks:

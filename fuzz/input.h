@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LicenseRef-Proprietary */
 // A fuzz input read from the front, byte by byte; past its end it reads
 // zeros, so every input is a complete script.
 #pragma once

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LicenseRef-Proprietary */
 // The statuses each command may return, beside the command index: 0 always,
 // -14 for rows that copy a record, and what the operation itself returns
 // (-22 also where it refuses a value out of range before touching anything).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // Writes the seed corpora of the fuzz targets: for the command hook, each row
 // of the command index with a few records (all zero, each port selection, a
 // first chip call failing); for the hooks, tagged and untagged frames in a

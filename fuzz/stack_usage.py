@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: LicenseRef-Proprietary
 """Worst stack use of a call path in the module, from gcc's -fcallgraph-info=su
 files: the root's frame plus the deepest chain of callees. The dispatcher's
 indirect call reaches every serving function (serve_*). Functions outside the

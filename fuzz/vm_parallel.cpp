@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // Several processes issuing commands at once through the control device of
 // the host driver stand-in, for the virtual-machine test. Each process owns
 // one internal priority and maps it to a queue again and again, reading it

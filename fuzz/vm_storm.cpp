@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // Abuse of the module in a real kernel, for the virtual-machine test.
 //
 //   vm-storm storm SECONDS INDEX MODULE   the storm: for SECONDS, four

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 #include "chip_trace.h"
 
 #include <cstdio>

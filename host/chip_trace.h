@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LicenseRef-Proprietary */
 // Records the switch model's chip API calls as JSON objects:
 // {"call": "rtk_...", "args": [...], "result": N}; scalars are numbers and
 // records objects keyed by their field names.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LicenseRef-Proprietary */
 // User-space kernel services and the host Ethernet driver stand-in, with the
 // controls that tests and the simulation use.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // The host Ethernet driver stand-in: the hook registry, the board globals,
 // and the dispatch lock of the kernel services. As in the kernel, removing
 // the hooks waits for the hook calls in flight, and a process waiting for the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // The kernel log in user space: every printk call as (level, text).
 #include <cstdarg>
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // Socket buffers in user space, with the kernel's semantics for what the
 // module uses: headroom, linear and paged data, clones sharing a header,
 // pskb_expand_head and __pskb_pull_tail, and failure on request.

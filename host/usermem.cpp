@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // User memory for the command hook: mapped ranges, and copies that stop at
 // the first unmapped byte and report the bytes not copied.
 #include <algorithm>

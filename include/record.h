@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LicenseRef-Proprietary */
 /* The one accessor of command records: a field of a user-space ABI record
  * (include/uapi/) is read and written by its member name, at the member's
  * offsetof and with the member's width, as little-endian bytes. The buffer

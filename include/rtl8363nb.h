@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LicenseRef-Proprietary */
 /* Shared definitions of the RTL8363NB switch module: port roles, port
  * selection mask bits, chip port mapping, status codes and the logging
  * forms. Every subsystem takes these from here; nothing is redefined. */

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LicenseRef-Proprietary */
 /* Every entry point of the module, with C linkage and its own name: load and
  * unload, the hooks, the operations behind the commands, the idempotent port
  * setters, the rule listing's printing routines and the module-wide

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LicenseRef-Proprietary */
 /* Fixed-width types for the freestanding sources (module and switch model).
  * Built from the compiler's own type macros so that no libc or kernel header
  * is needed; the same definitions hold in user space and in the kernel. */

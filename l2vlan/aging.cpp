@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* The aging time of the address table, in seconds. */
 #include "../include/rtl8363nb_ops.h"
 #include "../platform/chip_api.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* The unicast address table: add one address on one port, delete one
  * address (or flush the addresses of a port, or of a VLAN on a port). */
 #include "../include/rtl8363nb_ops.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* Where unknown IP multicast from the LAN port goes: 0 flooded, 1 to the
  * router ports only, with the CPU port the one static router port. */
 #include "../include/rtl8363nb_ops.h"

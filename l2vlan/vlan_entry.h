@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LicenseRef-Proprietary */
 /* VLAN table entry words as the table-access registers take them, built
  * from port selection masks with the ports mapped after swap_port. */
 #ifndef L2VLAN_VLAN_ENTRY_H

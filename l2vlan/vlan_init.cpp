@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* The VLAN set-up's initial state: VLAN 0 with all three ports as tagged
  * members and PVID 0 everywhere. The VLAN mode is left as it is. */
 #include "../include/rtl8363nb_ops.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* The VLAN mode of the three ports: 0 port-based (no filtering, frames
  * leave in the format they arrived in), 1 802.1Q (filtering on, the VLAN's
  * untagged set decides). */

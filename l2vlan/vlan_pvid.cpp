@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* Port VLAN ids. Ports are treated in the order CPU, PC, LAN; each keeps
  * the priority it had. */
 #include "../include/rtl8363nb_ops.h"

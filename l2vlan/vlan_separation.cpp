@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* VLAN separation modes: VLAN table entries written straight through the
  * table-access registers. The data words go in once; each entry then costs
  * an address and a command write, so no other table access may come

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* VLANs through the chip API's VLAN records: create, delete (one or all)
  * and add ports. Several paths pass the chip's own code up unlogged. */
 #include "../include/rtl8363nb_ops.h"

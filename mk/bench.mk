@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: LicenseRef-Proprietary
 # make bench: every benchmark, figures written into BENCHMARKS.md (timed
 # runs, instruction counts on x86 and the ARMv5 build, chip accesses per
 # command). make bench-smoke: a quick run of each benchmark program, part of

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: LicenseRef-Proprietary
 # The Debian packages and the package test:
 #   make deb            swctl, rtl8363nb-dkms and rtl8363nb-standins-dkms in build-deb/
 #   make package-test   builds them, installs them here, sees DKMS build the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: LicenseRef-Proprietary
 # Hardening: the unit tests under AddressSanitizer and UndefinedBehaviorSanitizer,
 # the concurrency test under ThreadSanitizer, the libFuzzer targets, and
 # static analysis. Each sanitizer has its own build directory.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: LicenseRef-Proprietary
 # The real kernel module and the ARMv5 build:
 #   make kernel-modules  the three modules for the installed Debian kernel headers
 #   make vmtest          boots that kernel in qemu with the modules and runs the cases

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: LicenseRef-Proprietary
 # swctl explain: its SVG picture rendered to PNG by rsvg-convert and checked
 # to be drawn (the tools are installed when missing and possible).
 .PHONY: swctl-explain-test

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: LicenseRef-Proprietary
 # Style and portability of the build.
 #   make compile-matrix  the whole tree compiled (not run) as Debug and Release
 #                        with gcc and as Release with clang; make build is gcc
@@ -5,10 +6,12 @@
 #                        the step. STYLE_CONFIGS="clang-Debug ..." adds others.
 #   make format-check    every C and C++ file git tracks is as clang-format
 #                        writes it (part of make lint)
+#   make spdx-check      every source file git tracks carries its licence
+#                        line (part of make lint)
 STYLE_BUILD ?= $(BUILD)-style
 STYLE_CONFIGS ?= gcc-Debug gcc-Release clang-Release
 
-.PHONY: compile-matrix format-check
+.PHONY: compile-matrix format-check spdx-check
 
 TEST_TARGETS += compile-matrix
 
@@ -28,4 +31,10 @@ format-check: deps
 		[ -z "$$bad" ] || { echo "not formatted (make format):"; echo "$$bad"; exit 1; }
 	@echo "format-check: clean"
 
-lint: format-check
+spdx-check:
+	@bad=$$(git ls-files '*.cpp' '*.h' '*.c' '*.sh' '*.py' '*.mk' '*.cmake' '*Makefile' '*Kbuild' '*CMakeLists.txt' \
+		'debian/rules' 'kernel/dkms/*.conf' | xargs grep -L 'SPDX-License-Identifier:' || true); \
+		[ -z "$$bad" ] || { echo "no SPDX-License-Identifier line:"; echo "$$bad"; exit 1; }
+	@echo "spdx-check: clean"
+
+lint: format-check spdx-check

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: LicenseRef-Proprietary
 # swctl: a capture of the hooks, written by swctl and read back by tshark;
 # every command's JSON checked against the schema; the completion driven
 # through compgen; make install into a scratch root.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* The rule table of the model: 96 entries of eight raw match fields each.
  *
  * A rule record's field list is turned into raw fields when the rule is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* The model's virtual clock: milliseconds since power-on, advanced only by
  * model_clock_advance (swctl's `model tick MS`), never by wall time, so that
  * every result is reproducible from the calls and ticks that led to it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* DoS checks of the model: checks 0 to DOS_CHECK_NUM-1, each on or off;
  * all off at power-on. */
 #include "traffic.h"

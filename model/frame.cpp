@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* The model's frame path: the switch's forwarding pipeline, in the order the
  * switch applies it, each stage reading only state that chip API calls set
  * (and the virtual clock):

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* The unicast address table of the model and its aging time.
  *
  * An entry is keyed by its address and its filtering database: the VLAN id

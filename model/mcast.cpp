@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* Unknown multicast handling of the model: an action per port and kind of
  * multicast, and the static router ports. The model keeps no multicast group
  * table, so every IPv4 multicast frame (destination 01:00:5e:..., EtherType

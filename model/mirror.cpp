@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* Port mirroring of the model: the monitor port, the mirrored receive and
  * transmit port masks, and mirror isolation. The receive (transmit)
  * mirroring switch is on exactly when some port's received (sent) traffic is

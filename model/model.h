@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LicenseRef-Proprietary */
 /* The switch model: implements the chip API over fixed-size state.
  * Freestanding, like the module, so that it also builds as a kernel module.
  *

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* The PHY ports of the model (chip ports 1 and 3): administrative state,
  * abilities, MDI/MDIX, spanning-tree state, EEE, LED force codes, the
  * clause 22 registers and a link partner per port.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* QoS of the model: the number of output queues, the 802.1p remap table,
  * one priority-to-queue table per queue count and the two priority
  * selection tables with their weights.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* Rates of the model: the shared meters, storm control per port and storm
  * group (its meter and whether it is on) and the egress bandwidth control of
  * each port's queues. At power-on every meter is a bit-rate meter at the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* A snapshot of the whole switch state: every family's state block and the
  * virtual clock, one after the other. The trace sink, the fault table and
  * the call count are the embedding program's and stay out of it. */

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* Port counters of the model: one rtk_stat_port_cntr_t per port, counting
  * the frames that pass the frame path (model_stat_count, called once for
  * every frame a port receives and once for every frame a port sends).

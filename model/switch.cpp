@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* Switch-wide state of the model: initialisation, the CPU tag port, CPU
  * tagging, the logical port set, green Ethernet, and the CPU port's forced
  * MAC link. */

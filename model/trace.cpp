@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* Call trace and fault injection of the switch model. */
 #include "model.h"
 

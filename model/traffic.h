@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LicenseRef-Proprietary */
 /* Read-only views of the model's traffic families (QoS, rates, mirroring,
  * DoS, counters) for tests and tools. The chip API offers no getter for
  * some of this state (meters, storm control, egress queue limits). */

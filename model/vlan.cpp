@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* The VLAN function of the model: one table of 4096 entries, reached through
  * rtk_vlan_get/_set and through the table-access registers; PVID and
  * priority, egress tag mode and ingress filter per port; the egress filter;

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LicenseRef-Proprietary */
 /* The switch chip API as the module uses it: every call, with the records
  * the module relies on. The layouts and enumeration values are this
  * platform's own; user space implements them with the switch model (model/),

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LicenseRef-Proprietary */
 /* The host Ethernet driver's interface to switch-specific modules: hook
  * registration, the port tag info exchanged per frame, and board globals. */
 #ifndef PLATFORM_HOST_ETH_H

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LicenseRef-Proprietary */
 /* Kernel services used by the module. Declarations only: user space links
  * host/, the kernel build links kernel/'s glue over the kernel's own. */
 #ifndef PLATFORM_KERNEL_H

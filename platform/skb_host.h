@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LicenseRef-Proprietary */
 /* The socket buffer fields the module reads, as the user-space stand-in
  * (host/skb.cpp) lays them out: its buffer starts with this record. The
  * kernel build reads the same fields at the offsets of the kernel's own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* The last auto-negotiation abilities requested for the PC and LAN ports. */
 #include "../include/rtl8363nb_ops.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* The idempotent ability setters: auto-negotiation abilities (with the
  * memory of the last request per front port) and forced-mode abilities.
  * After a write they read the abilities back and dump seven PHY registers. */

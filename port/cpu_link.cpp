@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* Reading the CPU port's forced MAC link. */
 #include "cpu_link.h"
 

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LicenseRef-Proprietary */
 /* The CPU port's forced MAC link as the link operations read and write it. */
 #ifndef PORT_CPU_LINK_H
 #define PORT_CPU_LINK_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* Energy saving: EEE per front port and the switch-wide green Ethernet mode,
  * passed through to the chip unchanged. */
 #include "../include/rtl8363nb_ops.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* Flow control of the front ports: the FC field of their abilities, written
  * through the auto-negotiation setter while a port auto-negotiates and
  * through the forced-mode setter while its mode is forced. */

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* The LED test: forces the LAN port's LED group 0. */
 #include "../include/rtl8363nb_ops.h"
 

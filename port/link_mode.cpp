@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* Link mode: choose and report the speed and duplex of the PC, LAN and CPU
  * ports. Front ports go through the idempotent ability setters, the CPU port
  * through its forced MAC link. */

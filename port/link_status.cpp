@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* Link status: take the PC, LAN and CPU ports up and down, and report
  * whether their link is up. */
 #include "cpu_link.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* Automatic MDI/MDIX crossover of the front ports. */
 #include "../include/rtl8363nb_ops.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* PHY reset, auto-negotiation restart and the 1000BASE-T test modes: a
  * read-modify-write of one clause 22 register per front port. */
 #include "../include/rtl8363nb_ops.h"

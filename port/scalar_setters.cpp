@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* The idempotent scalar setters: administrative state and MDI/MDIX mode.
  * Read, write only when the request differs, read back; every step traced. */
 #include "setter_trace.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* Shared by the idempotent port setters: the trace lines, the PHY register
  * dump, the element of last_requested_ability for a port, is_ability_equal. */
 #include "setter_trace.h"

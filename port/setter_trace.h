@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LicenseRef-Proprietary */
 /* Trace lines shared by the idempotent port setters: the port banner, the
  * ability records field by field and the PHY register dump. */
 #ifndef PORT_SETTER_TRACE_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* Spanning-tree state of the front ports in instance 0, passed through as
  * the chip's state code. */
 #include "../include/rtl8363nb_ops.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* Discarding a packet class: a redirect to no port. */
 #include "rule_write.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* Redirecting BPDU classes: STP, EAPOL and LLDP frames. */
 #include "rule_write.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* Redirecting or counting frame classes: tagged, untagged, broadcast,
  * multicast and unicast frames. */
 #include "rule_write.h"

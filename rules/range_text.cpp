@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* Range text of a bit mask: "0-3,5", "1,3", "none". */
 #include "../include/rtl8363nb_ops.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* Rule lookup per port. */
 #include "../include/rtl8363nb_ops.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* The rule listing: every rule below the rule counter, read back from the
  * chip and printed at the kernel's default level. */
 #include "../include/rtl8363nb_ops.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* Writing one rule with the chip API's field, rule and action records. */
 #include "rule_write.h"
 

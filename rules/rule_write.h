@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LicenseRef-Proprietary */
 /* Writing one rule: the field records, care tag, active ports and actions
  * of a rule, filled and handed to the chip API at the rule counter. */
 #ifndef RULES_RULE_WRITE_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* Emptying the rule table: init, delete all. Both set the counter to 0
  * only once the chip has emptied the table. */
 #include "../include/rtl8363nb_ops.h"

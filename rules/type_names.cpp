@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* Names of the raw field types of the rule table. */
 #include "../include/rtl8363nb_ops.h"
 

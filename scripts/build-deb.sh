@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: LicenseRef-Proprietary
 # Builds the Debian packages with the Debian tools, from a copy of the source
 # tree (so that the build leaves the checkout clean and its results land in
 # one folder):

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: LicenseRef-Proprietary
 # Writes the DKMS source tree of the switch module or of its stand-ins:
 # DEST/NAME-VERSION/ with the sources that kernel/Makefile builds from, laid
 # out as in the repository, and its dkms.conf (kernel/dkms/NAME.conf with

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: LicenseRef-Proprietary
 # Installs the Debian packages that the build and the tests need, when they
 # are missing: with apt-get as root, otherwise it names them and stops.
 # Usage: install-deps.sh [build|kernel|arm|fuzz|all]...

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: LicenseRef-Proprietary
 # The package test (make package-test, part of make test; as root):
 #  0. builds the module out of tree and installs it into a root folder;
 #  1. builds the three Debian packages (scripts/build-deb.sh) and runs lintian

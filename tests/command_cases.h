@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LicenseRef-Proprietary */
 // Representative records of every command, several where a command has
 // distinct paths, each with the commands that set up its state and how a
 // chip failure turns into its status. The fault sweep runs them; the fuzz

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LicenseRef-Proprietary */
 // Test fixture: the module loaded on the simulated switch, with the kernel
 // log, the chip call trace and user memory at hand.
 #pragma once

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LicenseRef-Proprietary */
 // Helpers of the layer-2 and VLAN tests: command records, and direct looks
 // into the switch model's tables (made after the assertions on the trace).
 #pragma once

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LicenseRef-Proprietary */
 // Little-endian record bytes for tests, the fuzz seeds and the fault sweep:
 // builders and readers at byte offsets, as the command records are laid out.
 #pragma once

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LicenseRef-Proprietary */
 // Helpers for the packet rule tests: frames through the switch model, and a
 // one-line summary of each rule the table holds.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // Commands from several threads at once, with frames going through both
 // hooks at the same time. Commands reach the module one at a time through the
 // dispatch lock; the hooks share nothing with them but swap_port. Built with

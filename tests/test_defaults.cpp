@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // The early initialisation and the reset to defaults: their exact order,
 // swap_port, a failure part-way (what stays changed), and the module-wide
 // variables afterwards. Also: every code of the index is served.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // The dispatcher's serving rules, exercised through codes that need no chip.
 #include "commands/index.h"
 #include "harness.h"

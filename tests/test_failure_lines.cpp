@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // Failure lines: a command meets a failing chip call and stops there with its
 // status, its own lines and the dispatcher's line, and no error line before
 // them; the caller's record goes back as sent. One row a case: the command,

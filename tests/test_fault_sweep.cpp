@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // Every command against every chip failure it can meet. Each case is run once
 // on a freshly loaded module to learn its chip calls; then, for every k and
 // two failure codes, the k-th call is made to fail and the command must stop

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // The CPU tag hooks on every row of the tag tables and their failure paths.
 #include "harness.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // The hooks at every alignment of the frame start: the byte moves take a
 // different route for an odd start on targets without unaligned word access
 // (the ARMv5 build), and every route must give the same frames.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // The unicast address table and the aging time through their commands.
 #include "l2vlan_helpers.h"
 

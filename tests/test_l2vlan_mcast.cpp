@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // Unknown IP multicast from the LAN port: flooded or sent to the router
 // ports, with the CPU port the one static router port.
 #include "l2vlan_helpers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // The VLAN separation modes: raw writes to the VLAN table-access registers,
 // their log lines, and the entries they leave in the VLAN table.
 #include "l2vlan_helpers.h"

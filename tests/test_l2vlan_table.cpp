@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // The VLAN table, the VLAN mode and the port VLAN ids through the chip
 // API's VLAN calls, and the VLAN stages of the model's frame path.
 #include "l2vlan_helpers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // Load and unload: the four chip steps, each failing in turn, the board
 // globals' effect on the forced CPU link, and unload's two steps.
 #include "harness.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // The model's fault table: a fault that could never fire is refused, and so
 // is one past the table's end.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // The switch model's forwarding pipeline, configured through the module's
 // own commands: spanning-tree states, link and administrative state,
 // learning and lookup, aging on the virtual clock, storm control, counters.

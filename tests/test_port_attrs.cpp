@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // Flow control on auto-negotiating and forced ports, MDI/MDIX crossover and
 // spanning-tree state of the front ports.
 #include "harness.h"

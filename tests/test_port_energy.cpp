@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // EEE per front port (masks, the CPU port's refusal, mask 3 reporting the
 // LAN port) and the switch-wide green Ethernet mode.
 #include "harness.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // Link status and link mode: the tables for the PC, LAN and CPU ports, the
 // CPU port's refusals, the order of reads and writes, and the masks and
 // values that are refused before any chip access.

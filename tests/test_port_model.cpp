@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // The switch model's PHY ports: the power-on state, link resolution against
 // the partner, forcing a mode and returning to auto-negotiation, and the
 // registers that stay consistent with the abilities.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // PHY reset, auto-negotiation restart, 1000BASE-T test modes and the LED
 // test: the register arithmetic, the masks and the failure lines.
 #include "harness.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // The idempotent port setters: NOP paths, the write path's full trace, the
 // memory of the last auto-negotiation request and its exception, failures
 // after the write, role labels by swap_port.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // The rule builders: the rules each class selection writes, the refusals,
 // failures part-way through a call, and what the rules do to frames.
 #include "rules_fixture.h"

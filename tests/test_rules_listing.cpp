@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // The rule listing: range text, field type names, the action block and the
 // whole listing of a known table, byte for byte.
 #include "rules_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // The switch model's rule table: entries per rule, the table's bounds, field
 // lists it will not follow forever, and lookup per port.
 #include "rules_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // The rule sets as frame behaviour, their refusals and failures, rule
 // lookup per port and deleting all rules.
 #include "rules_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // DoS checks (type translation, refusals, chip failures) and the port
 // counter command (size check, port choice, the chip's code, counting).
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // Port mirroring and mirror isolation: what set writes, get's search order
 // and its "not set" path, port codes, and every failure line.
 #include "harness.h"

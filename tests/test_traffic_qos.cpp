@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // QoS: initialisation, port priorities, 802.1p remapping and the module's
 // priority-to-queue table.
 #include "harness.h"

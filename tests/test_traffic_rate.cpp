@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // Ingress rate limits through storm control: call sequences per class and
 // port, rate 0, refusals and the failure line of every call.
 #include "harness.h"

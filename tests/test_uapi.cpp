@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // The command codes equal the kernel's own ioctl encoding, and the index's
 // sizes equal the codes' size fields.
 #include <linux/ioctl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // The virtual machine's case tables (kernel/vmtest/cases/*.tsv), run here on
 // the simulated switch, so that every table stays true to the module between
 // VM runs. Each table runs on a freshly loaded module; the port table also

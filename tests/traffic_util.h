@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LicenseRef-Proprietary */
 // Helpers of the traffic and default-settings tests: chip calls as compact
 // text, log pieces with their levels.
 #pragma once

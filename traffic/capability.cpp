@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* Capability queries: fixed answers of this switch; no chip access. */
 #include "../include/rtl8363nb_ops.h"
 

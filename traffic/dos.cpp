@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* DoS checks, named by the user's DoS type and translated into the chip's
  * own check number. */
 #include "../include/rtl8363nb_ops.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* Port-based mirroring and mirror isolation. */
 #include "../include/rtl8363nb_ops.h"
 

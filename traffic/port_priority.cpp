@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* Port-based priority. The chip keeps it beside the port VLAN id, so each
  * write re-writes the PVID it read. */
 #include "../include/rtl8363nb_ops.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* 802.1p priority to internal priority remapping. */
 #include "../include/rtl8363nb_ops.h"
 

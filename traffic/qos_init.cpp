@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* QoS initialisation and the default 802.1p remapping. */
 #include "../include/rtl8363nb_ops.h"
 

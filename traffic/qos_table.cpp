@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* The priority-to-queue table handed to the chip for eight queues. */
 #include "../include/rtl8363nb_ops.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* Internal priority to output queue mapping. The module's own table
  * pri2qid is what the set writes and what the get reports; the chip's table
  * is only read to check that the chip answers. */

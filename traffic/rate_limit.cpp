@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* Ingress rate limits of broadcast or multicast on the front ports, through
  * storm control: each port and class has its own shared meter. */
 #include "../include/rtl8363nb_ops.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 /* The full counter record of one port, handed on as the chip gives it. */
 #include "../include/rtl8363nb_ops.h"
 

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LicenseRef-Proprietary */
 /* User-space ABI of the RTL8363NB switch module: command codes and records.
  *
  * Commands reach the module through the host Ethernet driver's control path

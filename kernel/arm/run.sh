@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: LicenseRef-Proprietary
 # The ARMv5 build, part of `make test`:
 #  0. the three kernel modules built for Debian's ARMv5 kernel (armel,
 #     "marvell": ARMv5TE, p2v8) with the host's kbuild tools and the cross

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: LicenseRef-Proprietary
 # swctl for the device: a static armel build (ARMv5, no shared libraries,
 # so it runs on the device's root file system and in the ARM test machine),
 # with everything: --device, --sim and its pcapng capture.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: LicenseRef-Proprietary
 # Cross build for ARMv5 (Debian armel): the user-space test suite, run under
 # qemu user emulation. ARM mode, no unaligned access, position-dependent;
 # the notes on an argument passing change of GCC 7.1 (-Wpsabi) are silenced.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LicenseRef-Proprietary */
 /* C glue beside the kernel headers: the platform headers' fixed-width types
  * are the kernel's own (u8, u16, u32 are the same types; u64 differs only in
  * spelling on 64-bit targets), so the freestanding definitions stay out. */

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LicenseRef-Proprietary */
 /* The struct sk_buff offsets and sizes that the module's socket buffer
  * accessors (platform/kernel.h) read, for the kernel being built for.
  * Compiled to assembly with the kernel's headers and flags; Kbuild turns

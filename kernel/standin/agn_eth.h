@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LicenseRef-Proprietary */
 /* Inside the host Ethernet driver stand-in: the hooks as registered, called
  * under the hook lock so that removing them waits for calls in flight. */
 #ifndef KERNEL_STANDIN_AGN_ETH_H

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LicenseRef-Proprietary */
 /* The frame injector's timed loop: frames per second through the
  * registered receive or transmit hook on real socket buffers, and through
  * the same loop with no hook, for the ratio of the two. One ioctl on

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LicenseRef-Proprietary */
 /* The frame injector of the host Ethernet driver stand-in: one ioctl on
  * /dev/rtl8363nb_frames hands a frame to the registered receive or transmit
  * hook as a real socket buffer of the shape asked for and returns the

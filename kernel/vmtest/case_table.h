@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LicenseRef-Proprietary */
 // The command case tables (kernel/vmtest/cases/*.tsv), read once for both of
 // their runners: the VM runner against the real module and the unit tests on
 // the simulated switch. cases/README.md describes the format.

@@ -1,4 +1,5 @@
 #!/bin/busybox sh
+# SPDX-License-Identifier: LicenseRef-Proprietary
 # PID 1 of the test machine: loads the modules, runs the cases, checks the
 # kernel log, unloads and reloads, and powers off. Every check prints
 # "ok - NAME" or "not ok - NAME: why" on the console; "vmtest: done" ends a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: LicenseRef-Proprietary
 # The virtual-machine test: builds the switch module and its stand-ins for
 # a stock Debian kernel, packs them with the runner, swctl, the cases and
 # busybox into an initramfs, boots that kernel in qemu and reads the results

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // The virtual-machine test's runner: drives the switch module through the
 // host driver stand-in's devices and checks statuses, records, frames and
 // the kernel log. Static, so that it runs in the test's initramfs.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LicenseRef-Proprietary */
 // Where commands go: the module on the simulated switch (in this process)
 // or the host driver's control device (the module in a kernel).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // The bash completion of swctl, generated from the command table: objects,
 // verbs, and for each command the words its arguments take.
 #include <map>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // The device transport: ioctl(fd, code, record) on the host driver's
 // control device, which hands each command to the module's command hook.
 #include <cctype>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // swctl explain: representative frames of each class through the switch
 // model, from each port, with the switch's state put back after each one.
 #include "explain.h"

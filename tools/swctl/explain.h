@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LicenseRef-Proprietary */
 // swctl explain: where frames go on the simulated switch as it is now
 // configured. For each ingress port (pc, lan, cpu) and each frame class a
 // representative frame is sent through the switch model's pipeline; the

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LicenseRef-Proprietary */
 // The named commands of the table: finding a command from its words,
 // checking and encoding its arguments, and reading the record that comes
 // back. Also the commands that ask several getters (show, caps).

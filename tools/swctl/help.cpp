@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // Help text and the manual page, both from the command table.
 #include <set>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 #include "index_json.h"
 
 #include "commands/index.h"

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LicenseRef-Proprietary */
 // The module's command index as data: code, number, name, record sizes and
 // whether the dispatcher traces the call.
 #pragma once

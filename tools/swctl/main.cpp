@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // swctl: the control tool of the rtl8363nb switch module, on the device
 // (--device) or on the simulated switch in this process (--sim).
 #include <CLI/CLI.hpp>

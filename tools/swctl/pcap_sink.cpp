@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 #include "pcap_sink.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LicenseRef-Proprietary */
 // Frames seen by the simulation into a pcapng file, readable by tshark and
 // Wireshark: one interface for each hook direction and one for each chip
 // port, so that a capture shows where each frame was seen.

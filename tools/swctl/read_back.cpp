@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // The show forms of tables: VLANs, addresses, rate limits, DoS checks, QoS,
 // every port's counters, and the rule listing. What the module has a
 // command for is asked through it; what it has none for is read from the

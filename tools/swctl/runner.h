@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LicenseRef-Proprietary */
 // Runs lines (script lines and named commands) on a backend and prints each
 // result: one JSON object per line with --json, a transcript otherwise.
 #pragma once

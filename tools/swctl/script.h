@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LicenseRef-Proprietary */
 // The script lines of the simulation: the machine interface that tests and
 // scripts drive the module with (raw commands, faults, frames, board
 // globals, load and unload, the switch model's set-up).

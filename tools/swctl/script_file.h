@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LicenseRef-Proprietary */
 // Reading a batch: the whole script is read and split into lines before any
 // line runs, with bounded lines and a bounded whole.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // The simulation transport: the module, the switch model and the host
 // platform in this process. Every line's printk calls and chip calls are
 // collected for its result.

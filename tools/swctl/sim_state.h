@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LicenseRef-Proprietary */
 // A simulated switch that persists between runs: the state file is a
 // journal of the lines run since power-on (and the board it was powered on
 // with), replayed at start with its output discarded. The model has no wall

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // Commands that ask several getters: show (every port) and caps (every
 // capability query).
 #include "grammar.h"

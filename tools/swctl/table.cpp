@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // The named commands. Codes and record sizes come from the module's
 // user-space header; offsets are those of its record structures.
 #include "table.h"

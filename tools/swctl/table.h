@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LicenseRef-Proprietary */
 // The table of named commands: for each, its words, its arguments, how they
 // are encoded into the command record, and how the record that comes back
 // reads. Help text, the manual page and the index test all come from it.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LicenseRef-Proprietary */
 // Words of a command line or script line: splitting, numbers, byte tokens
 // and hex text. A word that does not parse raises UsageError, whose message
 // names the word and what is allowed there.

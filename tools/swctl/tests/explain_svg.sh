@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: LicenseRef-Proprietary
 # Draws the explain picture of the 802.1X example with swctl, renders it to
 # PNG with rsvg-convert (which refuses an invalid SVG) and checks that the
 # picture is drawn: many pixels not of the background, in several colours.

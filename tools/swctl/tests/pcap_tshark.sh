@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: LicenseRef-Proprietary
 # Writes frames through both hooks to a capture with swctl --pcap and reads
 # it back with tshark: four packets, each hook's frame before and after.
 set -eu

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: LicenseRef-Proprietary
 # A pcapng capture written by swctl: each frame on the interface of the hook
 # or chip port where it was seen, with its direction and the virtual clock's
 # time; and every example's frames decode in tshark without a malformed

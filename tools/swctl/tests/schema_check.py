@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: LicenseRef-Proprietary
 """Validates every line of a JSON Lines file against swctl's schema."""
 import json
 import sys

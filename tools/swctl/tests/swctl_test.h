@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LicenseRef-Proprietary */
 // Helpers for the tests of swctl: run lines on the simulated switch and
 // read back the JSON Lines or the transcript.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // The swctl binary as scripts call it: exit statuses, the command index and
 // the example scripts.
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // The bash completion, generated from the command table, driven as bash
 // drives it: COMP_WORDS and COMP_CWORD set, the function called, COMPREPLY
 // read back (compgen does the matching).

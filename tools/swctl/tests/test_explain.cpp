@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // swctl explain: the matrix of where frames go, computed through the switch
 // model after a configuration script, for the examples people start from.
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // The named commands: every code reachable by name, records encoded at the
 // module's offsets, and every kind of bad argument refused before sending.
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // model frame with port names, model tick, and the counters a frame through
 // the simulated switch leaves behind.
 #include <gmock/gmock.h>

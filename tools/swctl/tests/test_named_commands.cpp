@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // Named commands end to end on the simulated switch: results read by name,
 // refusals by name with exit 1, batches, JSON, dry run, the device
 // transport and the pcap capture.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // Every command's JSON, in each of its shapes (done, refused by the module,
 // refused before sending, dry run, with its trace), written to one file for
 // the schema check (make swctl-schema-test), and each line parsed here.

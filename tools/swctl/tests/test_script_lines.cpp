@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // The script line parser: what each line means, and the words it refuses.
 #include <gmock/gmock.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // The --json output of the simulation: one object per line, the load
 // first, records, log pieces, chip calls and frames as scripts read them.
 #include <gmock/gmock.h>

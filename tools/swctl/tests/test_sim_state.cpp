@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
 // The simulated switch kept in a state file between runs: what one run sets
 // the next reads, reset powers it off and on, and runs on one file at once
 // take turns.
