@@ -44,6 +44,7 @@
 #include "fuzz/row_statuses.h"
 #include "include/uapi/rtl8363nb_ioctl.h"
 #include "kernel/standin/frame_inject.h"
+#include "kernel/vmtest/kernel_address.h"
 
 namespace
 {
@@ -54,13 +55,7 @@ const char MODULE_NAME[] = "kelto_switch_specific_rtl8363nb";
 const char SWAP_PORT[] = "/sys/module/agn_eth_standin/parameters/swap_port";
 const char FAULT[] = "/sys/module/rtl8363nb_chip_model/parameters/fault";
 const char OVERLAPS[] = "/sys/module/rtl8363nb_chip_model/parameters/overlaps";
-#if defined(__x86_64__)
-const unsigned long KERNEL_ADDRESS = 0xffff888000000000ul;
-#elif defined(__arm__)
-const unsigned long KERNEL_ADDRESS = 0xc0000000ul;
-#else
-const unsigned long KERNEL_ADDRESS = 1ul << (sizeof(long) * 8 - 1); // the top half, kernel space elsewhere
-#endif
+const unsigned long KERNEL_ADDRESS = VMTEST_KERNEL_ADDRESS;
 constexpr int32_t ENODEV_STATUS = -19;
 constexpr int32_t CHIP_FAULT = 0x00060001; // what the injected faults return
 

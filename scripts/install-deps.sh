@@ -34,6 +34,8 @@ done
 
 if [ "$(id -u)" -ne 0 ]; then
 	echo "Missing packages: ${missing[*]}" >&2
+	printf '%s\n' "${missing[@]}" | grep -q : &&
+		echo "Packages named NAME:ARCH need that architecture first: sudo dpkg --add-architecture ARCH" >&2
 	echo "Install them with: sudo apt-get install -y ${missing[*]}" >&2
 	exit 1
 fi
@@ -41,6 +43,11 @@ fi
 # dpkg's own lock rather than failing on it.
 exec 9>/var/lock/rtl8363nb-install-deps.lock
 flock 9
+# A package named NAME:ARCH comes through Debian multiarch: its architecture
+# is added first.
+for arch in $(printf '%s\n' "${missing[@]}" | sed -n 's/^[^:]*:\(.*\)$/\1/p' | sort -u); do
+	dpkg --print-foreign-architectures | grep -qx "$arch" || dpkg --add-architecture "$arch"
+done
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 apt-get -o DPkg::Lock::Timeout=600 update -qq </dev/null

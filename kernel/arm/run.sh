@@ -24,12 +24,6 @@ die() {
 	exit 1
 }
 
-# armel packages come through Debian multiarch.
-if ! dpkg --print-foreign-architectures | grep -qx armel; then
-	[ "$(id -u)" -eq 0 ] || die "the armel architecture is missing: sudo dpkg --add-architecture armel && sudo apt-get update"
-	dpkg --add-architecture armel
-	apt-get update -qq </dev/null
-fi
 scripts/install-deps.sh arm build || die "could not install the packages of scripts/deps.d/arm"
 
 # ---- 0. modules for the ARMv5 kernel -------------------------------------

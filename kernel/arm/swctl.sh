@@ -20,11 +20,6 @@ die() {
 	exit 1
 }
 
-if ! dpkg --print-foreign-architectures | grep -qx armel; then
-	[ "$(id -u)" -eq 0 ] || die "the armel architecture is missing: sudo dpkg --add-architecture armel && sudo apt-get update"
-	dpkg --add-architecture armel
-	apt-get update -qq </dev/null
-fi
 scripts/install-deps.sh arm build || die "could not install the packages of scripts/deps.d/arm"
 
 mkdir -p "$OUT"

@@ -109,11 +109,6 @@ setup_x86() {
 }
 
 setup_arm() {
-	if ! dpkg --print-foreign-architectures | grep -qx armel; then
-		[ "$(id -u)" -eq 0 ] || die "the armel architecture is missing: sudo dpkg --add-architecture armel && sudo apt-get update"
-		dpkg --add-architecture armel
-		apt-get update -qq </dev/null
-	fi
 	scripts/install-deps.sh arm arm-vm build || die "could not install the packages of scripts/deps.d/arm and arm-vm"
 	KVER=$(apt-cache depends linux-image-rpi:armel 2>/dev/null | sed -n 's/.*Depends: linux-image-\(.*-rpi\).*/\1/p' | head -1)
 	[ -n "$KVER" ] || die "cannot tell the release of linux-image-rpi:armel"

@@ -42,6 +42,7 @@
 #include "../standin/frame_bench.h"
 #include "../standin/frame_inject.h"
 #include "case_table.h"
+#include "kernel_address.h"
 
 namespace
 {
@@ -54,15 +55,7 @@ const char FRAME_DEVICE[] = "/dev/" SW_FRAME_DEVICE;
 const char BENCH_DEVICE[] = "/dev/" SW_BENCH_DEVICE;
 const char MODULE_NAME[] = "kelto_switch_specific_rtl8363nb";
 const char STANDIN_PARAMS[] = "/sys/module/agn_eth_standin/parameters/";
-// An address the range check refuses: the start of the kernel's direct
-// map (x86-64), or of kernel space with the 3G/1G split (32-bit ARM).
-#if defined(__x86_64__)
-const unsigned long KERNEL_ADDRESS = 0xffff888000000000ul;
-#elif defined(__arm__)
-const unsigned long KERNEL_ADDRESS = 0xc0000000ul;
-#else
-#error "no kernel-space test address for this architecture"
-#endif
+const unsigned long KERNEL_ADDRESS = VMTEST_KERNEL_ADDRESS;
 
 int g_failed;
 int g_passed;
