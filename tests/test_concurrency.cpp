@@ -29,32 +29,25 @@ struct Noise {
 };
 
 const Noise kNoise[] = {
-    {RTL8363NB_IOC_IS_SUPPORT_PRIORITY_Q, Bytes(8, 0)},
-    {RTL8363NB_IOC_IS_PORT_SUPPORT_1G, words({0x001, 0})},
-    {RTL8363NB_IOC_GET_LINK_STATUS, words({0x001, 0})},
-    {RTL8363NB_IOC_GET_LINK_MODE, words({0x002, 0, 0})},
-    {RTL8363NB_IOC_GET_AGE_TIMER, Bytes(2, 0)},
-    {RTL8363NB_IOC_GET_PORT_MIRROR, Bytes(12, 0)},
-    {RTL8363NB_IOC_VLAN_GET_PVID, words({0, 0x001})},
-    {RTL8363NB_IOC_GET_STAT_COUNTERS,
-     [] {
-	     Bytes b = words({0x001, 264});
-	     b.resize(272, 0);
-	     return b;
-     }()},
-    {RTL8363NB_IOC_SET_STP_STATE, words({0x003, 3})},
-    {RTL8363NB_IOC_GET_DOS, words({1, 0})},
+    {RTL8363NB_IOC_IS_SUPPORT_PRIORITY_Q, RECORD(rtl8363nb_capability_count_rec)},
+    {RTL8363NB_IOC_IS_PORT_SUPPORT_1G, RECORD(rtl8363nb_port_1g_rec, port_mask, 0x001, supported, 0)},
+    {RTL8363NB_IOC_GET_LINK_STATUS, RECORD(rtl8363nb_link_status_rec, port, 0x001, linkstatus, 0)},
+    {RTL8363NB_IOC_GET_LINK_MODE, RECORD(rtl8363nb_link_mode_rec, port, 0x002, linkmode, 0, actualmode, 0)},
+    {RTL8363NB_IOC_GET_AGE_TIMER, RECORD(rtl8363nb_age_time_rec)},
+    {RTL8363NB_IOC_GET_PORT_MIRROR, RECORD(rtl8363nb_mirror_rec)},
+    {RTL8363NB_IOC_VLAN_GET_PVID, RECORD(rtl8363nb_vlan_pvid_rec, pvid, 0, port_mask, 0x001)},
+    {RTL8363NB_IOC_GET_STAT_COUNTERS, RECORD(rtl8363nb_stat_counters_rec, port, 0x001, size, 264)},
+    {RTL8363NB_IOC_SET_STP_STATE, RECORD(rtl8363nb_stp_state_rec, port, 0x003, stp_state, 3)},
+    {RTL8363NB_IOC_GET_DOS, RECORD(rtl8363nb_dos_rec, dos_type, 1, dos_state, 0)},
 };
 
 // One rule set written by every thread: STP BPDUs from the PC port to the CPU.
-const Bytes kRule = words({0x001, 0x400, 0x0002, 0});
+const Bytes kRule =
+    RECORD(rtl8363nb_forward_bpdus_rec, src_port_mask, 0x001, dst_port_mask, 0x400, class_flags, 0x0002, keep_ctag, 0);
 
 Bytes pri_to_queue(uint16_t pri, uint16_t queue)
 {
-	Bytes b;
-	put16(b, 0, pri);
-	put16(b, 2, queue);
-	return b;
+	return RECORD(rtl8363nb_pri_to_queue_rec, priority, pri, queue_id, queue);
 }
 
 class Concurrency : public Sim
@@ -116,7 +109,8 @@ TEST_F(Concurrency, CommandsAndFramesAtOnceKeepTheModuleStateConsistent)
 				EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_PRI_TO_QUEUE, pri_to_queue(t, q)).status, 0);
 				IoctlResult r = ioctl(RTL8363NB_IOC_GET_PRI_TO_QUEUE, pri_to_queue(t, 0x7777));
 				EXPECT_EQ(r.status, 0);
-				EXPECT_EQ(get16(r.rec, 2), q) << "another thread's write reached priority " << t;
+				EXPECT_EQ(FIELD_GET(r.rec, rtl8363nb_pri_to_queue_rec, queue_id), q)
+				    << "another thread's write reached priority " << t;
 				last_queue[t] = q;
 				commands += 2;
 				if (i < rule_rounds) {
@@ -257,14 +251,15 @@ TEST_F(DispatchLock, TwoCommandsNeverMeetInTheChip)
 	ChipPause pause;
 	std::thread first([&] {
 		pause.arm();
-		EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_AGE_TIMER, {0x2d, 0x01}).status, 0);
+		EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_AGE_TIMER, RECORD(rtl8363nb_age_time_rec, age_time, 301)).status, 0);
 	});
 	when_paused(pause);
-	const IoctlResult second = ioctl(RTL8363NB_IOC_GET_AGE_TIMER, Bytes(2, 0));
+	const IoctlResult second = ioctl(RTL8363NB_IOC_GET_AGE_TIMER, RECORD(rtl8363nb_age_time_rec));
 	first.join();
 	EXPECT_EQ(model_overlap_count(), before) << "the second command entered the chip during the first";
 	EXPECT_EQ(second.status, 0);
-	EXPECT_EQ(get16(second.rec, 0), 301) << "the second command did not run after the first";
+	EXPECT_EQ(FIELD_GET(second.rec, rtl8363nb_age_time_rec, age_time), 301)
+	    << "the second command did not run after the first";
 }
 
 // Unload turns tagging off while a command may be inside the chip: it waits
@@ -275,7 +270,7 @@ TEST_F(DispatchLock, UnloadWaitsForTheCommandInTheChip)
 	ChipPause pause;
 	std::thread command([&] {
 		pause.arm();
-		EXPECT_EQ(ioctl(RTL8363NB_IOC_GET_AGE_TIMER, Bytes(2, 0)).status, 0);
+		EXPECT_EQ(ioctl(RTL8363NB_IOC_GET_AGE_TIMER, RECORD(rtl8363nb_age_time_rec)).status, 0);
 	});
 	when_paused(pause);
 	rtl8363nb_exit();
@@ -298,7 +293,8 @@ TEST_F(DispatchLock, ReloadsWithCommandsInFlight)
 	for (int t = 0; t < 3; t++) {
 		threads.emplace_back([&] {
 			while (!stop) {
-				const int st = ioctl(RTL8363NB_IOC_GET_AGE_TIMER, Bytes(2, 0)).status;
+				const int st =
+				    ioctl(RTL8363NB_IOC_GET_AGE_TIMER, RECORD(rtl8363nb_age_time_rec)).status;
 				EXPECT_TRUE(st == 0 || st == -19) << st;
 				(st == 0 ? served : absent)++;
 			}
@@ -327,9 +323,12 @@ TEST_F(DispatchLock, AStalledCopyHoldsUpNoOtherCommand)
 		int status;
 	};
 	const Stall stalls[] = {
-	    {"copy in, killed", RTL8363NB_IOC_SET_AGE_TIMER, {0x2d, 0x01}, true, ST_EFAULT},
-	    {"copy in, served late", RTL8363NB_IOC_SET_AGE_TIMER, {0x2d, 0x01}, false, 0},
-	    {"copy back, killed", RTL8363NB_IOC_GET_AGE_TIMER, {0x77, 0x77}, true, ST_EFAULT},
+	    {"copy in, killed", RTL8363NB_IOC_SET_AGE_TIMER, RECORD(rtl8363nb_age_time_rec, age_time, 301), true,
+	     ST_EFAULT},
+	    {"copy in, served late", RTL8363NB_IOC_SET_AGE_TIMER, RECORD(rtl8363nb_age_time_rec, age_time, 301), false,
+	     0},
+	    {"copy back, killed", RTL8363NB_IOC_GET_AGE_TIMER, RECORD(rtl8363nb_age_time_rec, age_time, 0x7777), true,
+	     ST_EFAULT},
 	};
 	for (const Stall &s : stalls) {
 		SCOPED_TRACE(s.what);
@@ -338,16 +337,18 @@ TEST_F(DispatchLock, AStalledCopyHoldsUpNoOtherCommand)
 		auto stalled = std::async(std::launch::async, [&] { return host::eth_ioctl(s.code, rec.addr()); });
 		EXPECT_TRUE(eventually([] { return host::umem_blocked() != 0; })) << "the copy did not stall";
 
-		auto other = std::async(std::launch::async,
-		                        [&] { return ioctl(RTL8363NB_IOC_GET_PORT_MIRROR, Bytes(12, 0)).status; });
+		auto other = std::async(std::launch::async, [&] {
+			return ioctl(RTL8363NB_IOC_GET_PORT_MIRROR, RECORD(rtl8363nb_mirror_rec)).status;
+		});
 		const bool through = other.wait_for(5s) == std::future_status::ready;
 		EXPECT_TRUE(through) << "another command waited for the stalled copy";
 		host::umem_release(s.fail);
 		EXPECT_EQ(stalled.get(), s.status);
 		EXPECT_EQ(other.get(), 0);
 		if (s.code == RTL8363NB_IOC_SET_AGE_TIMER) {
-			const IoctlResult age = ioctl(RTL8363NB_IOC_GET_AGE_TIMER, Bytes(2, 0));
-			EXPECT_EQ(get16(age.rec, 0), s.fail ? 300 : 301) << "the stalled command ran or did not";
+			const IoctlResult age = ioctl(RTL8363NB_IOC_GET_AGE_TIMER, RECORD(rtl8363nb_age_time_rec));
+			EXPECT_EQ(FIELD_GET(age.rec, rtl8363nb_age_time_rec, age_time), s.fail ? 300 : 301)
+			    << "the stalled command ran or did not";
 		}
 	}
 }
@@ -356,7 +357,7 @@ TEST_F(DispatchLock, AStalledCopyHoldsUpNoOtherCommand)
 // run and its record stays as sent.
 TEST_F(DispatchLock, AKilledWaiterGetsEINTR)
 {
-	UserRec rec({0x2d, 0x01});
+	UserRec rec(RECORD(rtl8363nb_age_time_rec, age_time, 301));
 	sw_dispatch_lock();
 	auto waiter =
 	    std::async(std::launch::async, [&] { return host::eth_ioctl(RTL8363NB_IOC_SET_AGE_TIMER, rec.addr()); });
@@ -369,9 +370,9 @@ TEST_F(DispatchLock, AKilledWaiterGetsEINTR)
 	EXPECT_EQ(waiter.get(), -4);
 	EXPECT_TRUE(chip().empty());
 	EXPECT_TRUE(log().empty());
-	EXPECT_EQ(rec.bytes, Bytes({0x2d, 0x01}));
+	EXPECT_EQ(rec.bytes, RECORD(rtl8363nb_age_time_rec, age_time, 301));
 	// The lock is free again and works.
-	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_AGE_TIMER, {0x2d, 0x01}).status, 0);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_AGE_TIMER, RECORD(rtl8363nb_age_time_rec, age_time, 301)).status, 0);
 }
 
 } // namespace
