@@ -36,11 +36,6 @@ Bytes frame(const Mac &dst, const Mac &src, uint16_t ethertype = 0x0800, size_t 
 	return f;
 }
 
-template <typename Rec> Bytes rec()
-{
-	return Bytes(sizeof(Rec), 0);
-}
-
 struct Sent {
 	bool dropped;
 	std::string reason;
@@ -58,51 +53,39 @@ protected:
 
 	void stp(uint32_t mask, uint32_t state)
 	{
-		Bytes r = rec<rtl8363nb_stp_state_rec>();
-		put32(r, offsetof(rtl8363nb_stp_state_rec, port), mask);
-		put32(r, offsetof(rtl8363nb_stp_state_rec, stp_state), state);
+		Bytes r = RECORD(rtl8363nb_stp_state_rec, port, mask, stp_state, state);
 		cmd(RTL8363NB_IOC_SET_STP_STATE, r);
 	}
 
 	void link_status(uint32_t mask, uint32_t status)
 	{
-		Bytes r = rec<rtl8363nb_link_status_rec>();
-		put32(r, offsetof(rtl8363nb_link_status_rec, port), mask);
-		put32(r, offsetof(rtl8363nb_link_status_rec, linkstatus), status);
+		Bytes r = RECORD(rtl8363nb_link_status_rec, port, mask, linkstatus, status);
 		cmd(RTL8363NB_IOC_SET_LINK_STATUS, r);
 	}
 
 	void rate_limit(uint32_t packet_mask, uint32_t port_mask, uint32_t rate)
 	{
-		Bytes r = rec<rtl8363nb_rate_limit_rec>();
-		put32(r, offsetof(rtl8363nb_rate_limit_rec, packet_mask), packet_mask);
-		put32(r, offsetof(rtl8363nb_rate_limit_rec, port_mask), port_mask);
-		put32(r, offsetof(rtl8363nb_rate_limit_rec, rate), rate);
+		Bytes r = RECORD(rtl8363nb_rate_limit_rec, packet_mask, packet_mask, port_mask, port_mask, rate, rate);
 		cmd(RTL8363NB_IOC_RATE_LIMIT, r);
 	}
 
 	void aging(uint16_t seconds)
 	{
-		Bytes r = rec<rtl8363nb_age_time_rec>();
-		put16(r, offsetof(rtl8363nb_age_time_rec, age_time), seconds);
+		Bytes r = RECORD(rtl8363nb_age_time_rec, age_time, seconds);
 		cmd(RTL8363NB_IOC_SET_AGE_TIMER, r);
 	}
 
 	// A static entry (entry type 0), shared learning, VLAN 0.
 	void add_static(const Mac &mac, uint32_t port_mask)
 	{
-		Bytes r = rec<rtl8363nb_mac_rec>();
-		std::copy(mac.begin(), mac.end(), r.begin() + offsetof(rtl8363nb_mac_rec, mac_addr));
-		put32(r, offsetof(rtl8363nb_mac_rec, port_mask), port_mask);
-		put32(r, offsetof(rtl8363nb_mac_rec, learning_mode), 1);
+		Bytes r = RECORD(rtl8363nb_mac_rec, mac_addr, mac, port_mask, port_mask, learning_mode, 1);
 		cmd(RTL8363NB_IOC_ADD_MAC, r);
 	}
 
 	void default_rules_on()
 	{
 		cmd(RTL8363NB_IOC_ADD_DEFAULT_RULES, {});
-		Bytes r = rec<rtl8363nb_rule_state_rec>();
-		put32(r, offsetof(rtl8363nb_rule_state_rec, rule_state), 1);
+		Bytes r = RECORD(rtl8363nb_rule_state_rec, rule_state, 1);
 		cmd(RTL8363NB_IOC_SET_RULES, r);
 	}
 
@@ -118,13 +101,11 @@ protected:
 	// One counter of a port, read with the statistics command.
 	uint64_t counter(uint32_t mask, size_t field_offset)
 	{
-		Bytes r = rec<rtl8363nb_stat_counters_rec>();
-		put32(r, offsetof(rtl8363nb_stat_counters_rec, port), mask);
-		put32(r, offsetof(rtl8363nb_stat_counters_rec, size), STAT_PORT_CNTR_SIZE);
+		Bytes r = RECORD(rtl8363nb_stat_counters_rec, port, mask, size, STAT_PORT_CNTR_SIZE);
 		const IoctlResult got = ioctl(RTL8363NB_IOC_GET_STAT_COUNTERS, r);
 		EXPECT_EQ(got.status, 0);
 		uint64_t v = 0;
-		memcpy(&v, got.rec.data() + offsetof(rtl8363nb_stat_counters_rec, counters) + field_offset, sizeof(v));
+		memcpy(&v, REC_BYTES(got.rec.data(), rtl8363nb_stat_counters_rec, counters) + field_offset, sizeof(v));
 		return v;
 	}
 
@@ -436,10 +417,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, Counters,
 
 TEST_F(Pipeline, MirroredTrafficIsCopiedToTheMonitorOnce)
 {
-	Bytes r = rec<rtl8363nb_mirror_rec>();
-	put32(r, offsetof(rtl8363nb_mirror_rec, mirrored_port), kPc);
-	put32(r, offsetof(rtl8363nb_mirror_rec, monitor_port), kCpu);
-	put32(r, offsetof(rtl8363nb_mirror_rec, mirror_enable), 1);
+	Bytes r = RECORD(rtl8363nb_mirror_rec, mirrored_port, kPc, monitor_port, kCpu, mirror_enable, 1);
 	cmd(RTL8363NB_IOC_SET_PORT_MIRROR, r);
 	send(kLanChip, frame(kBcast, kLanHost)); // the LAN host is learned
 	// Received on the PC port: a copy for the CPU, as it came in.
@@ -454,8 +432,7 @@ TEST_F(Pipeline, MirroredTrafficIsCopiedToTheMonitorOnce)
 	EXPECT_EQ(res_->egress[1].mirror, 0u);
 	EXPECT_EQ(counter(kCpu, CNT(ifOutBrocastPkts)), 2u);
 	// Isolation: the monitor port gets nothing but the copies.
-	Bytes iso = rec<rtl8363nb_mirror_isolation_rec>();
-	put32(iso, offsetof(rtl8363nb_mirror_isolation_rec, mirror_isolation), 1);
+	Bytes iso = RECORD(rtl8363nb_mirror_isolation_rec, mirror_isolation, 1);
 	cmd(RTL8363NB_IOC_SET_MIRROR_ISOLATION, iso);
 	EXPECT_EQ(send(kLanChip, frame(kBcast, kLanHost)).ports, (Ports{kPcChip, kCpuChip}));
 	EXPECT_EQ(res_->egress[1].mirror, 1u);
