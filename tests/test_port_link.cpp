@@ -62,7 +62,8 @@ TEST_F(Link, SetLinkStatusActsPerPortKind)
 		SCOPED_TRACE(std::to_string(c.mask) + "/" + std::to_string(c.status));
 		model_power_on();
 		clear();
-		auto r = ioctl(RTL8363NB_IOC_SET_LINK_STATUS, words({c.mask, c.status}));
+		auto r = ioctl(RTL8363NB_IOC_SET_LINK_STATUS,
+		               RECORD(rtl8363nb_link_status_rec, port, c.mask, linkstatus, c.status));
 		EXPECT_EQ(r.status, 0);
 		EXPECT_EQ(writes(chip()), c.writes);
 		EXPECT_EQ(line(0), "<7>rtl8363nb_ioctl_hook(): Calling rtl8363nb_SetLinkStatus (info.port, "
@@ -73,13 +74,17 @@ TEST_F(Link, SetLinkStatusActsPerPortKind)
 TEST_F(Link, CpuLinkUpUsesTheInterfaceModeOfTheBoard)
 {
 	host::eth_set_board(0, 1000, 0);
-	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_LINK_STATUS, words({0x400, 3})).status, 0);
+	EXPECT_EQ(
+	    ioctl(RTL8363NB_IOC_SET_LINK_STATUS, RECORD(rtl8363nb_link_status_rec, port, 0x400, linkstatus, 3)).status,
+	    0);
 	EXPECT_EQ(last_call()["args"][1], 7);
 }
 
 TEST_F(Link, StpLinkStatusLeavesTheAdministrativeStateAlone)
 {
-	ASSERT_EQ(ioctl(RTL8363NB_IOC_SET_LINK_STATUS, words({0x001, 4})).status, 0);
+	ASSERT_EQ(
+	    ioctl(RTL8363NB_IOC_SET_LINK_STATUS, RECORD(rtl8363nb_link_status_rec, port, 0x001, linkstatus, 4)).status,
+	    0);
 	uint32_t admin = 9, state = 9;
 	rtk_port_adminEnable_get(1, &admin);
 	rtk_stp_mstpState_get(0, 1, &state);
@@ -91,7 +96,8 @@ TEST_F(Link, UnknownLinkStatusIsRefusedAfterTheCpuRead)
 {
 	for (uint32_t mask : {0x403u, 0x003u, 0u}) {
 		clear();
-		auto r = ioctl(RTL8363NB_IOC_SET_LINK_STATUS, words({mask, 5}));
+		auto r =
+		    ioctl(RTL8363NB_IOC_SET_LINK_STATUS, RECORD(rtl8363nb_link_status_rec, port, mask, linkstatus, 5));
 		EXPECT_EQ(r.status, -22);
 		EXPECT_EQ(chip_names(), (mask & 0x400) ? std::vector<std::string>{"rtk_port_macForceLinkExt_get"}
 		                                       : std::vector<std::string>{});
@@ -114,9 +120,10 @@ TEST_F(Link, GetLinkStatusReportsTheNamedPort)
 	                      Case{0x400, 1, nullptr}}) {
 		SCOPED_TRACE(c.mask);
 		clear();
-		auto r = ioctl(RTL8363NB_IOC_GET_LINK_STATUS, words({c.mask, 0x77}));
+		auto r = ioctl(RTL8363NB_IOC_GET_LINK_STATUS,
+		               RECORD(rtl8363nb_link_status_rec, port, c.mask, linkstatus, 0x77));
 		EXPECT_EQ(r.status, 0);
-		EXPECT_EQ(r.rec, words({c.mask, c.want}));
+		EXPECT_EQ(r.rec, RECORD(rtl8363nb_link_status_rec, port, c.mask, linkstatus, c.want));
 		const auto calls = chip();
 		if (c.port_read)
 			EXPECT_EQ(last(calls)["args"][0].dump(), c.port_read);
@@ -136,7 +143,8 @@ TEST_F(Link, GetLinkStatusOfTheCpuLinkByInterfaceMode)
 	for (const Case &c : {Case{1, 1, 1}, Case{0, 7, 1}, Case{1, 0, 2}, Case{1, 7, 0x77}, Case{0, 1, 0x77}}) {
 		host::eth_set_board(0, 1000, c.rgmii);
 		rtk_port_macForceLinkExt_set(16, c.mode, &rec);
-		auto r = ioctl(RTL8363NB_IOC_GET_LINK_STATUS, words({0x400, 0x77}));
+		auto r = ioctl(RTL8363NB_IOC_GET_LINK_STATUS,
+		               RECORD(rtl8363nb_link_status_rec, port, 0x400, linkstatus, 0x77));
 		EXPECT_EQ(r.status, 0);
 		EXPECT_EQ(FIELD_GET(r.rec, rtl8363nb_link_status_rec, linkstatus), c.want) << c.rgmii << "/" << c.mode;
 	}
@@ -148,7 +156,9 @@ TEST_F(Link, GettersRefuseAMaskNamingNoPort)
 		for (auto [code, size] :
 		     {std::pair<uint32_t, int>{RTL8363NB_IOC_GET_LINK_STATUS, 2}, {RTL8363NB_IOC_GET_LINK_MODE, 3}}) {
 			clear();
-			const Bytes rec = size == 2 ? words({mask, 7}) : words({mask, 7, 7});
+			const Bytes rec = size == 2
+			                      ? RECORD(rtl8363nb_link_status_rec, port, mask, linkstatus, 7)
+			                      : RECORD(rtl8363nb_link_mode_rec, port, mask, linkmode, 7, actualmode, 7);
 			auto r = ioctl(code, rec);
 			EXPECT_EQ(r.status, -22);
 			EXPECT_EQ(r.rec, rec);
@@ -161,7 +171,7 @@ TEST_F(Link, GettersRefuseAMaskNamingNoPort)
 TEST_F(Link, GetLinkStatusFailure)
 {
 	model_fault_add("rtk_port_phyStatus_get", 1, FAULT);
-	auto r = ioctl(RTL8363NB_IOC_GET_LINK_STATUS, words({0x001, 7}));
+	auto r = ioctl(RTL8363NB_IOC_GET_LINK_STATUS, RECORD(rtl8363nb_link_status_rec, port, 0x001, linkstatus, 7));
 	EXPECT_EQ(r.status, -5);
 	EXPECT_THAT(log(), ElementsAre("<3>error: rtk_port_phyStatus_get()\t\t\t\t\treturned 0x00060001",
 	                               "<3>ERROR: rtl8363nb_ioctl_hook() called rtl8363nb_GetLinkStatus (info.port, "
@@ -188,7 +198,8 @@ TEST_F(Link, SetLinkModeRecordsForTheFrontPorts)
 	for (const Case &c : cases) {
 		SCOPED_TRACE(c.mode);
 		clear();
-		auto r = ioctl(RTL8363NB_IOC_SET_LINK_MODE, words({0x001, c.mode}));
+		auto r = ioctl(RTL8363NB_IOC_SET_LINK_MODE,
+		               RECORD(rtl8363nb_link_mode_set_rec, port, 0x001, linkmode, c.mode));
 		EXPECT_EQ(r.status, 0);
 		const auto sets = calls_of(chip(), c.setter);
 		ASSERT_EQ(sets.size(), 1u);
@@ -198,10 +209,16 @@ TEST_F(Link, SetLinkModeRecordsForTheFrontPorts)
 
 TEST_F(Link, SetLinkModeAutoTwiceIsSkippedTheSecondTime)
 {
-	ASSERT_EQ(ioctl(RTL8363NB_IOC_SET_LINK_MODE, words({0x002, 6})).status, 0);
-	ASSERT_EQ(ioctl(RTL8363NB_IOC_SET_LINK_MODE, words({0x002, 1})).status, 0);
+	ASSERT_EQ(
+	    ioctl(RTL8363NB_IOC_SET_LINK_MODE, RECORD(rtl8363nb_link_mode_set_rec, port, 0x002, linkmode, 6)).status,
+	    0);
+	ASSERT_EQ(
+	    ioctl(RTL8363NB_IOC_SET_LINK_MODE, RECORD(rtl8363nb_link_mode_set_rec, port, 0x002, linkmode, 1)).status,
+	    0);
 	clear();
-	ASSERT_EQ(ioctl(RTL8363NB_IOC_SET_LINK_MODE, words({0x002, 1})).status, 0);
+	ASSERT_EQ(
+	    ioctl(RTL8363NB_IOC_SET_LINK_MODE, RECORD(rtl8363nb_link_mode_set_rec, port, 0x002, linkmode, 1)).status,
+	    0);
 	EXPECT_THAT(chip_names(), ElementsAre("rtk_port_phyAutoNegoAbility_get", "rtk_port_phyAutoNegoAbility_get"));
 	EXPECT_EQ(
 	    last_line(),
@@ -233,7 +250,8 @@ TEST_F(Link, SetLinkModeOnTheCpuPort)
 		model_power_on();
 		host::eth_set_board(0, 1000, c.rgmii);
 		clear();
-		auto r = ioctl(RTL8363NB_IOC_SET_LINK_MODE, words({0x400, c.mode}));
+		auto r = ioctl(RTL8363NB_IOC_SET_LINK_MODE,
+		               RECORD(rtl8363nb_link_mode_set_rec, port, 0x400, linkmode, c.mode));
 		EXPECT_EQ(r.status, c.status);
 		const auto sets = calls_of(chip(), "rtk_port_macForceLinkExt_set");
 		if (c.status != 0) {
@@ -251,9 +269,11 @@ TEST_F(Link, SetLinkModeOnTheCpuPort)
 
 TEST_F(Link, SetLinkModeReadsEverythingFirstAndRefusesTheCpuLast)
 {
-	ASSERT_EQ(ioctl(RTL8363NB_IOC_SET_LINK_MODE, words({0x003, 5})).status, 0);
+	ASSERT_EQ(
+	    ioctl(RTL8363NB_IOC_SET_LINK_MODE, RECORD(rtl8363nb_link_mode_set_rec, port, 0x003, linkmode, 5)).status,
+	    0);
 	clear();
-	auto r = ioctl(RTL8363NB_IOC_SET_LINK_MODE, words({0x403, 1}));
+	auto r = ioctl(RTL8363NB_IOC_SET_LINK_MODE, RECORD(rtl8363nb_link_mode_set_rec, port, 0x403, linkmode, 1));
 	EXPECT_EQ(r.status, -22);
 	const auto names = chip_names();
 	ASSERT_GE(names.size(), 3u);
@@ -272,20 +292,27 @@ TEST_F(Link, SetLinkModeRefusals)
 {
 	for (uint32_t mode : {0u, 7u, 0xFFFFFFFFu}) {
 		clear();
-		EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_LINK_MODE, words({0x403, mode})).status, -22);
+		EXPECT_EQ(
+		    ioctl(RTL8363NB_IOC_SET_LINK_MODE, RECORD(rtl8363nb_link_mode_set_rec, port, 0x403, linkmode, mode))
+		        .status,
+		    -22);
 		EXPECT_TRUE(chip().empty());
 		EXPECT_EQ(line(1), "<3>error: unknown link mode variable");
 	}
 	// A failed read of the LAN port leaves the PC port untouched.
 	clear();
 	model_fault_add("rtk_port_phyAutoNegoAbility_get", 2, FAULT);
-	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_LINK_MODE, words({0x003, 5})).status, -5);
+	EXPECT_EQ(
+	    ioctl(RTL8363NB_IOC_SET_LINK_MODE, RECORD(rtl8363nb_link_mode_set_rec, port, 0x003, linkmode, 5)).status,
+	    -5);
 	EXPECT_TRUE(writes(chip()).empty());
 	EXPECT_EQ(line(1), "<3>error: rtk_port_phyAutoNegoAbility_get()\t\t\t\treturned 0x00060001");
 	// A failed forced write.
 	clear();
 	model_fault_add("rtk_port_phyForceModeAbility_set", 1, FAULT);
-	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_LINK_MODE, words({0x002, 4})).status, -5);
+	EXPECT_EQ(
+	    ioctl(RTL8363NB_IOC_SET_LINK_MODE, RECORD(rtl8363nb_link_mode_set_rec, port, 0x002, linkmode, 4)).status,
+	    -5);
 	const auto lines = log();
 	EXPECT_EQ(lines[lines.size() - 2],
 	          "<3>error: kelto_port_phyForceModeAbility_set()\t\t\t\t\t returned 0x00060001");
@@ -317,17 +344,20 @@ TEST_F(Link, GetLinkModeOfAFrontPort)
 			rtk_port_phyForceModeAbility_set(3, &a);
 		else
 			rtk_port_phyAutoNegoAbility_set(3, &a);
-		auto r = ioctl(RTL8363NB_IOC_GET_LINK_MODE, words({0x003, 0x77, 0x77}));
+		auto r = ioctl(RTL8363NB_IOC_GET_LINK_MODE,
+		               RECORD(rtl8363nb_link_mode_rec, port, 0x003, linkmode, 0x77, actualmode, 0x77));
 		EXPECT_EQ(r.status, 0);
-		EXPECT_EQ(r.rec, words({0x003, c.linkmode, c.actualmode}));
+		EXPECT_EQ(r.rec,
+		          RECORD(rtl8363nb_link_mode_rec, port, 0x003, linkmode, c.linkmode, actualmode, c.actualmode));
 	}
 }
 
 TEST_F(Link, GetLinkModeOfALinkThatIsDown)
 {
 	model_phy_link_set(1, 0, 0, 0);
-	auto r = ioctl(RTL8363NB_IOC_GET_LINK_MODE, words({0x001, 0x77, 0x77}));
-	EXPECT_EQ(r.rec, words({0x001, 1, 0}));
+	auto r = ioctl(RTL8363NB_IOC_GET_LINK_MODE,
+	               RECORD(rtl8363nb_link_mode_rec, port, 0x001, linkmode, 0x77, actualmode, 0x77));
+	EXPECT_EQ(r.rec, RECORD(rtl8363nb_link_mode_rec, port, 0x001, linkmode, 1, actualmode, 0));
 }
 
 TEST_F(Link, GetLinkModeOfTheCpuPort)
@@ -340,15 +370,17 @@ TEST_F(Link, GetLinkModeOfTheCpuPort)
 		rtk_port_mac_ability_t rec{1, c.speed, c.duplex, 1, 0, 0, 0};
 		rtk_port_macForceLinkExt_set(16, 1, &rec);
 		clear();
-		auto r = ioctl(RTL8363NB_IOC_GET_LINK_MODE, words({0x401, 0x77, 0x77}));
-		EXPECT_EQ(r.rec, words({0x401, c.want, c.want}));
+		auto r = ioctl(RTL8363NB_IOC_GET_LINK_MODE,
+		               RECORD(rtl8363nb_link_mode_rec, port, 0x401, linkmode, 0x77, actualmode, 0x77));
+		EXPECT_EQ(r.rec, RECORD(rtl8363nb_link_mode_rec, port, 0x401, linkmode, c.want, actualmode, c.want));
 		EXPECT_THAT(chip_names(), ElementsAre("rtk_port_macForceLinkExt_get"));
 	}
 }
 
 TEST_F(Link, GetLinkModeForAllThreePortsIsRefused)
 {
-	auto r = ioctl(RTL8363NB_IOC_GET_LINK_MODE, words({0x403, 7, 7}));
+	auto r = ioctl(RTL8363NB_IOC_GET_LINK_MODE,
+	               RECORD(rtl8363nb_link_mode_rec, port, 0x403, linkmode, 7, actualmode, 7));
 	EXPECT_EQ(r.status, -22);
 	EXPECT_TRUE(chip().empty());
 	EXPECT_THAT(log(), ElementsAre("<3>error: GetLINKMODe for the all the\t\t\t\tports are not supported",
