@@ -62,7 +62,8 @@ std::vector<std::string> range_failed(const std::string &call)
 FailureCase no_sep(uint32_t phy2Tags, uint32_t nth, const char *call)
 {
 	return {"",
-	        {RTL8363NB_IOC_VLAN_NO_SEPARATION, words({phy2Tags, 3})},
+	        {RTL8363NB_IOC_VLAN_NO_SEPARATION,
+	         RECORD(rtl8363nb_vlan_no_separation_rec, phy2Tags, phy2Tags, loop_count, 3)},
 	        "rtl8367c_setAsicReg",
 	        nth,
 	        no_sep_failed(call),
@@ -90,19 +91,20 @@ FailureCase named(const char *name, FailureCase c)
 	return c;
 }
 
-const Command kEarlyInit{RTL8363NB_IOC_EARLY_INIT, words({0})};
-const Command kVlanDot1q{RTL8363NB_IOC_VLAN_SET_MODE, words({0, 1})};
+const Command kEarlyInit{RTL8363NB_IOC_EARLY_INIT, RECORD(rtl8363nb_early_init_rec, mdixStatus, 0)};
+const Command kVlanDot1q{RTL8363NB_IOC_VLAN_SET_MODE, RECORD(rtl8363nb_vlan_mode_rec, vlan_kind, 0, vlan_mode, 1)};
 const Command kVlanInit{RTL8363NB_IOC_VLAN_INIT, {}};
-const Command kMcastRouter{RTL8363NB_IOC_SET_UNKNOWN_MCAST_DEST, words({1})};
+const Command kMcastRouter{RTL8363NB_IOC_SET_UNKNOWN_MCAST_DEST, RECORD(rtl8363nb_mcast_dest_rec, mcast_dest, 1)};
 
 Command rate(uint32_t packet_mask, uint32_t port_mask)
 {
-	return {RTL8363NB_IOC_RATE_LIMIT, words({packet_mask, port_mask, 700})};
+	return {RTL8363NB_IOC_RATE_LIMIT,
+	        RECORD(rtl8363nb_rate_limit_rec, packet_mask, packet_mask, port_mask, port_mask, rate, 700)};
 }
 
 Command set_link(uint32_t mask, uint32_t status)
 {
-	return {RTL8363NB_IOC_SET_LINK_STATUS, words({mask, status})};
+	return {RTL8363NB_IOC_SET_LINK_STATUS, RECORD(rtl8363nb_link_status_rec, port, mask, linkstatus, status)};
 }
 
 const std::vector<FailureCase> &cases()
@@ -208,37 +210,37 @@ const std::vector<FailureCase> &cases()
 	     1,
 	     {"<3>error: rtk_port_macForceLinkExt_get() returned 0x00060001", kSetLinkStatusFailed}},
 	    {"get-link-mode-abilities",
-	     {RTL8363NB_IOC_GET_LINK_MODE, words({0x001, 7, 7})},
+	     {RTL8363NB_IOC_GET_LINK_MODE, RECORD(rtl8363nb_link_mode_rec, port, 0x001, linkmode, 7, actualmode, 7)},
 	     "rtk_port_phyAutoNegoAbility_get",
 	     1,
 	     {"<3>error: rtk_port_phyAutoNegoAbility_get()\t\t\t\t\treturned 0x00060001", kGetLinkModeFailed}},
 	    {"get-link-mode-status",
-	     {RTL8363NB_IOC_GET_LINK_MODE, words({0x001, 7, 7})},
+	     {RTL8363NB_IOC_GET_LINK_MODE, RECORD(rtl8363nb_link_mode_rec, port, 0x001, linkmode, 7, actualmode, 7)},
 	     "rtk_port_phyStatus_get",
 	     1,
 	     {"<3>error: rtk_port_phyStatus_get()\t\t\t\t\treturned 0x00060001", kGetLinkModeFailed}},
 
 	    // EEE: each port has its own line.
 	    {"set-eee-pc",
-	     {RTL8363NB_IOC_SET_EEE, words({0x003, 1})},
+	     {RTL8363NB_IOC_SET_EEE, RECORD(rtl8363nb_eee_rec, port, 0x003, eee_state, 1)},
 	     "rtk_eee_portEnable_set",
 	     1,
 	     {"<3>error:rtk_eee_portEnable_set() for PC Port\t\t\t\t\treturned 0x00060001",
 	      "<3>error: EEE Mode Set On Port Failed"}},
 	    {"set-eee-lan",
-	     {RTL8363NB_IOC_SET_EEE, words({0x003, 1})},
+	     {RTL8363NB_IOC_SET_EEE, RECORD(rtl8363nb_eee_rec, port, 0x003, eee_state, 1)},
 	     "rtk_eee_portEnable_set",
 	     2,
 	     {"<3>error:rtk_eee_portEnable_set() for LAN Port\t\t\t\t\treturned 0x00060001",
 	      "<3>error: EEE Mode Set On Port Failed"}},
 	    {"get-eee-pc",
-	     {RTL8363NB_IOC_GET_EEE, words({0x003, 1})},
+	     {RTL8363NB_IOC_GET_EEE, RECORD(rtl8363nb_eee_rec, port, 0x003, eee_state, 1)},
 	     "rtk_eee_portEnable_get",
 	     1,
 	     {"<3>error:rtk_eee_portEnable_get() for PC Port\t\t\t\t\treturned 0x00060001",
 	      "<3>error: EEE mode get on port Failed"}},
 	    {"get-eee-lan",
-	     {RTL8363NB_IOC_GET_EEE, words({0x003, 1})},
+	     {RTL8363NB_IOC_GET_EEE, RECORD(rtl8363nb_eee_rec, port, 0x003, eee_state, 1)},
 	     "rtk_eee_portEnable_get",
 	     2,
 	     {"<3>error:rtk_eee_portEnable_get() for LAN Port\t\t\t\t\treturned 0x00060001",
@@ -265,7 +267,7 @@ const std::vector<FailureCase> &cases()
 	     {"<3>Error: rtk_vlan_tagMode_set() returned 0x00060001", vlan_err("Set VLAN Mode", 0xfffffffb)},
 	     7},
 	    {"vlan-get-mode",
-	     {RTL8363NB_IOC_VLAN_GET_MODE, words({0, 0x55})},
+	     {RTL8363NB_IOC_VLAN_GET_MODE, RECORD(rtl8363nb_vlan_mode_rec, vlan_kind, 0, vlan_mode, 0x55)},
 	     "rtk_vlan_egrFilterEnable_get",
 	     1,
 	     {"<3>Error: rtk_vlan_egrFilterEnable_get() returned 0x00060001", vlan_err("Get VLAN Mode", 0xfffffffb)}},
@@ -450,24 +452,25 @@ const std::vector<FailureCase> &cases()
 	     1,
 	     {"<3>error:rtk_qos_priMap_set()\t\t\treturned 0x00060001", "<3>error: QOS Init Failed"}},
 	    {"set-port-priority-read",
-	     {RTL8363NB_IOC_SET_PORT_PRIORITY, words({0x003, 5})},
+	     {RTL8363NB_IOC_SET_PORT_PRIORITY, RECORD(rtl8363nb_port_priority_rec, port_mask, 0x003, priority, 5)},
 	     "rtk_vlan_portPvid_get",
 	     2,
 	     {"<3>error:rtk_vlan_portPvid_get()\t\t\t\treturned 0x00060001", "<3>error: Set Port Priority Failed"}},
 	    {"set-port-priority-write",
-	     {RTL8363NB_IOC_SET_PORT_PRIORITY, words({0x003, 5})},
+	     {RTL8363NB_IOC_SET_PORT_PRIORITY, RECORD(rtl8363nb_port_priority_rec, port_mask, 0x003, priority, 5)},
 	     "rtk_vlan_portPvid_set",
 	     2,
 	     {"<3>error:rtk_vlan_portPvid_set()\t\t\t\treturned 0x00060001", "<3>error: Set Port Priority Failed"}},
 	    {"get-port-priority",
-	     {RTL8363NB_IOC_GET_PORT_PRIORITY, words({0x001, 0})},
+	     {RTL8363NB_IOC_GET_PORT_PRIORITY, RECORD(rtl8363nb_port_priority_rec, port_mask, 0x001, priority, 0)},
 	     "rtk_vlan_portPvid_get",
 	     1,
 	     {"<3>error:rtk_vlan_portPvid_get()\t\t\treturned 0x00060001", "<3>error: Get Port Priority Failed"}},
 
 	    // Mirroring: the lines name the call without its parentheses.
 	    {"set-mirror",
-	     {RTL8363NB_IOC_SET_PORT_MIRROR, words({0x002, 0x400, 1})},
+	     {RTL8363NB_IOC_SET_PORT_MIRROR,
+	      RECORD(rtl8363nb_mirror_rec, mirrored_port, 0x002, monitor_port, 0x400, mirror_enable, 1)},
 	     "rtk_mirror_portBased_set",
 	     1,
 	     {"<3>error: rtk_mirror_portBased_set\t\treturned 0x00060001", "<3>error: SetPortMirror Failed"}},
@@ -478,7 +481,8 @@ const std::vector<FailureCase> &cases()
 	     {"<3>error: rtl8367c_getAsicPortMirrorRxFunction\t\treturned 0x00060001",
 	      "<3>error: GetPortMirror Failed"},
 	     0,
-	     {{RTL8363NB_IOC_SET_PORT_MIRROR, words({0x001, 0x400, 1})}}},
+	     {{RTL8363NB_IOC_SET_PORT_MIRROR,
+	       RECORD(rtl8363nb_mirror_rec, mirrored_port, 0x001, monitor_port, 0x400, mirror_enable, 1)}}},
 	    {"get-mirror-tx",
 	     {RTL8363NB_IOC_GET_PORT_MIRROR, Bytes(12, 0xee)},
 	     "rtl8367c_getAsicPortMirrorTxFunction",
@@ -486,16 +490,18 @@ const std::vector<FailureCase> &cases()
 	     {"<3>error: rtl8367c_getAsicPortMirrorTxFunction\t\treturned 0x00060001",
 	      "<3>error: GetPortMirror Failed"},
 	     0,
-	     {{RTL8363NB_IOC_SET_PORT_MIRROR, words({0x001, 0x400, 1})}}},
+	     {{RTL8363NB_IOC_SET_PORT_MIRROR,
+	       RECORD(rtl8363nb_mirror_rec, mirrored_port, 0x001, monitor_port, 0x400, mirror_enable, 1)}}},
 	    {"get-mirror",
 	     {RTL8363NB_IOC_GET_PORT_MIRROR, Bytes(12, 0xee)},
 	     "rtk_mirror_portBased_get",
 	     1,
 	     {"<3>error: rtk_mirror_portBased_get\t\treturned 0x00060001", "<3>error: GetPortMirror Failed"},
 	     0,
-	     {{RTL8363NB_IOC_SET_PORT_MIRROR, words({0x001, 0x400, 1})}}},
+	     {{RTL8363NB_IOC_SET_PORT_MIRROR,
+	       RECORD(rtl8363nb_mirror_rec, mirrored_port, 0x001, monitor_port, 0x400, mirror_enable, 1)}}},
 	    {"set-mirror-isolation",
-	     {RTL8363NB_IOC_SET_MIRROR_ISOLATION, words({1})},
+	     {RTL8363NB_IOC_SET_MIRROR_ISOLATION, RECORD(rtl8363nb_mirror_isolation_rec, mirror_isolation, 1)},
 	     "rtk_mirror_portIso_set",
 	     1,
 	     {"<3>error: rtk_mirror_portIso_set\t\treturned 0x00060001", "<3>error: SetPortMirrorIsolation Failed"}},
