@@ -31,17 +31,24 @@ TEST_F(Sim, BuildersWriteTheRulesOfTheirClasses)
 	const BuildCase cases[] = {
 	    {"STP then LLDP",
 	     RTL8363NB_IOC_FORWARD_BPDUS,
-	     words({0x001, 0x002, 0x0003, 1}),
+	     RECORD(rtl8363nb_forward_bpdus_rec, src_port_mask, 0x001, dst_port_mask, 0x002, class_flags, 0x0003,
+	            keep_ctag, 1),
 	     {mac_then(" ports=1 to=3 pol=32 keep"), "ETHERTYPE," + mac_then(" ports=1 to=3 pol=33 keep")}},
 	    {"both EAPOL destinations in one rule, unicast first",
 	     RTL8363NB_IOC_FORWARD_BPDUS,
-	     words({0x002, 0x401, 0x0018, 0}),
+	     RECORD(rtl8363nb_forward_bpdus_rec, src_port_mask, 0x002, dst_port_mask, 0x401, class_flags, 0x0018,
+	            keep_ctag, 0),
 	     {"ETHERTYPE," + mac_then("," + std::string(kMac) + " ports=3 to=1,16 pol=32")}},
 	    {"0x0004 adds both destinations",
 	     RTL8363NB_IOC_FORWARD_BPDUS,
-	     words({0x400, 0x003, 0x0004, 1}),
+	     RECORD(rtl8363nb_forward_bpdus_rec, src_port_mask, 0x400, dst_port_mask, 0x003, class_flags, 0x0004,
+	            keep_ctag, 1),
 	     {"ETHERTYPE," + mac_then("," + std::string(kMac) + " ports=16 to=1,3 pol=32 keep")}},
-	    {"no BPDU class", RTL8363NB_IOC_FORWARD_BPDUS, words({0x001, 0x002, 0xFF00, 1}), {}},
+	    {"no BPDU class",
+	     RTL8363NB_IOC_FORWARD_BPDUS,
+	     RECORD(rtl8363nb_forward_bpdus_rec, src_port_mask, 0x001, dst_port_mask, 0x002, class_flags, 0xFF00,
+	            keep_ctag, 1),
+	     {}},
 	    {"0x0300 matches neither exact value",
 	     RTL8363NB_IOC_FORWARD_ALL_PACKETS,
 	     forward_all_rec(1, 2, 0x0300, 5, 1),
@@ -121,9 +128,15 @@ TEST_F(Sim, BuildersWriteTheRulesOfTheirClasses)
 TEST_F(Sim, BuildersFollowSwapPortAndAppendAtTheCounter)
 {
 	host::eth_set_board(1, 1000, 1);
-	ASSERT_EQ(ioctl(RTL8363NB_IOC_FORWARD_BPDUS, words({0x001, 0x402, 0x0002, 1})).status, 0);
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_FORWARD_BPDUS, RECORD(rtl8363nb_forward_bpdus_rec, src_port_mask, 0x001,
+	                                                    dst_port_mask, 0x402, class_flags, 0x0002, keep_ctag, 1))
+	              .status,
+	          0);
 	host::eth_set_board(0, 1000, 1);
-	ASSERT_EQ(ioctl(RTL8363NB_IOC_FORWARD_BPDUS, words({0x001, 0x402, 0x0002, 1})).status, 0);
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_FORWARD_BPDUS, RECORD(rtl8363nb_forward_bpdus_rec, src_port_mask, 0x001,
+	                                                    dst_port_mask, 0x402, class_flags, 0x0002, keep_ctag, 1))
+	              .status,
+	          0);
 	EXPECT_EQ(nextFreeRuleNum, 2u);
 	EXPECT_THAT(rule_table(),
 	            ElementsAre(mac_then(" ports=3 to=1,16 pol=32 keep"), mac_then(" ports=1 to=3,16 pol=33 keep")));
@@ -132,7 +145,10 @@ TEST_F(Sim, BuildersFollowSwapPortAndAppendAtTheCounter)
 TEST_F(Sim, ExactFieldValuesOfTheRules)
 {
 	// EAPOL to the PAE group address, and one VLAN's tagged frames.
-	ASSERT_EQ(ioctl(RTL8363NB_IOC_FORWARD_BPDUS, words({0x001, 0x002, 0x0010, 1})).status, 0);
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_FORWARD_BPDUS, RECORD(rtl8363nb_forward_bpdus_rec, src_port_mask, 0x001,
+	                                                    dst_port_mask, 0x002, class_flags, 0x0010, keep_ctag, 1))
+	              .status,
+	          0);
 	ASSERT_EQ(ioctl(RTL8363NB_IOC_FORWARD_ALL_PACKETS, forward_all_rec(1, 2, 0x0100, 4095, 1)).status, 0);
 	rtk_filter_cfg_raw_t raw{};
 	rtk_filter_action_t act{};
@@ -157,11 +173,13 @@ TEST_F(Sim, RefusalsWriteNothing)
 	const RefusalCase cases[] = {
 	    {"BPDUs, shared port bit",
 	     RTL8363NB_IOC_FORWARD_BPDUS,
-	     words({0x003, 0x002, 0x0002, 1}),
+	     RECORD(rtl8363nb_forward_bpdus_rec, src_port_mask, 0x003, dst_port_mask, 0x002, class_flags, 0x0002,
+	            keep_ctag, 1),
 	     {"<3>error: Portmask Overlap", "<3>error: Forward BPDUs Failed"}},
 	    {"BPDUs, shared bit outside the ports",
 	     RTL8363NB_IOC_FORWARD_BPDUS,
-	     words({0x801, 0x802, 0x0002, 1}),
+	     RECORD(rtl8363nb_forward_bpdus_rec, src_port_mask, 0x801, dst_port_mask, 0x802, class_flags, 0x0002,
+	            keep_ctag, 1),
 	     {"<3>error: Portmask Overlap", "<3>error: Forward BPDUs Failed"}},
 	    {"frames, overlap",
 	     RTL8363NB_IOC_FORWARD_ALL_PACKETS,
@@ -200,7 +218,11 @@ TEST_F(Sim, FailureInTheSecondRuleKeepsTheFirst)
 		ASSERT_EQ(rtk_filter_igrAcl_cfg_delAll(), 0);
 		ASSERT_EQ(model_fault_add(f.fn, f.nth, CHIP_ERR_FAILED), 0);
 		clear();
-		EXPECT_EQ(ioctl(RTL8363NB_IOC_FORWARD_BPDUS, words({0x001, 0x002, 0x0003, 1})).status, CHIP_ERR_FAILED)
+		EXPECT_EQ(
+		    ioctl(RTL8363NB_IOC_FORWARD_BPDUS, RECORD(rtl8363nb_forward_bpdus_rec, src_port_mask, 0x001,
+		                                              dst_port_mask, 0x002, class_flags, 0x0003, keep_ctag, 1))
+		        .status,
+		    CHIP_ERR_FAILED)
 		    << "the chip's code, unchanged";
 		EXPECT_THAT(log(), ElementsAre("<3>error: Forward BPDUs Failed"));
 		EXPECT_EQ(nextFreeRuleNum, 1u);
@@ -233,7 +255,10 @@ TEST_F(Sim, RuleBeyondTheTableIsRefusedByTheChip)
 
 TEST_F(Sim, RulesInitEmptiesTheTableAndTheCounter)
 {
-	ASSERT_EQ(ioctl(RTL8363NB_IOC_FORWARD_BPDUS, words({0x001, 0x002, 0x0003, 1})).status, 0);
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_FORWARD_BPDUS, RECORD(rtl8363nb_forward_bpdus_rec, src_port_mask, 0x001,
+	                                                    dst_port_mask, 0x002, class_flags, 0x0003, keep_ctag, 1))
+	              .status,
+	          0);
 	ASSERT_EQ(model_fault_add("rtk_filter_igrAcl_init", 1, CHIP_ERR_FAILED), 0);
 	clear();
 	EXPECT_EQ(ioctl(RTL8363NB_IOC_RULES_INIT).status, -5);
@@ -270,14 +295,26 @@ TEST_F(Sim, FrameClassRulesMatchTheirFrames)
 	    {"unicast rule, multicast frame", forward_all_rec(1, 2, 0x4000, 0, 1), frame(kMcastDa, 0x0800), false},
 	    {"broadcast of VLAN 7, frame of 7", forward_all_rec(1, 2, 0x1100, 7, 1), frame(kBcastDa, 0x0800, 7), true},
 	    {"broadcast of VLAN 7, frame of 8", forward_all_rec(1, 2, 0x1100, 7, 1), frame(kBcastDa, 0x0800, 8), false},
-	    {"EAPOL either destination, unicast", words({1, 2, 0x0004, 1}), frame(kHostDa, 0x888E), true},
-	    {"EAPOL either destination, group", words({1, 2, 0x0004, 1}), frame(kPaeDa, 0x888E), true},
-	    {"EAPOL either destination, not EAPOL", words({1, 2, 0x0004, 1}), frame(kPaeDa, 0x0800), false},
-	    {"EAPOL group, unicast frame", words({1, 2, 0x0010, 1}), frame(kHostDa, 0x888E), false},
-	    {"LLDP, tagged frame", words({1, 2, 0x0001, 1}), frame(kLldpDa, 0x88CC, 3), true},
-	    {"LLDP address, other EtherType", words({1, 2, 0x0001, 1}), frame(kLldpDa, 0x0800), false},
+	    {"EAPOL either destination, unicast",
+	     RECORD(rtl8363nb_forward_bpdus_rec, src_port_mask, 1, dst_port_mask, 2, class_flags, 0x0004, keep_ctag, 1),
+	     frame(kHostDa, 0x888E), true},
+	    {"EAPOL either destination, group",
+	     RECORD(rtl8363nb_forward_bpdus_rec, src_port_mask, 1, dst_port_mask, 2, class_flags, 0x0004, keep_ctag, 1),
+	     frame(kPaeDa, 0x888E), true},
+	    {"EAPOL either destination, not EAPOL",
+	     RECORD(rtl8363nb_forward_bpdus_rec, src_port_mask, 1, dst_port_mask, 2, class_flags, 0x0004, keep_ctag, 1),
+	     frame(kPaeDa, 0x0800), false},
+	    {"EAPOL group, unicast frame",
+	     RECORD(rtl8363nb_forward_bpdus_rec, src_port_mask, 1, dst_port_mask, 2, class_flags, 0x0010, keep_ctag, 1),
+	     frame(kHostDa, 0x888E), false},
+	    {"LLDP, tagged frame",
+	     RECORD(rtl8363nb_forward_bpdus_rec, src_port_mask, 1, dst_port_mask, 2, class_flags, 0x0001, keep_ctag, 1),
+	     frame(kLldpDa, 0x88CC, 3), true},
+	    {"LLDP address, other EtherType",
+	     RECORD(rtl8363nb_forward_bpdus_rec, src_port_mask, 1, dst_port_mask, 2, class_flags, 0x0001, keep_ctag, 1),
+	     frame(kLldpDa, 0x0800), false},
 	};
-	ASSERT_EQ(ioctl(RTL8363NB_IOC_SET_RULES, words({1})).status, 0);
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_SET_RULES, RECORD(rtl8363nb_rule_state_rec, rule_state, 1)).status, 0);
 	for (const FrameCase &c : cases) {
 		SCOPED_TRACE(c.name);
 		ASSERT_EQ(ioctl(RTL8363NB_IOC_DEL_ALL_RULES).status, 0);
@@ -296,7 +333,7 @@ TEST_F(Sim, FrameClassRulesMatchTheirFrames)
 
 TEST_F(Sim, CountingRulesLeaveForwardingAlone)
 {
-	ASSERT_EQ(ioctl(RTL8363NB_IOC_SET_RULES, words({1})).status, 0);
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_SET_RULES, RECORD(rtl8363nb_rule_state_rec, rule_state, 1)).status, 0);
 	ASSERT_EQ(ioctl(RTL8363NB_IOC_FORWARD_ALL_NO_REDIRECT, no_redirect_rec(0x001, 0x1000, 9999, 1)).status, 0);
 	Fate f = inject(1, frame(kBcastDa, 0x0800));
 	EXPECT_EQ(f.rule, -1) << "counted, forwarded normally";
