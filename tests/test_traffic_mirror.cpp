@@ -28,11 +28,15 @@ TEST_F(Sim, MirrorSetThenGetRoundTrips)
 		SCOPED_TRACE(c.call);
 		host::eth_set_board(c.swap, 1000, 1);
 		clear();
-		EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_PORT_MIRROR, words({c.mirrored, c.monitor, 1})).status, 0);
+		EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_PORT_MIRROR, RECORD(rtl8363nb_mirror_rec, mirrored_port, c.mirrored,
+		                                                      monitor_port, c.monitor, mirror_enable, 1))
+		              .status,
+		          0);
 		EXPECT_EQ(call_texts(chip()), std::vector<std::string>{c.call});
 		auto r = ioctl(RTL8363NB_IOC_GET_PORT_MIRROR, Bytes(12, 0xee));
 		EXPECT_EQ(r.status, 0);
-		EXPECT_EQ(r.rec, words({c.mirrored, c.monitor, 1}));
+		EXPECT_EQ(r.rec, RECORD(rtl8363nb_mirror_rec, mirrored_port, c.mirrored, monitor_port, c.monitor,
+		                        mirror_enable, 1));
 		EXPECT_TRUE(log().empty());
 	}
 }
@@ -45,13 +49,22 @@ TEST_F(Sim, MirrorGetSearchesTheOtherPortsInOrder)
 	};
 	const Case cases[] = {
 	    // Both candidates mirrored both ways: the later one wins.
-	    {3, 0x10002, 0x10002, words({0x400, 0x002, 1})},  // LAN: PC, then CPU
-	    {16, 0x0000A, 0x0000A, words({0x001, 0x400, 1})}, // CPU: LAN, then PC
-	    {1, 0x10008, 0x10008, words({0x400, 0x001, 1})},  // PC: LAN, then CPU
-	    {16, 0x00008, 0x00008, words({0x002, 0x400, 1})},
+	    {3, 0x10002, 0x10002,
+	     RECORD(rtl8363nb_mirror_rec, mirrored_port, 0x400, monitor_port, 0x002, mirror_enable,
+	            1)}, // LAN: PC, then CPU
+	    {16, 0x0000A, 0x0000A,
+	     RECORD(rtl8363nb_mirror_rec, mirrored_port, 0x001, monitor_port, 0x400, mirror_enable,
+	            1)}, // CPU: LAN, then PC
+	    {1, 0x10008, 0x10008,
+	     RECORD(rtl8363nb_mirror_rec, mirrored_port, 0x400, monitor_port, 0x001, mirror_enable,
+	            1)}, // PC: LAN, then CPU
+	    {16, 0x00008, 0x00008,
+	     RECORD(rtl8363nb_mirror_rec, mirrored_port, 0x002, monitor_port, 0x400, mirror_enable, 1)},
 	    // One direction only is not reported.
-	    {16, 0x00002, 0x00008, words({0, 0x400, 0})},
-	    {3, 0x10002, 0x00002, words({0x001, 0x002, 1})},
+	    {16, 0x00002, 0x00008,
+	     RECORD(rtl8363nb_mirror_rec, mirrored_port, 0, monitor_port, 0x400, mirror_enable, 0)},
+	    {3, 0x10002, 0x00002,
+	     RECORD(rtl8363nb_mirror_rec, mirrored_port, 0x001, monitor_port, 0x002, mirror_enable, 1)},
 	};
 	for (const Case &c : cases) {
 		SCOPED_TRACE(::testing::Message() << c.monitor << " " << c.rx << " " << c.tx);
@@ -68,10 +81,16 @@ TEST_F(Sim, MirrorGetSearchesTheOtherPortsInOrder)
 
 TEST_F(Sim, MirrorOffIsReportedAsNotSet)
 {
-	ASSERT_EQ(ioctl(RTL8363NB_IOC_SET_PORT_MIRROR, words({0x001, 0x400, 1})).status, 0);
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_SET_PORT_MIRROR,
+	                RECORD(rtl8363nb_mirror_rec, mirrored_port, 0x001, monitor_port, 0x400, mirror_enable, 1))
+	              .status,
+	          0);
 	clear();
 	// Any value but 1 clears both masks; the monitor port is still named.
-	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_PORT_MIRROR, words({0x001, 0x400, 2})).status, 0);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_PORT_MIRROR,
+	                RECORD(rtl8363nb_mirror_rec, mirrored_port, 0x001, monitor_port, 0x400, mirror_enable, 2))
+	              .status,
+	          0);
 	EXPECT_EQ(call_texts(chip()), std::vector<std::string>{"rtk_mirror_portBased_set(16, 0, 0)"});
 	clear();
 	auto r = ioctl(RTL8363NB_IOC_GET_PORT_MIRROR, Bytes(12, 0xee));
@@ -87,7 +106,8 @@ TEST_F(Sim, MirrorPortCodesOutsideTheThree)
 	// Mirroring on needs two of the three ports.
 	for (auto [mirrored, monitor] : {std::pair{0x003u, 0x400u}, {0x001u, 0x000u}, {0x800u, 0x002u}}) {
 		clear();
-		auto r = ioctl(RTL8363NB_IOC_SET_PORT_MIRROR, words({mirrored, monitor, 1}));
+		auto r = ioctl(RTL8363NB_IOC_SET_PORT_MIRROR, RECORD(rtl8363nb_mirror_rec, mirrored_port, mirrored,
+		                                                     monitor_port, monitor, mirror_enable, 1));
 		EXPECT_EQ(r.status, -22);
 		EXPECT_EQ(log(), (std::vector<std::string>{"<3>error : portmask not supported",
 		                                           "<3>error: SetPortMirror Failed"}));
@@ -95,15 +115,24 @@ TEST_F(Sim, MirrorPortCodesOutsideTheThree)
 	}
 	// Switching off passes any code on, as chip port 0.
 	clear();
-	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_PORT_MIRROR, words({0x003, 0x003, 0})).status, 0);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_PORT_MIRROR,
+	                RECORD(rtl8363nb_mirror_rec, mirrored_port, 0x003, monitor_port, 0x003, mirror_enable, 0))
+	              .status,
+	          0);
 	EXPECT_EQ(call_texts(chip()), std::vector<std::string>{"rtk_mirror_portBased_set(0, 0, 0)"});
 }
 
 TEST_F(Sim, MirrorSetFailureChangesNothing)
 {
-	ASSERT_EQ(ioctl(RTL8363NB_IOC_SET_PORT_MIRROR, words({0x001, 0x400, 1})).status, 0);
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_SET_PORT_MIRROR,
+	                RECORD(rtl8363nb_mirror_rec, mirrored_port, 0x001, monitor_port, 0x400, mirror_enable, 1))
+	              .status,
+	          0);
 	ASSERT_EQ(model_fault_add("rtk_mirror_portBased_set", 1, 0x00060001), 0);
-	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_PORT_MIRROR, words({0x002, 0x400, 1})).status, -5);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_PORT_MIRROR,
+	                RECORD(rtl8363nb_mirror_rec, mirrored_port, 0x002, monitor_port, 0x400, mirror_enable, 1))
+	              .status,
+	          -5);
 	model_mirror m{};
 	model_mirror_state(&m);
 	EXPECT_EQ(m.rx_mask, 0x2u) << "the failed set changed nothing";
@@ -113,12 +142,16 @@ TEST_F(Sim, MirrorIsolationIsOnForAnyNonzeroValue)
 {
 	for (auto [in, written] : {std::pair{5u, 1u}, {0u, 0u}, {0x80000000u, 1u}, {1u, 1u}}) {
 		clear();
-		EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_MIRROR_ISOLATION, words({in})).status, 0);
+		EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_MIRROR_ISOLATION,
+		                RECORD(rtl8363nb_mirror_isolation_rec, mirror_isolation, in))
+		              .status,
+		          0);
 		EXPECT_EQ(call_texts(chip()),
 		          std::vector<std::string>{"rtk_mirror_portIso_set(" + std::to_string(written) + ")"});
-		auto r = ioctl(RTL8363NB_IOC_GET_MIRROR_ISOLATION, words({0xeeeeeeee}));
+		auto r = ioctl(RTL8363NB_IOC_GET_MIRROR_ISOLATION,
+		               RECORD(rtl8363nb_mirror_isolation_rec, mirror_isolation, 0xeeeeeeee));
 		EXPECT_EQ(r.status, 0);
-		EXPECT_EQ(r.rec, words({written}));
+		EXPECT_EQ(r.rec, RECORD(rtl8363nb_mirror_isolation_rec, mirror_isolation, written));
 	}
 	EXPECT_TRUE(log().empty());
 }
