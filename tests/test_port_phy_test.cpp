@@ -36,7 +36,7 @@ TEST_F(PhyTest, ControlBitsAreOredIntoRegisterZero)
 	};
 	for (const Case &c : cases) {
 		clear();
-		EXPECT_EQ(ioctl(c.code, words({c.mask})).status, 0);
+		EXPECT_EQ(ioctl(c.code, RECORD(rtl8363nb_port_mask_rec, port, c.mask)).status, 0);
 		EXPECT_EQ(reg_writes(chip()), c.writes);
 		EXPECT_TRUE(log().empty());
 	}
@@ -51,20 +51,20 @@ TEST_F(PhyTest, ControlBitMasksAndFailures)
 	for (uint32_t code : {RTL8363NB_IOC_RESET_LINK_ON_PORT, RTL8363NB_IOC_RESTART_AUTONEG}) {
 		for (uint32_t mask : {0u, 0x400u, 0x403u, 0x004u}) {
 			clear();
-			EXPECT_EQ(ioctl(code, words({mask})).status, -22);
+			EXPECT_EQ(ioctl(code, RECORD(rtl8363nb_port_mask_rec, port, mask)).status, -22);
 			EXPECT_TRUE(chip().empty());
 			EXPECT_EQ(line(0), "<3>error : portmask not supported");
 		}
 	}
 	clear();
 	model_fault_add("rtk_port_phyReg_get", 1, FAULT);
-	EXPECT_EQ(ioctl(RTL8363NB_IOC_RESET_LINK_ON_PORT, words({0x001})).status, -5);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_RESET_LINK_ON_PORT, RECORD(rtl8363nb_port_mask_rec, port, 0x001)).status, -5);
 	EXPECT_THAT(log(), ElementsAre("<3>error: rtk_port_phyReg_get() returned 0x00060001",
 	                               "<3>error: Reset Link on Port Failed"));
 	// The LAN port's write fails after the PC port was restarted.
 	clear();
 	model_fault_add("rtk_port_phyReg_set", 2, FAULT);
-	EXPECT_EQ(ioctl(RTL8363NB_IOC_RESTART_AUTONEG, words({0x003})).status, -5);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_RESTART_AUTONEG, RECORD(rtl8363nb_port_mask_rec, port, 0x003)).status, -5);
 	EXPECT_THAT(log(), ElementsAre("<3>error: rtk_port_phyReg_set() returned 0x00060001",
 	                               "<3>error: Restart Auto Negotiation Failed"));
 	EXPECT_EQ(reg_writes(chip()).size(), 2u);
@@ -72,18 +72,23 @@ TEST_F(PhyTest, ControlBitMasksAndFailures)
 
 TEST_F(PhyTest, TestModeReplacesBitsFifteenToThirteen)
 {
-	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_TEST_MODE, words({0x002, 4})).status, 0);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_TEST_MODE, RECORD(rtl8363nb_test_mode_rec, port, 0x002, test_mode, 4)).status,
+	          0);
 	EXPECT_THAT(reg_writes(chip()), ElementsAre("[3,9,33536]")); // 0x0300 -> 0x8300
-	EXPECT_EQ(ioctl(RTL8363NB_IOC_GET_TEST_MODE, words({0x002, 7})).rec, words({0x002, 4}));
-	EXPECT_EQ(ioctl(RTL8363NB_IOC_GET_TEST_MODE, words({0x001, 7})).rec, words({0x001, 0}));
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_GET_TEST_MODE, RECORD(rtl8363nb_test_mode_rec, port, 0x002, test_mode, 7)).rec,
+	          RECORD(rtl8363nb_test_mode_rec, port, 0x002, test_mode, 4));
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_GET_TEST_MODE, RECORD(rtl8363nb_test_mode_rec, port, 0x001, test_mode, 7)).rec,
+	          RECORD(rtl8363nb_test_mode_rec, port, 0x001, test_mode, 0));
 	clear();
-	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_TEST_MODE, words({0x002, 0})).status, 0);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_TEST_MODE, RECORD(rtl8363nb_test_mode_rec, port, 0x002, test_mode, 0)).status,
+	          0);
 	EXPECT_THAT(reg_writes(chip()), ElementsAre("[3,9,768]")); // 0x8300 -> 0x0300
 
 	// Bits outside the test mode field stay as they were.
 	model_phy_reg_poke(1, 9, 0xFFFF);
 	clear();
-	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_TEST_MODE, words({0x003, 1})).status, 0);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_TEST_MODE, RECORD(rtl8363nb_test_mode_rec, port, 0x003, test_mode, 1)).status,
+	          0);
 	EXPECT_THAT(reg_writes(chip()), ElementsAre("[1,9,16383]", "[3,9,8960]")); // 0x3FFF, 0x2300
 }
 
@@ -91,13 +96,16 @@ TEST_F(PhyTest, TestModeRefusals)
 {
 	for (auto [mask, mode] : {std::pair<uint32_t, uint32_t>{1, 5}, {3, 5}, {0x400, 5}, {0, 1}, {0x403, 1}}) {
 		clear();
-		EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_TEST_MODE, words({mask, mode})).status, -22);
+		EXPECT_EQ(
+		    ioctl(RTL8363NB_IOC_SET_TEST_MODE, RECORD(rtl8363nb_test_mode_rec, port, mask, test_mode, mode))
+		        .status,
+		    -22);
 		EXPECT_TRUE(chip().empty());
 		EXPECT_THAT(log(), ElementsAre("<3>error : Input not supported", "<3>error: Set Test Mode Failed"));
 	}
 	for (uint32_t mask : {3u, 0u, 0x400u}) {
 		clear();
-		const Bytes rec = words({mask, 7});
+		const Bytes rec = RECORD(rtl8363nb_test_mode_rec, port, mask, test_mode, 7);
 		auto r = ioctl(RTL8363NB_IOC_GET_TEST_MODE, rec);
 		EXPECT_EQ(r.status, -22);
 		EXPECT_EQ(r.rec, rec);
@@ -105,7 +113,8 @@ TEST_F(PhyTest, TestModeRefusals)
 	}
 	clear();
 	model_fault_add("rtk_port_phyReg_get", 1, FAULT);
-	EXPECT_EQ(ioctl(RTL8363NB_IOC_GET_TEST_MODE, words({0x001, 7})).status, -5);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_GET_TEST_MODE, RECORD(rtl8363nb_test_mode_rec, port, 0x001, test_mode, 7)).status,
+	          -5);
 	EXPECT_EQ(line(0), "<3>error: rtk_port_phyReg_get() returned 0x00060001");
 }
 
@@ -119,19 +128,23 @@ TEST_F(PhyTest, LedTestForcesTheLanPort)
 	for (const Case &c : {Case{0, 1, 3, 2}, Case{0, 2, 3, 3}, Case{0, 3, 3, 0}, Case{1, 1, 1, 2}}) {
 		host::eth_set_board(c.swap, 1000, 1);
 		clear();
-		EXPECT_EQ(ioctl(RTL8363NB_IOC_ETHERNET_LED_TEST, words({c.mode})).status, 0);
+		EXPECT_EQ(ioctl(RTL8363NB_IOC_ETHERNET_LED_TEST, RECORD(rtl8363nb_led_test_rec, led_test_mode, c.mode))
+		              .status,
+		          0);
 		EXPECT_EQ(chip().at(0)["args"], json::array({c.port, 0, c.code}));
 		EXPECT_EQ(model_led_force_mode(c.port, 0), c.code);
 	}
 	for (uint32_t mode : {0u, 4u, 0xFFFFFFFFu}) {
 		clear();
-		EXPECT_EQ(ioctl(RTL8363NB_IOC_ETHERNET_LED_TEST, words({mode})).status, -22);
+		EXPECT_EQ(
+		    ioctl(RTL8363NB_IOC_ETHERNET_LED_TEST, RECORD(rtl8363nb_led_test_rec, led_test_mode, mode)).status,
+		    -22);
 		EXPECT_TRUE(chip().empty());
 		EXPECT_THAT(log(), ElementsAre("<3>error : Invalid mode", "<3>error: Ethernet Led Test Failed"));
 	}
 	clear();
 	model_fault_add("rtk_led_modeForce_set", 1, FAULT);
-	EXPECT_EQ(ioctl(RTL8363NB_IOC_ETHERNET_LED_TEST, words({1})).status, -5);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_ETHERNET_LED_TEST, RECORD(rtl8363nb_led_test_rec, led_test_mode, 1)).status, -5);
 	EXPECT_THAT(log(), ElementsAre("<3>error: rtk_led_modeForce_set() returned 0x00060001",
 	                               "<3>error: Ethernet Led Test Failed"));
 }
