@@ -22,15 +22,19 @@ TEST_F(Sim, UnknownMcastSetAndGetOnTheLanPort)
 		const std::string lan = c.swap ? "1" : "3";
 		const std::string a = std::to_string(c.action);
 		clear();
-		EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_UNKNOWN_MCAST_DEST, words({c.dest})).status, 0);
+		EXPECT_EQ(
+		    ioctl(RTL8363NB_IOC_SET_UNKNOWN_MCAST_DEST, RECORD(rtl8363nb_mcast_dest_rec, mcast_dest, c.dest))
+		        .status,
+		    0);
 		EXPECT_THAT(calls_with_args(chip()),
 		            ElementsAre("rtk_trap_unknownMcastPktAction_set[" + lan + ",1," + a + "]",
 		                        "rtk_trap_unknownMcastPktAction_set[" + lan + ",2," + a + "]",
 		                        "rtk_igmp_static_router_port_set[" + std::to_string(c.router) + "]"));
 		clear();
-		auto r = ioctl(RTL8363NB_IOC_GET_UNKNOWN_MCAST_DEST, words({0x77}));
+		auto r =
+		    ioctl(RTL8363NB_IOC_GET_UNKNOWN_MCAST_DEST, RECORD(rtl8363nb_mcast_dest_rec, mcast_dest, 0x77));
 		EXPECT_EQ(r.status, 0);
-		EXPECT_EQ(r.rec, words({c.dest}));
+		EXPECT_EQ(r.rec, RECORD(rtl8363nb_mcast_dest_rec, mcast_dest, c.dest));
 		EXPECT_THAT(calls_with_args(chip()),
 		            ElementsAre("rtk_trap_unknownMcastPktAction_get[" + lan + ",1," + a + "]"));
 		EXPECT_TRUE(log().empty());
@@ -40,15 +44,18 @@ TEST_F(Sim, UnknownMcastSetAndGetOnTheLanPort)
 TEST_F(Sim, UnknownMcastOtherValuesAndActions)
 {
 	// Another destination value touches nothing and succeeds.
-	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_UNKNOWN_MCAST_DEST, words({2})).status, 0);
-	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_UNKNOWN_MCAST_DEST, words({0xFFFFFFFF})).status, 0);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_UNKNOWN_MCAST_DEST, RECORD(rtl8363nb_mcast_dest_rec, mcast_dest, 2)).status,
+	          0);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_UNKNOWN_MCAST_DEST, RECORD(rtl8363nb_mcast_dest_rec, mcast_dest, 0xFFFFFFFF))
+	              .status,
+	          0);
 	EXPECT_TRUE(chip().empty());
 
 	// An action set by other means stores nothing: the record goes back as sent.
 	ASSERT_EQ(rtk_trap_unknownMcastPktAction_set(3, MCAST_TYPE_IPV4, 2), 0);
-	auto r = ioctl(RTL8363NB_IOC_GET_UNKNOWN_MCAST_DEST, words({0x77}));
+	auto r = ioctl(RTL8363NB_IOC_GET_UNKNOWN_MCAST_DEST, RECORD(rtl8363nb_mcast_dest_rec, mcast_dest, 0x77));
 	EXPECT_EQ(r.status, 0);
-	EXPECT_EQ(r.rec, words({0x77}));
+	EXPECT_EQ(r.rec, RECORD(rtl8363nb_mcast_dest_rec, mcast_dest, 0x77));
 	EXPECT_TRUE(log().empty());
 }
 
@@ -56,16 +63,17 @@ TEST_F(Sim, UnknownMcastFailures)
 {
 	// The IPv4 action set before the router port failure stays.
 	model_fault_add("rtk_igmp_static_router_port_set", 1, CHIP_ERR_FAILED);
-	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_UNKNOWN_MCAST_DEST, words({1})).status, -5);
-	auto r = ioctl(RTL8363NB_IOC_GET_UNKNOWN_MCAST_DEST, words({0x77}));
-	EXPECT_EQ(r.rec, words({1}));
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_UNKNOWN_MCAST_DEST, RECORD(rtl8363nb_mcast_dest_rec, mcast_dest, 1)).status,
+	          -5);
+	auto r = ioctl(RTL8363NB_IOC_GET_UNKNOWN_MCAST_DEST, RECORD(rtl8363nb_mcast_dest_rec, mcast_dest, 0x77));
+	EXPECT_EQ(r.rec, RECORD(rtl8363nb_mcast_dest_rec, mcast_dest, 1));
 
 	// Get passes the chip's code up unlogged and copies nothing back.
 	clear();
 	model_fault_add("rtk_trap_unknownMcastPktAction_get", 1, CHIP_ERR_PORT_ID);
-	r = ioctl(RTL8363NB_IOC_GET_UNKNOWN_MCAST_DEST, words({0x77}));
+	r = ioctl(RTL8363NB_IOC_GET_UNKNOWN_MCAST_DEST, RECORD(rtl8363nb_mcast_dest_rec, mcast_dest, 0x77));
 	EXPECT_EQ(r.status, CHIP_ERR_PORT_ID);
-	EXPECT_EQ(r.rec, words({0x77}));
+	EXPECT_EQ(r.rec, RECORD(rtl8363nb_mcast_dest_rec, mcast_dest, 0x77));
 	EXPECT_THAT(log(), ElementsAre("<3>error: Get Unknown Mcast Fwd Dest failed with error 0x00060003"));
 }
 
@@ -91,12 +99,14 @@ TEST_F(Sim, UnknownMcastFromTheLanReachesOnlyTheCpuWithRouterPorts)
 		return out;
 	};
 	EXPECT_THAT(ports(v4, 3), ElementsAre(1, 16)) << "flooded at power-on";
-	ASSERT_EQ(ioctl(RTL8363NB_IOC_SET_UNKNOWN_MCAST_DEST, words({1})).status, 0);
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_SET_UNKNOWN_MCAST_DEST, RECORD(rtl8363nb_mcast_dest_rec, mcast_dest, 1)).status,
+	          0);
 	EXPECT_THAT(ports(v4, 3), ElementsAre(16));
 	EXPECT_THAT(ports(v6, 3), ElementsAre(16));
 	EXPECT_THAT(ports(bcast, 3), ElementsAre(1, 16));
 	EXPECT_THAT(ports(v4, 1), ElementsAre(3, 16)) << "the PC port is not configured";
-	ASSERT_EQ(ioctl(RTL8363NB_IOC_SET_UNKNOWN_MCAST_DEST, words({0})).status, 0);
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_SET_UNKNOWN_MCAST_DEST, RECORD(rtl8363nb_mcast_dest_rec, mcast_dest, 0)).status,
+	          0);
 	EXPECT_THAT(ports(v4, 3), ElementsAre(1, 16));
 }
 
