@@ -24,7 +24,8 @@ TEST_F(Energy, SetEeeWritesTheNamedPorts)
 	};
 	for (const Case &c : cases) {
 		clear();
-		EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_EEE, words({c.mask, 1})).status, 0);
+		EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_EEE, RECORD(rtl8363nb_eee_rec, port, c.mask, eee_state, 1)).status,
+		          0);
 		std::vector<std::string> got;
 		for (const auto &call : chip())
 			got.push_back(call["args"].dump());
@@ -32,7 +33,7 @@ TEST_F(Energy, SetEeeWritesTheNamedPorts)
 	}
 	host::eth_set_board(1, 1000, 1);
 	clear();
-	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_EEE, words({0x001, 0})).status, 0);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_EEE, RECORD(rtl8363nb_eee_rec, port, 0x001, eee_state, 0)).status, 0);
 	EXPECT_EQ(chip().at(0)["args"], json::array({3, 0}));
 }
 
@@ -41,7 +42,7 @@ TEST_F(Energy, CpuPortIsRefusedBeforeAnyPort)
 	for (uint32_t code : {RTL8363NB_IOC_SET_EEE, RTL8363NB_IOC_GET_EEE}) {
 		for (uint32_t mask : {0x400u, 0x401u, 0x403u}) {
 			clear();
-			EXPECT_EQ(ioctl(code, words({mask, 1})).status, -22);
+			EXPECT_EQ(ioctl(code, RECORD(rtl8363nb_eee_rec, port, mask, eee_state, 1)).status, -22);
 			EXPECT_TRUE(chip().empty());
 			EXPECT_EQ(line(0), "<3>Error:\t\t\tEEE mode not supported for CPU port");
 		}
@@ -53,17 +54,21 @@ TEST_F(Energy, CpuPortIsRefusedBeforeAnyPort)
 
 TEST_F(Energy, GetEeeWithBothPortsReportsTheLanPort)
 {
-	ASSERT_EQ(ioctl(RTL8363NB_IOC_SET_EEE, words({0x001, 1})).status, 0);
-	EXPECT_EQ(ioctl(RTL8363NB_IOC_GET_EEE, words({0x001, 7})).rec, words({0x001, 1}));
-	EXPECT_EQ(ioctl(RTL8363NB_IOC_GET_EEE, words({0x003, 7})).rec, words({0x003, 0}));
-	EXPECT_EQ(ioctl(RTL8363NB_IOC_GET_EEE, words({0x000, 7})).rec, words({0x000, 7})) << "nothing read";
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_SET_EEE, RECORD(rtl8363nb_eee_rec, port, 0x001, eee_state, 1)).status, 0);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_GET_EEE, RECORD(rtl8363nb_eee_rec, port, 0x001, eee_state, 7)).rec,
+	          RECORD(rtl8363nb_eee_rec, port, 0x001, eee_state, 1));
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_GET_EEE, RECORD(rtl8363nb_eee_rec, port, 0x003, eee_state, 7)).rec,
+	          RECORD(rtl8363nb_eee_rec, port, 0x003, eee_state, 0));
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_GET_EEE, RECORD(rtl8363nb_eee_rec, port, 0x000, eee_state, 7)).rec,
+	          RECORD(rtl8363nb_eee_rec, port, 0x000, eee_state, 7))
+	    << "nothing read";
 }
 
 TEST_F(Energy, EeeLanFailureKeepsThePcPortsNewState)
 {
 	uint32_t on = 0;
 	model_fault_add("rtk_eee_portEnable_set", 2, FAULT);
-	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_EEE, words({0x003, 1})).status, -5);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_EEE, RECORD(rtl8363nb_eee_rec, port, 0x003, eee_state, 1)).status, -5);
 	rtk_eee_portEnable_get(1, &on);
 	EXPECT_EQ(on, 1u);
 }
@@ -72,19 +77,22 @@ TEST_F(Energy, GreenEthernetPassesTheValueThrough)
 {
 	for (uint32_t v : {1u, 0u}) {
 		clear();
-		EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_GREEN_ETHERNET, words({v})).status, 0);
+		EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_GREEN_ETHERNET, RECORD(rtl8363nb_green_rec, green_state, v)).status,
+		          0);
 		EXPECT_EQ(chip().at(0)["args"], json::array({v}));
-		EXPECT_EQ(ioctl(RTL8363NB_IOC_GET_GREEN_ETHERNET, words({7})).rec, words({v}));
+		EXPECT_EQ(ioctl(RTL8363NB_IOC_GET_GREEN_ETHERNET, RECORD(rtl8363nb_green_rec, green_state, 7)).rec,
+		          RECORD(rtl8363nb_green_rec, green_state, v));
 	}
 	clear();
-	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_GREEN_ETHERNET, words({2})).status, -5) << "the chip refuses it";
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_GREEN_ETHERNET, RECORD(rtl8363nb_green_rec, green_state, 2)).status, -5)
+	    << "the chip refuses it";
 	EXPECT_THAT(log(), ElementsAre("<3>error: rtk_switch_greenEthernet_set () \t\t\t\treturned 0x00060002",
 	                               "<3>error: GreenEthernet Mode Failed"));
 	clear();
 	model_fault_add("rtk_switch_greenEthernet_get", 1, FAULT);
-	auto r = ioctl(RTL8363NB_IOC_GET_GREEN_ETHERNET, words({7}));
+	auto r = ioctl(RTL8363NB_IOC_GET_GREEN_ETHERNET, RECORD(rtl8363nb_green_rec, green_state, 7));
 	EXPECT_EQ(r.status, -5);
-	EXPECT_EQ(r.rec, words({7}));
+	EXPECT_EQ(r.rec, RECORD(rtl8363nb_green_rec, green_state, 7));
 	EXPECT_THAT(log(), ElementsAre("<3>error: rtk_switch_greenEthernet_get () \t\t\t\treturned 0x00060001",
 	                               "<3>error: GreenEthernet Mode Get Failed"));
 }
