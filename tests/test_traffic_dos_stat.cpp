@@ -19,24 +19,27 @@ TEST_F(Sim, DosTypesTranslateToChipChecks)
 		SCOPED_TRACE(type);
 		model_power_on();
 		clear();
-		ASSERT_EQ(ioctl(RTL8363NB_IOC_SET_DOS, words({type, 1})).status, 0);
+		ASSERT_EQ(ioctl(RTL8363NB_IOC_SET_DOS, RECORD(rtl8363nb_dos_rec, dos_type, type, dos_state, 1)).status,
+		          0);
 		EXPECT_EQ(call_texts(chip()), std::vector<std::string>{"rtl8367c_setAsicPortDos(" +
 		                                                       std::to_string(check_of_type[type]) + ", 1)"});
 		for (uint32_t t = 0; t < DOS_CHECK_NUM; t++)
 			EXPECT_EQ(model_dos_check(t), t == check_of_type[type] ? 1u : 0u) << t;
-		auto r = ioctl(RTL8363NB_IOC_GET_DOS, words({type, 0xeeeeeeee}));
+		auto r = ioctl(RTL8363NB_IOC_GET_DOS, RECORD(rtl8363nb_dos_rec, dos_type, type, dos_state, 0xeeeeeeee));
 		EXPECT_EQ(r.status, 0);
-		EXPECT_EQ(r.rec, words({type, 1}));
+		EXPECT_EQ(r.rec, RECORD(rtl8363nb_dos_rec, dos_type, type, dos_state, 1));
 	}
 	EXPECT_TRUE(log().empty());
 }
 
 TEST_F(Sim, DosTypesOneAndTwoShareACheck)
 {
-	ASSERT_EQ(ioctl(RTL8363NB_IOC_SET_DOS, words({1, 1})).status, 0);
-	EXPECT_EQ(ioctl(RTL8363NB_IOC_GET_DOS, words({2, 7})).rec, words({2, 1}));
-	ASSERT_EQ(ioctl(RTL8363NB_IOC_SET_DOS, words({2, 0})).status, 0);
-	EXPECT_EQ(ioctl(RTL8363NB_IOC_GET_DOS, words({1, 7})).rec, words({1, 0}));
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_SET_DOS, RECORD(rtl8363nb_dos_rec, dos_type, 1, dos_state, 1)).status, 0);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_GET_DOS, RECORD(rtl8363nb_dos_rec, dos_type, 2, dos_state, 7)).rec,
+	          RECORD(rtl8363nb_dos_rec, dos_type, 2, dos_state, 1));
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_SET_DOS, RECORD(rtl8363nb_dos_rec, dos_type, 2, dos_state, 0)).status, 0);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_GET_DOS, RECORD(rtl8363nb_dos_rec, dos_type, 1, dos_state, 7)).rec,
+	          RECORD(rtl8363nb_dos_rec, dos_type, 1, dos_state, 0));
 }
 
 TEST_F(Sim, DosRefusesBadTypesAndStatesBeforeTheChip)
@@ -62,9 +65,9 @@ TEST_F(Sim, DosRefusesBadTypesAndStatesBeforeTheChip)
 	for (const Case &c : cases) {
 		SCOPED_TRACE(::testing::Message() << c.type << " " << c.state);
 		clear();
-		auto r = ioctl(c.code, words({c.type, c.state}));
+		auto r = ioctl(c.code, RECORD(rtl8363nb_dos_rec, dos_type, c.type, dos_state, c.state));
 		EXPECT_EQ(r.status, -22);
-		EXPECT_EQ(r.rec, words({c.type, c.state}));
+		EXPECT_EQ(r.rec, RECORD(rtl8363nb_dos_rec, dos_type, c.type, dos_state, c.state));
 		EXPECT_EQ(log(), c.lines);
 		EXPECT_TRUE(chip().empty());
 	}
@@ -73,11 +76,11 @@ TEST_F(Sim, DosRefusesBadTypesAndStatesBeforeTheChip)
 TEST_F(Sim, DosChipFailuresAreEio)
 {
 	ASSERT_EQ(model_fault_add("rtl8367c_setAsicPortDos", 1, 0x00060002), 0);
-	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_DOS, words({3, 1})).status, -5);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_DOS, RECORD(rtl8363nb_dos_rec, dos_type, 3, dos_state, 1)).status, -5);
 	ASSERT_EQ(model_fault_add("rtl8367c_getAsicPortDos", 1, 0x00060002), 0);
-	auto r = ioctl(RTL8363NB_IOC_GET_DOS, words({3, 0x55}));
+	auto r = ioctl(RTL8363NB_IOC_GET_DOS, RECORD(rtl8363nb_dos_rec, dos_type, 3, dos_state, 0x55));
 	EXPECT_EQ(r.status, -5);
-	EXPECT_EQ(r.rec, words({3, 0x55}));
+	EXPECT_EQ(r.rec, RECORD(rtl8363nb_dos_rec, dos_type, 3, dos_state, 0x55));
 	EXPECT_EQ(log(), (std::vector<std::string>{"<3>error: rtl8367c_setAsicPortDos() returned 0x00060002",
 	                                           "<3>error: Set Dos Protection Failed",
 	                                           "<3>error: rtl8367c_getAsicPortDos() returned 0x00060002",
