@@ -70,9 +70,12 @@ TEST_F(Sim, Dot1xRuleSetsSendEapolWhereTheyShould)
 	for (const Dot1xCase &c : kDot1x) {
 		SCOPED_TRACE("dot1x " + std::to_string(c.dot1x) + " dot1xstat " + std::to_string(c.dot1xstat));
 		ASSERT_EQ(ioctl(RTL8363NB_IOC_DEL_ALL_RULES).status, 0);
-		ASSERT_EQ(ioctl(RTL8363NB_IOC_SET_RULES, words({0})).status, 0);
+		ASSERT_EQ(ioctl(RTL8363NB_IOC_SET_RULES, RECORD(rtl8363nb_rule_state_rec, rule_state, 0)).status, 0);
 		clear();
-		ASSERT_EQ(ioctl(RTL8363NB_IOC_ADD_DOT1X_RULES, words({c.dot1x, c.dot1xstat})).status, 0);
+		ASSERT_EQ(ioctl(RTL8363NB_IOC_ADD_DOT1X_RULES,
+		                RECORD(rtl8363nb_dot1x_rules_rec, dot1x, c.dot1x, dot1xstat, c.dot1xstat))
+		              .status,
+		          0);
 		EXPECT_THAT(log(), IsEmpty());
 		EXPECT_EQ(nextFreeRuleNum, c.rules);
 		for (const std::string &rule : rule_table())
@@ -80,7 +83,7 @@ TEST_F(Sim, Dot1xRuleSetsSendEapolWhereTheyShould)
 		// Writing rules does not switch lookup on.
 		expect_fate(kPc, g, "-");
 
-		ASSERT_EQ(ioctl(RTL8363NB_IOC_SET_RULES, words({1})).status, 0);
+		ASSERT_EQ(ioctl(RTL8363NB_IOC_SET_RULES, RECORD(rtl8363nb_rule_state_rec, rule_state, 1)).status, 0);
 		expect_fate(kPc, u, c.u_pc);
 		expect_fate(kLan, u, c.u_lan);
 		expect_fate(kCpu, u, c.u_cpu);
@@ -98,7 +101,10 @@ TEST_F(Sim, Dot1xRuleSetsOutOfRangeAreRefusedBeforeWriting)
 {
 	for (auto pair : {std::pair<uint32_t, uint32_t>{3, 0}, {0, 3}, {0xFFFFFFFF, 1}}) {
 		clear();
-		EXPECT_EQ(ioctl(RTL8363NB_IOC_ADD_DOT1X_RULES, words({pair.first, pair.second})).status, -5);
+		EXPECT_EQ(ioctl(RTL8363NB_IOC_ADD_DOT1X_RULES,
+		                RECORD(rtl8363nb_dot1x_rules_rec, dot1x, pair.first, dot1xstat, pair.second))
+		              .status,
+		          -5);
 		EXPECT_THAT(log(), ElementsAre("<3>Error:dot1x or dot1xstat\t\t\t\t\t\tvalue not supported",
 		                               "<3>error: AddDot1xRules Failed"));
 		EXPECT_THAT(chip(), IsEmpty());
@@ -131,7 +137,10 @@ TEST_F(Sim, RuleSetFailureNamesTheCallAndKeepsEarlierRules)
 		ASSERT_EQ(ioctl(RTL8363NB_IOC_DEL_ALL_RULES).status, 0);
 		ASSERT_EQ(model_fault_add("rtk_filter_igrAcl_cfg_add", c.nth, CHIP_ERR_TABLE_FULL), 0);
 		clear();
-		EXPECT_EQ(ioctl(RTL8363NB_IOC_ADD_DOT1X_RULES, words({c.dot1x, c.dot1xstat})).status, -5);
+		EXPECT_EQ(ioctl(RTL8363NB_IOC_ADD_DOT1X_RULES,
+		                RECORD(rtl8363nb_dot1x_rules_rec, dot1x, c.dot1x, dot1xstat, c.dot1xstat))
+		              .status,
+		          -5);
 		std::vector<std::string> want;
 		if (std::string(c.line).find("DropPackets") != std::string::npos)
 			want.push_back("<3>error: rtl8363nb_ForwardBPDUs() returned 0x00060005");
@@ -145,12 +154,13 @@ TEST_F(Sim, RuleSetFailureNamesTheCallAndKeepsEarlierRules)
 
 TEST_F(Sim, DefaultRulesForLldpAndStp)
 {
-	ASSERT_EQ(ioctl(RTL8363NB_IOC_ADD_DOT1X_RULES, words({0, 0})).status, 0);
+	ASSERT_EQ(
+	    ioctl(RTL8363NB_IOC_ADD_DOT1X_RULES, RECORD(rtl8363nb_dot1x_rules_rec, dot1x, 0, dot1xstat, 0)).status, 0);
 	clear();
 	ASSERT_EQ(ioctl(RTL8363NB_IOC_ADD_DEFAULT_RULES).status, 0);
 	EXPECT_THAT(log(), IsEmpty());
 	EXPECT_EQ(nextFreeRuleNum, 9u) << "appended after the 802.1X rules";
-	ASSERT_EQ(ioctl(RTL8363NB_IOC_SET_RULES, words({1})).status, 0);
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_SET_RULES, RECORD(rtl8363nb_rule_state_rec, rule_state, 1)).status, 0);
 
 	const Bytes lldp = frame(kLldpDa, 0x88CC);
 	const Bytes stp = frame(kStpDa, 0x0026); // an LLC frame's length field
@@ -191,7 +201,10 @@ TEST_F(Sim, RuleLookupPerPort)
 		SCOPED_TRACE(c.mask);
 		host::eth_set_board(c.swap, 1000, 1);
 		clear();
-		EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_RULES_ON_PORT, words({c.mask, 1})).status, 0);
+		EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_RULES_ON_PORT,
+		                RECORD(rtl8363nb_rules_on_port_rec, port_mask, c.mask, rule_state, 1))
+		              .status,
+		          0);
 		std::vector<uint32_t> ports;
 		for (const auto &call : chip()) {
 			EXPECT_EQ(call["call"], "rtk_filter_igrAcl_state_set");
@@ -202,14 +215,14 @@ TEST_F(Sim, RuleLookupPerPort)
 	}
 	host::eth_set_board(0, 1000, 1);
 	clear();
-	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_RULES, words({0})).status, 0);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_RULES, RECORD(rtl8363nb_rule_state_rec, rule_state, 0)).status, 0);
 	EXPECT_EQ(chip().size(), 3u);
 }
 
 TEST_F(Sim, RuleLookupFailureLeavesEarlierPortsSet)
 {
 	// The state goes to the chip unchecked; the chip refuses 2.
-	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_RULES, words({2})).status, -5);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_RULES, RECORD(rtl8363nb_rule_state_rec, rule_state, 2)).status, -5);
 	EXPECT_THAT(log(), ElementsAre("<3>error:rtk_filter_igrAcl_state_set() returned 0x00060002",
 	                               "<3>error: Set Rules Failed"));
 	EXPECT_EQ(chip().size(), 1u);
@@ -218,7 +231,10 @@ TEST_F(Sim, RuleLookupFailureLeavesEarlierPortsSet)
 	ASSERT_EQ(ioctl(RTL8363NB_IOC_FORWARD_ALL_PACKETS, forward_all_rec(0x403, 0, 0x1000, 9999, 1)).status, 0);
 	ASSERT_EQ(model_fault_add("rtk_filter_igrAcl_state_set", 2, CHIP_ERR_FAILED), 0);
 	clear();
-	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_RULES_ON_PORT, words({0x403, 1})).status, -5);
+	EXPECT_EQ(
+	    ioctl(RTL8363NB_IOC_SET_RULES_ON_PORT, RECORD(rtl8363nb_rules_on_port_rec, port_mask, 0x403, rule_state, 1))
+	        .status,
+	    -5);
 	EXPECT_THAT(log(), ElementsAre("<3>error:rtk_filter_igrAcl_state_set() returned 0x00060001",
 	                               "<3>error: Set Rules on Port Failed"));
 	EXPECT_THAT(chip_names(), ElementsAre("rtk_filter_igrAcl_state_set", "rtk_filter_igrAcl_state_set"));
@@ -241,7 +257,10 @@ TEST_F(Sim, DeleteAllRules)
 	EXPECT_EQ(ioctl(RTL8363NB_IOC_DEL_ALL_RULES).status, 0);
 	EXPECT_EQ(nextFreeRuleNum, 0u);
 	EXPECT_EQ(rule_summary(3), "invalid");
-	ASSERT_EQ(ioctl(RTL8363NB_IOC_FORWARD_BPDUS, words({0x001, 0x002, 0x0002, 1})).status, 0);
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_FORWARD_BPDUS, RECORD(rtl8363nb_forward_bpdus_rec, src_port_mask, 0x001,
+	                                                    dst_port_mask, 0x002, class_flags, 0x0002, keep_ctag, 1))
+	              .status,
+	          0);
 	EXPECT_THAT(rule_table(), ElementsAre(std::string("DMAC0,DMAC1,DMAC2 ports=1 to=3 pol=32 keep")));
 }
 
