@@ -18,7 +18,10 @@ TEST_F(Sim, VlanSetModeSetsFiltersThenTagModesInPortOrder)
 		for (uint32_t mode : {1u, 0u}) {
 			SCOPED_TRACE(testing::Message() << "swap " << swap << " mode " << mode);
 			clear();
-			EXPECT_EQ(ioctl(RTL8363NB_IOC_VLAN_SET_MODE, words({0, mode})).status, 0);
+			EXPECT_EQ(ioctl(RTL8363NB_IOC_VLAN_SET_MODE,
+			                RECORD(rtl8363nb_vlan_mode_rec, vlan_kind, 0, vlan_mode, mode))
+			              .status,
+			          0);
 			const uint32_t tag = mode ? 0 : 3;
 			auto arg = [](uint32_t a, uint32_t b) {
 				return "[" + std::to_string(a) + "," + std::to_string(b) + "]";
@@ -34,9 +37,10 @@ TEST_F(Sim, VlanSetModeSetsFiltersThenTagModesInPortOrder)
 			EXPECT_TRUE(log().empty());
 
 			clear();
-			auto r = ioctl(RTL8363NB_IOC_VLAN_GET_MODE, words({0, 0x55}));
+			auto r = ioctl(RTL8363NB_IOC_VLAN_GET_MODE,
+			               RECORD(rtl8363nb_vlan_mode_rec, vlan_kind, 0, vlan_mode, 0x55));
 			EXPECT_EQ(r.status, 0);
-			EXPECT_EQ(r.rec, words({0, mode}));
+			EXPECT_EQ(r.rec, RECORD(rtl8363nb_vlan_mode_rec, vlan_kind, 0, vlan_mode, mode));
 			EXPECT_THAT(chip_names(), ElementsAre("rtk_vlan_egrFilterEnable_get"));
 		}
 	}
@@ -58,9 +62,10 @@ TEST_F(Sim, VlanModeRefusals)
 	for (const Case &c : cases) {
 		SCOPED_TRACE(testing::Message() << c.code << " " << c.kind << " " << c.mode);
 		clear();
-		auto r = ioctl(c.code, words({c.kind, c.mode}));
+		auto r = ioctl(c.code, RECORD(rtl8363nb_vlan_mode_rec, vlan_kind, c.kind, vlan_mode, c.mode));
 		EXPECT_EQ(r.status, c.status);
-		EXPECT_EQ(r.rec, words({c.kind, c.mode})) << "nothing copied back";
+		EXPECT_EQ(r.rec, RECORD(rtl8363nb_vlan_mode_rec, vlan_kind, c.kind, vlan_mode, c.mode))
+		    << "nothing copied back";
 		EXPECT_TRUE(chip().empty()) << "nothing touched";
 		EXPECT_THAT(log(), ElementsAre(vlan_err(c.what, (uint32_t)c.status)));
 	}
@@ -327,7 +332,8 @@ TEST_F(Sim, VlanGetPvidReadsTheFirstPortNamed)
 
 TEST_F(Sim, VlanInitSteps)
 {
-	ASSERT_EQ(ioctl(RTL8363NB_IOC_VLAN_SET_MODE, words({0, 1})).status, 0);
+	ASSERT_EQ(
+	    ioctl(RTL8363NB_IOC_VLAN_SET_MODE, RECORD(rtl8363nb_vlan_mode_rec, vlan_kind, 0, vlan_mode, 1)).status, 0);
 	ASSERT_EQ(rtk_vlan_portPvid_set(1, 7, 3), 0);
 	rtk_vlan_cfg_t v1{0x1000A, 0x1000A, 0, 0, 0, 0, 0, 0};
 	ASSERT_EQ(rtk_vlan_set(1, &v1), 0);
@@ -344,7 +350,7 @@ TEST_F(Sim, VlanInitSteps)
 	        "rtk_vlan_portPvid_set[1,0,0]", "rtk_vlan_portPvid_get[3,1,0]", "rtk_vlan_portPvid_set[3,0,0]"));
 	EXPECT_TRUE(log().empty());
 	EXPECT_EQ(vlan_entry(1).mbr, 0u) << "emptied by the reset";
-	auto r = ioctl(RTL8363NB_IOC_VLAN_GET_MODE, words({0, 9}));
+	auto r = ioctl(RTL8363NB_IOC_VLAN_GET_MODE, RECORD(rtl8363nb_vlan_mode_rec, vlan_kind, 0, vlan_mode, 9));
 	EXPECT_EQ(FIELD_GET(r.rec, rtl8363nb_vlan_mode_rec, vlan_mode), 1u)
 	    << "the mode is not touched by the initialisation";
 }
@@ -394,7 +400,8 @@ TEST_F(Sim, FramesFollowTheVlanSetUp)
 	EXPECT_EQ(send(1, frame(10)), (std::vector<Out>{{3, 10}, {16, 10}}));
 
 	// 802.1Q: VLAN 10 with PC and LAN, the LAN port untagged; PC PVID 10.
-	ASSERT_EQ(ioctl(RTL8363NB_IOC_VLAN_SET_MODE, words({0, 1})).status, 0);
+	ASSERT_EQ(
+	    ioctl(RTL8363NB_IOC_VLAN_SET_MODE, RECORD(rtl8363nb_vlan_mode_rec, vlan_kind, 0, vlan_mode, 1)).status, 0);
 	ASSERT_EQ(ioctl(RTL8363NB_IOC_VLAN_ADD_PORT, vid_rec(10, {0x003, 0x002})).status, 0);
 	ASSERT_EQ(ioctl(RTL8363NB_IOC_VLAN_SET_PVID, vid_rec(10, {0x001})).status, 0);
 	EXPECT_EQ(send(1, frame(10)), (std::vector<Out>{{3, -1}}));
@@ -404,11 +411,13 @@ TEST_F(Sim, FramesFollowTheVlanSetUp)
 	EXPECT_EQ(send(16, frame(10)), (std::vector<Out>{})) << "the CPU port is no member";
 
 	// Back to port-based: frames of VLAN 20 pass again, tags kept.
-	ASSERT_EQ(ioctl(RTL8363NB_IOC_VLAN_SET_MODE, words({0, 0})).status, 0);
+	ASSERT_EQ(
+	    ioctl(RTL8363NB_IOC_VLAN_SET_MODE, RECORD(rtl8363nb_vlan_mode_rec, vlan_kind, 0, vlan_mode, 0)).status, 0);
 	EXPECT_EQ(send(1, frame(20)), (std::vector<Out>{{3, 20}, {16, 20}}));
 
 	// VlanInit: VLAN 0, every port a tagged member, PVID 0.
-	ASSERT_EQ(ioctl(RTL8363NB_IOC_VLAN_SET_MODE, words({0, 1})).status, 0);
+	ASSERT_EQ(
+	    ioctl(RTL8363NB_IOC_VLAN_SET_MODE, RECORD(rtl8363nb_vlan_mode_rec, vlan_kind, 0, vlan_mode, 1)).status, 0);
 	ASSERT_EQ(ioctl(RTL8363NB_IOC_VLAN_INIT).status, 0);
 	EXPECT_EQ(send(3, frame(0xFFFF)), (std::vector<Out>{{1, 0}, {16, 0}}));
 	EXPECT_EQ(send(3, frame(0)), (std::vector<Out>{{1, 0}, {16, 0}}));
