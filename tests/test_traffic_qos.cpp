@@ -156,12 +156,15 @@ TEST_F(Sim, RemapToDefaultsIsTheIdentityAndStopsAtAFailure)
 TEST_F(Sim, PortPriorityMasks)
 {
 	// A mask naming no port does nothing.
-	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_PORT_PRIORITY, words({0x0F8, 5})).status, 0);
+	EXPECT_EQ(
+	    ioctl(RTL8363NB_IOC_SET_PORT_PRIORITY, RECORD(rtl8363nb_port_priority_rec, port_mask, 0x0F8, priority, 5))
+	        .status,
+	    0);
 	EXPECT_TRUE(chip().empty());
 	// Reading takes exactly one port.
 	for (uint32_t mask : {0x003u, 0x000u, 0x401u, 0x800u}) {
 		clear();
-		Bytes rec = words({mask, 0x5555});
+		Bytes rec = RECORD(rtl8363nb_port_priority_rec, port_mask, mask, priority, 0x5555);
 		auto r = ioctl(RTL8363NB_IOC_GET_PORT_PRIORITY, rec);
 		EXPECT_EQ(r.status, -22);
 		EXPECT_EQ(r.rec, rec);
@@ -250,7 +253,10 @@ TEST_F(Sim, PortPriorityKeepsEachPortsPvid)
 		ASSERT_EQ(rtk_vlan_portPvid_set(3, 20, 2), 0);
 		ASSERT_EQ(rtk_vlan_portPvid_set(16, 30, 3), 0);
 		clear();
-		EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_PORT_PRIORITY, words({0x403, 5})).status, 0);
+		EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_PORT_PRIORITY,
+		                RECORD(rtl8363nb_port_priority_rec, port_mask, 0x403, priority, 5))
+		              .status,
+		          0);
 		const std::string pc = swap ? "3" : "1", lan = swap ? "1" : "3";
 		const std::string pc_pvid = swap ? "20" : "10", lan_pvid = swap ? "10" : "20";
 		EXPECT_EQ(call_texts(chip()),
@@ -261,9 +267,11 @@ TEST_F(Sim, PortPriorityKeepsEachPortsPvid)
 		              "rtk_vlan_portPvid_set(" + lan + ", " + lan_pvid + ", 5)",
 		              "rtk_vlan_portPvid_get(16, 30, 3)", "rtk_vlan_portPvid_set(16, 30, 5)"}));
 		for (uint32_t mask : {0x001u, 0x002u, 0x400u}) {
-			auto r = ioctl(RTL8363NB_IOC_GET_PORT_PRIORITY, words({mask, 0xffff0000}));
+			auto r = ioctl(RTL8363NB_IOC_GET_PORT_PRIORITY,
+			               RECORD(rtl8363nb_port_priority_rec, port_mask, mask, priority, 0, pad, 0xffff));
 			EXPECT_EQ(r.status, 0);
-			EXPECT_EQ(r.rec, words({mask, 0xffff0005})) << "padding comes back as sent";
+			EXPECT_EQ(r.rec, RECORD(rtl8363nb_port_priority_rec, port_mask, mask, priority, 5, pad, 0xffff))
+			    << "padding comes back as sent";
 		}
 		EXPECT_TRUE(log().empty());
 	}
@@ -273,14 +281,23 @@ TEST_F(Sim, PortPriorityFailuresKeepEarlierPorts)
 {
 	ASSERT_EQ(rtk_vlan_portPvid_set(1, 0, 0), 0);
 	ASSERT_EQ(model_fault_add("rtk_vlan_portPvid_set", 2, 0x00060001), 0);
-	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_PORT_PRIORITY, words({0x003, 5})).status, -5);
+	EXPECT_EQ(
+	    ioctl(RTL8363NB_IOC_SET_PORT_PRIORITY, RECORD(rtl8363nb_port_priority_rec, port_mask, 0x003, priority, 5))
+	        .status,
+	    -5);
 	model_fault_clear();
-	EXPECT_EQ(ioctl(RTL8363NB_IOC_GET_PORT_PRIORITY, words({0x001, 0})).rec, words({0x001, 5}))
+	EXPECT_EQ(
+	    ioctl(RTL8363NB_IOC_GET_PORT_PRIORITY, RECORD(rtl8363nb_port_priority_rec, port_mask, 0x001, priority, 0))
+	        .rec,
+	    RECORD(rtl8363nb_port_priority_rec, port_mask, 0x001, priority, 5))
 	    << "the PC port was done";
 
 	// The priority has no bound of its own; the chip refuses 8.
 	clear();
-	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_PORT_PRIORITY, words({0x001, 8})).status, -5);
+	EXPECT_EQ(
+	    ioctl(RTL8363NB_IOC_SET_PORT_PRIORITY, RECORD(rtl8363nb_port_priority_rec, port_mask, 0x001, priority, 8))
+	        .status,
+	    -5);
 	EXPECT_EQ(log().at(0), "<3>error:rtk_vlan_portPvid_set()\t\t\t\treturned 0x00060008");
 }
 
