@@ -61,7 +61,10 @@ TEST_F(Sim, NoSeparationWritesTheFixedEntryWhateverSwapPort)
 			SCOPED_TRACE(testing::Message() << "swap " << swap << " phy2Tags " << c.phy2Tags);
 			host::eth_set_board(swap, 1000, 1);
 			clear();
-			EXPECT_EQ(ioctl(RTL8363NB_IOC_VLAN_NO_SEPARATION, words({c.phy2Tags, 2})).status, 0);
+			EXPECT_EQ(ioctl(RTL8363NB_IOC_VLAN_NO_SEPARATION,
+			                RECORD(rtl8363nb_vlan_no_separation_rec, phy2Tags, c.phy2Tags, loop_count, 2))
+			              .status,
+			          0);
 			EXPECT_EQ(reg_writes(chip()), concat({{0x0510, c.word0}, {0x0511, 0}, {0x0512, 0}, {0x0513, 0}},
 			                                     entry_writes(1, 2)));
 			char word0_text[64];
@@ -92,14 +95,20 @@ TEST_F(Sim, NoSeparationWritesTheFixedEntryWhateverSwapPort)
 TEST_F(Sim, NoSeparationCountBounds)
 {
 	// 0 writes the data words and no entry.
-	EXPECT_EQ(ioctl(RTL8363NB_IOC_VLAN_NO_SEPARATION, words({1, 0})).status, 0);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_VLAN_NO_SEPARATION,
+	                RECORD(rtl8363nb_vlan_no_separation_rec, phy2Tags, 1, loop_count, 0))
+	              .status,
+	          0);
 	EXPECT_EQ(reg_writes(chip()), (Writes{{0x0510, 0x004A}, {0x0511, 0}, {0x0512, 0}, {0x0513, 0}}));
 	EXPECT_EQ(vlan_entry(1).mbr, 0u) << "VLAN 1 stays empty as at power-on";
 
 	// 4095 reaches the last entry of the table.
 	host::chip_trace_enable(false);
 	clear();
-	EXPECT_EQ(ioctl(RTL8363NB_IOC_VLAN_NO_SEPARATION, words({1, 4095})).status, 0);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_VLAN_NO_SEPARATION,
+	                RECORD(rtl8363nb_vlan_no_separation_rec, phy2Tags, 1, loop_count, 4095))
+	              .status,
+	          0);
 	host::chip_trace_enable(true);
 	EXPECT_EQ(vlan_entry(4095).mbr, 0x1000Au);
 	EXPECT_EQ(log().size(), 5u + 3u + 2u * 4095u);
@@ -108,7 +117,10 @@ TEST_F(Sim, NoSeparationCountBounds)
 	for (uint32_t count : {4096u, 0x10000u, 0xFFFFFFFFu}) {
 		SCOPED_TRACE(count);
 		clear();
-		EXPECT_EQ(ioctl(RTL8363NB_IOC_VLAN_NO_SEPARATION, words({1, count})).status, -5);
+		EXPECT_EQ(ioctl(RTL8363NB_IOC_VLAN_NO_SEPARATION,
+		                RECORD(rtl8363nb_vlan_no_separation_rec, phy2Tags, 1, loop_count, count))
+		              .status,
+		          -5);
 		EXPECT_TRUE(chip().empty());
 		EXPECT_THAT(log(), ElementsAre(NO_SEP_CALLING, no_sep(""),
 		                               "<3>loop_count (" + std::to_string(count) + ") out of range [0, 4095]",
@@ -120,7 +132,10 @@ TEST_F(Sim, NoSeparationEntriesInheritNothingFromARangeCreation)
 {
 	ASSERT_EQ(ioctl(RTL8363NB_IOC_CREATE_VLAN_RANGE, range_rec(5, 5, 0, 0x403, 0)).status, 0);
 	ASSERT_EQ(vlan_entry(5).ivl_en, 1u);
-	EXPECT_EQ(ioctl(RTL8363NB_IOC_VLAN_NO_SEPARATION, words({1, 5})).status, 0);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_VLAN_NO_SEPARATION,
+	                RECORD(rtl8363nb_vlan_no_separation_rec, phy2Tags, 1, loop_count, 5))
+	              .status,
+	          0);
 	EXPECT_EQ(vlan_entry(5).ivl_en, 0u);
 	EXPECT_EQ(vlan_entry(5).mbr, 0x1000Au);
 }
@@ -129,7 +144,10 @@ TEST_F(Sim, NoSeparationWriteFailureKeepsTheEntriesBeforeIt)
 {
 	ASSERT_EQ(rtk_vlan_reset(), 0);
 	model_fault_add("rtl8367c_setAsicReg", 8, CHIP_ERR_FAILED);
-	EXPECT_EQ(ioctl(RTL8363NB_IOC_VLAN_NO_SEPARATION, words({1, 3})).status, CHIP_ERR_FAILED);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_VLAN_NO_SEPARATION,
+	                RECORD(rtl8363nb_vlan_no_separation_rec, phy2Tags, 1, loop_count, 3))
+	              .status,
+	          CHIP_ERR_FAILED);
 	EXPECT_EQ(vlan_entry(1).mbr, 0x1000Au);
 	EXPECT_EQ(vlan_entry(2).mbr, 0u);
 }
