@@ -30,7 +30,8 @@ TEST_P(RateLimitSequence, MakesExactlyTheseCalls)
 {
 	const SeqCase &c = GetParam();
 	host::eth_set_board(c.swap, 1000, 1);
-	auto r = ioctl(RTL8363NB_IOC_RATE_LIMIT, words({c.packet_mask, c.port_mask, c.rate}));
+	auto r = ioctl(RTL8363NB_IOC_RATE_LIMIT, RECORD(rtl8363nb_rate_limit_rec, packet_mask, c.packet_mask, port_mask,
+	                                                c.port_mask, rate, c.rate));
 	EXPECT_EQ(r.status, 0);
 	EXPECT_EQ(call_texts(chip()), c.calls);
 	EXPECT_TRUE(log().empty());
@@ -76,7 +77,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Sim, RateLimitLeavesTheSwitchLimited)
 {
-	ASSERT_EQ(ioctl(RTL8363NB_IOC_RATE_LIMIT, words({kBroadcast, 0x003, 1000})).status, 0);
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_RATE_LIMIT,
+	                RECORD(rtl8363nb_rate_limit_rec, packet_mask, kBroadcast, port_mask, 0x003, rate, 1000))
+	              .status,
+	          0);
 	for (auto [port, meter] : {std::pair{1u, 9u}, {3u, 25u}}) {
 		model_meter m{};
 		ASSERT_EQ(model_meter_get(meter, &m), 0);
@@ -89,7 +93,10 @@ TEST_F(Sim, RateLimitLeavesTheSwitchLimited)
 		EXPECT_EQ(en, 1u);
 	}
 	// Switching off keeps the meter and its assignment.
-	ASSERT_EQ(ioctl(RTL8363NB_IOC_RATE_LIMIT, words({kBroadcast, 0x001, 0})).status, 0);
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_RATE_LIMIT,
+	                RECORD(rtl8363nb_rate_limit_rec, packet_mask, kBroadcast, port_mask, 0x001, rate, 0))
+	              .status,
+	          0);
 	uint32_t idx = 0, en = 1;
 	ASSERT_EQ(model_storm_get(1, 3, &idx, &en), 0);
 	EXPECT_EQ(idx, 9u);
@@ -116,7 +123,8 @@ TEST_F(Sim, RateLimitRefusesTheCpuPortAndOtherClasses)
 	for (const Case &c : cases) {
 		SCOPED_TRACE(c.line);
 		clear();
-		auto r = ioctl(RTL8363NB_IOC_RATE_LIMIT, words({c.packet_mask, c.port_mask, 1000}));
+		auto r = ioctl(RTL8363NB_IOC_RATE_LIMIT, RECORD(rtl8363nb_rate_limit_rec, packet_mask, c.packet_mask,
+		                                                port_mask, c.port_mask, rate, 1000));
 		EXPECT_EQ(r.status, -5);
 		EXPECT_EQ(log(), (std::vector<std::string>{c.line, "<3>error: RateLimit Failed"}));
 		EXPECT_TRUE(chip().empty());
@@ -127,7 +135,10 @@ TEST_F(Sim, RateLimitLanFailureKeepsThePcPortLimited)
 {
 	uint32_t idx = 0, en = 0;
 	ASSERT_EQ(model_fault_add("rtk_rate_shareMeter_set", 2, 0x00060001), 0);
-	EXPECT_EQ(ioctl(RTL8363NB_IOC_RATE_LIMIT, words({kBroadcast, 0x003, 700})).status, -5);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_RATE_LIMIT,
+	                RECORD(rtl8363nb_rate_limit_rec, packet_mask, kBroadcast, port_mask, 0x003, rate, 700))
+	              .status,
+	          -5);
 	ASSERT_EQ(model_storm_get(1, 3, &idx, &en), 0);
 	EXPECT_EQ(en, 1u);
 	ASSERT_EQ(model_storm_get(3, 3, &idx, &en), 0);
