@@ -62,7 +62,7 @@ TEST_F(Sim, EarlyInitRunsItsStepsInOrder)
 		ASSERT_EQ(rtk_port_phyAutoNegoAbility_set(pc, &only_10), 0);
 		ASSERT_EQ(rtk_port_phyAutoNegoAbility_set(lan, &only_10), 0);
 		clear();
-		auto r = ioctl(RTL8363NB_IOC_EARLY_INIT, words({0}));
+		auto r = ioctl(RTL8363NB_IOC_EARLY_INIT, RECORD(rtl8363nb_early_init_rec, mdixStatus, 0));
 		EXPECT_EQ(r.status, 0);
 		std::vector<std::string> want = {"rtk_l2_aging_set(300)", "rtk_rate_shareMeter_set(16, 1, 5000, 1)"};
 		for (int q = 0; q < 8; q++)
@@ -99,7 +99,8 @@ TEST_F(Sim, EarlyInitMdixFollowsTheRecord)
 {
 	for (auto [status, mode] : {std::pair{0u, 2u}, {1u, 0u}, {0x80000000u, 0u}, {0u, 2u}}) {
 		ASSERT_EQ(rtk_port_phyMdx_set(1, PHY_MDX_FORCE_MDI), 0);
-		EXPECT_EQ(ioctl(RTL8363NB_IOC_EARLY_INIT, words({status})).status, 0);
+		EXPECT_EQ(ioctl(RTL8363NB_IOC_EARLY_INIT, RECORD(rtl8363nb_early_init_rec, mdixStatus, status)).status,
+		          0);
 		EXPECT_EQ(mdix_mode(1), mode) << status;
 	}
 }
@@ -107,7 +108,7 @@ TEST_F(Sim, EarlyInitMdixFollowsTheRecord)
 TEST_F(Sim, EarlyInitQueueFailureLeavesEarlierQueuesLimited)
 {
 	ASSERT_EQ(model_fault_add("rtk_rate_egrQueueBwCtrlRate_set", 6, 0x00060001), 0);
-	auto r = ioctl(RTL8363NB_IOC_EARLY_INIT, words({0}));
+	auto r = ioctl(RTL8363NB_IOC_EARLY_INIT, RECORD(rtl8363nb_early_init_rec, mdixStatus, 0));
 	EXPECT_EQ(r.status, -5);
 	for (uint32_t q = 0; q < 8; q++) {
 		uint32_t meter = 0, en = 1;
@@ -230,7 +231,10 @@ TEST_F(Sim, ResetLeavesTheKnownState)
 
 	// The next rule goes to index 0.
 	clear();
-	ASSERT_EQ(ioctl(RTL8363NB_IOC_FORWARD_BPDUS, words({0x001, 0x400, 0x0002, 0})).status, 0);
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_FORWARD_BPDUS, RECORD(rtl8363nb_forward_bpdus_rec, src_port_mask, 0x001,
+	                                                    dst_port_mask, 0x400, class_flags, 0x0002, keep_ctag, 0))
+	              .status,
+	          0);
 	const auto adds = calls_named(chip(), "rtk_filter_igrAcl_cfg_add");
 	ASSERT_FALSE(adds.empty());
 	EXPECT_EQ(nth(adds, 0).rfind("rtk_filter_igrAcl_cfg_add(0,", 0), 0u);
