@@ -55,9 +55,10 @@ TEST_F(Sim, CapabilityQueriesReturnZeroedRecords)
 TEST_F(Sim, GigabitQueryCopiesInAndBack)
 {
 	for (uint32_t port : {0x001u, 0x002u, 0x400u}) {
-		auto r = ioctl(RTL8363NB_IOC_IS_PORT_SUPPORT_1G, words({port, 0x77}));
+		auto r = ioctl(RTL8363NB_IOC_IS_PORT_SUPPORT_1G,
+		               RECORD(rtl8363nb_port_1g_rec, port_mask, port, supported, 0x77));
 		EXPECT_EQ(r.status, 0);
-		EXPECT_EQ(r.rec, words({port, 1}));
+		EXPECT_EQ(r.rec, RECORD(rtl8363nb_port_1g_rec, port_mask, port, supported, 1));
 	}
 	EXPECT_TRUE(log().empty());
 }
@@ -66,7 +67,7 @@ TEST_F(Sim, FailedOperationLogsItsLineAndCopiesNothingBack)
 {
 	for (uint32_t port : {0u, 0x003u, 0x403u, 0x800u}) {
 		clear();
-		const Bytes rec = words({port, 0x77});
+		const Bytes rec = RECORD(rtl8363nb_port_1g_rec, port_mask, port, supported, 0x77);
 		auto r = ioctl(RTL8363NB_IOC_IS_PORT_SUPPORT_1G, rec);
 		EXPECT_EQ(r.status, -22);
 		EXPECT_EQ(r.rec, rec);
