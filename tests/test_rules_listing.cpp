@@ -121,7 +121,10 @@ template <typename... V> std::vector<std::string> cat(V... parts)
 
 TEST_F(Listing, KnownTable)
 {
-	ASSERT_EQ(ioctl(RTL8363NB_IOC_FORWARD_BPDUS, words({0x002, 0x400, 0x0001, 1})).status, 0);
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_FORWARD_BPDUS, RECORD(rtl8363nb_forward_bpdus_rec, src_port_mask, 0x002,
+	                                                    dst_port_mask, 0x400, class_flags, 0x0001, keep_ctag, 1))
+	              .status,
+	          0);
 	ASSERT_EQ(ioctl(RTL8363NB_IOC_FORWARD_ALL_PACKETS, forward_all_rec(0x001, 0x002, 0x0100, 100, 0)).status, 0);
 	ASSERT_EQ(ioctl(RTL8363NB_IOC_DROP_PACKETS, drop_rec(0x002, 0x0200, 0)).status, 0);
 	nextFreeRuleNum = 4; // index 3 holds no rule
@@ -154,7 +157,10 @@ TEST_F(Listing, EmptyCounterPrintsNothing)
 
 TEST_F(Listing, ReadFailureEndsTheListing)
 {
-	ASSERT_EQ(ioctl(RTL8363NB_IOC_FORWARD_BPDUS, words({0x001, 0x002, 0x0003, 1})).status, 0);
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_FORWARD_BPDUS, RECORD(rtl8363nb_forward_bpdus_rec, src_port_mask, 0x001,
+	                                                    dst_port_mask, 0x002, class_flags, 0x0003, keep_ctag, 1))
+	              .status,
+	          0);
 	ASSERT_EQ(model_fault_add("rtk_filter_igrAcl_cfg_get", 2, CHIP_ERR_FAILED), 0);
 	clear();
 	EXPECT_EQ(ioctl(RTL8363NB_IOC_SHOW_ALL_RULES).status, -5);
