@@ -140,7 +140,10 @@ TEST_F(AclModel, LookupIsPerPortAndRulesApplyOnlyToTheirPorts)
 
 TEST_F(AclModel, CallsAreTracedWithTheirRecords)
 {
-	ASSERT_EQ(ioctl(RTL8363NB_IOC_FORWARD_BPDUS, words({0x001, 0x002, 0x0001, 1})).status, 0);
+	ASSERT_EQ(ioctl(RTL8363NB_IOC_FORWARD_BPDUS, RECORD(rtl8363nb_forward_bpdus_rec, src_port_mask, 0x001,
+	                                                    dst_port_mask, 0x002, class_flags, 0x0001, keep_ctag, 1))
+	              .status,
+	          0);
 	const auto calls = chip();
 	ASSERT_THAT(chip_names(), ElementsAre("rtk_filter_igrAcl_field_add", "rtk_filter_igrAcl_field_add",
 	                                      "rtk_switch_logPortMask_get", "rtk_filter_igrAcl_cfg_add"));
