@@ -13,22 +13,24 @@
 namespace sw_test
 {
 
-// Rule command codes.
+// Records of the rule commands, their padding set: padding is not read.
+constexpr uint16_t kPad = 0xA5A5;
 
 inline Bytes forward_all_rec(uint32_t src, uint32_t dst, uint32_t flags, uint16_t vid, uint32_t keep)
 {
-	Bytes b = words({src, dst, flags, 0xA5A50000u | vid, keep}); // padding is not read
-	return b;
+	return RECORD(rtl8363nb_forward_all_rec, src_port_mask, src, dst_port_mask, dst, class_flags, flags, vlan_id,
+	              vid, pad, kPad, keep_ctag, keep);
 }
 
 inline Bytes no_redirect_rec(uint32_t src, uint32_t flags, uint16_t vid, uint32_t keep)
 {
-	return words({src, flags, 0xA5A50000u | vid, keep});
+	return RECORD(rtl8363nb_forward_no_redirect_rec, src_port_mask, src, class_flags, flags, vlan_id, vid, pad,
+	              kPad, keep_ctag, keep);
 }
 
 inline Bytes drop_rec(uint32_t src, uint32_t flags, uint16_t vid)
 {
-	return words({src, flags, 0xA5A50000u | vid});
+	return RECORD(rtl8363nb_drop_packets_rec, src_port_mask, src, class_flags, flags, vlan_id, vid, pad, kPad);
 }
 
 using Mac = std::array<uint8_t, 6>;
