@@ -124,7 +124,7 @@ TEST(CaseTable, ReadsTypedRecordsAndContinuedLogs)
 	EXPECT_TRUE(errors.empty());
 	ASSERT_EQ(cases.size(), 3u);
 	EXPECT_EQ(cases[0].line, 2);
-	EXPECT_EQ(cases[0].code, 0xC0086701u);
+	EXPECT_EQ(cases[0].code, RTL8363NB_IOC_GET_LINK_STATUS);
 	EXPECT_EQ(cases[0].rec, (Bytes{0x00, 0x04, 0, 0, 7, 0, 0xff, 0x0a, 0x0b}));
 	EXPECT_EQ(cases[0].status, -22);
 	EXPECT_EQ(cases[0].want_rec, (Bytes{1, 0, 0, 0}));
