@@ -29,16 +29,16 @@ TEST_F(Sim, CapabilityQueriesReturnZeroedRecords)
 		Bytes want;
 	};
 	const Query queries[] = {
-	    {RTL8363NB_IOC_IS_SUPPORT_PRIORITY_Q, {8, 0, 0, 0, 1, 0, 0, 0}},
-	    {RTL8363NB_IOC_IS_SUPPORT_L2_RULES, {0x60, 0, 0, 0, 1, 0, 0, 0}},
-	    {RTL8363NB_IOC_IS_SUPPORT_BPDU_REDIRECT, {1, 0, 0, 0}},
-	    {RTL8363NB_IOC_VLAN_LEARNING_MODE, {2, 0, 0, 0}},
-	    {RTL8363NB_IOC_SUPPORT_VLAN_PORT_BASED, {1, 0, 0, 0}},
-	    {RTL8363NB_IOC_SUPPORT_VLAN_DOT1Q, {1, 0, 0, 0}},
-	    {RTL8363NB_IOC_SUPPORT_EEE, {1, 0, 0, 0}},
-	    {RTL8363NB_IOC_SUPPORT_GREEN_ETHERNET, {1, 0, 0, 0}},
-	    {RTL8363NB_IOC_SUPPORTED_VLAN_SEPARATION, {7, 0, 0, 0}},
-	    {RTL8363NB_IOC_SUPPORTED_ACL_FIELDS, {3, 0, 0, 0}},
+	    {RTL8363NB_IOC_IS_SUPPORT_PRIORITY_Q, RECORD(rtl8363nb_capability_count_rec, count, 8, supported, 1)},
+	    {RTL8363NB_IOC_IS_SUPPORT_L2_RULES, RECORD(rtl8363nb_capability_count_rec, count, 0x60, supported, 1)},
+	    {RTL8363NB_IOC_IS_SUPPORT_BPDU_REDIRECT, RECORD(rtl8363nb_capability_rec, capability_value, 1)},
+	    {RTL8363NB_IOC_VLAN_LEARNING_MODE, RECORD(rtl8363nb_capability_rec, capability_value, 2)},
+	    {RTL8363NB_IOC_SUPPORT_VLAN_PORT_BASED, RECORD(rtl8363nb_capability_rec, capability_value, 1)},
+	    {RTL8363NB_IOC_SUPPORT_VLAN_DOT1Q, RECORD(rtl8363nb_capability_rec, capability_value, 1)},
+	    {RTL8363NB_IOC_SUPPORT_EEE, RECORD(rtl8363nb_capability_rec, capability_value, 1)},
+	    {RTL8363NB_IOC_SUPPORT_GREEN_ETHERNET, RECORD(rtl8363nb_capability_rec, capability_value, 1)},
+	    {RTL8363NB_IOC_SUPPORTED_VLAN_SEPARATION, RECORD(rtl8363nb_capability_rec, capability_value, 7)},
+	    {RTL8363NB_IOC_SUPPORTED_ACL_FIELDS, RECORD(rtl8363nb_capability_rec, capability_value, 3)},
 	};
 	for (const Query &q : queries) {
 		SCOPED_TRACE(q.code);
