@@ -121,7 +121,7 @@ TEST_F(Sim, VlanDeleteClearsPortsAndKeepsAttributes)
 	// 0xFFFF: every VLAN, with the one call.
 	ASSERT_EQ(rtk_vlan_set(4095, &full), 0);
 	clear();
-	EXPECT_EQ(ioctl(RTL8363NB_IOC_VLAN_DELETE, {0xFF, 0xFF}).status, 0);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_VLAN_DELETE, RECORD(rtl8363nb_vlan_delete_rec, vid, 0xFFFF)).status, 0);
 	EXPECT_THAT(chip_names(), ElementsAre("rtk_vlan_reset"));
 	EXPECT_EQ(vlan_entry(4095).mbr, 0u);
 	EXPECT_EQ(vlan_entry(1).mbr, 0u);
@@ -306,11 +306,11 @@ TEST_F(Sim, VlanGetPvidReadsTheFirstPortNamed)
 		host::eth_set_board(c.swap, 1000, 1);
 		clear();
 		Bytes rec = vid_rec(0xABCD, {c.mask});
-		rec[2] = 0x77; // padding goes back as sent
+		FIELD_PUT(rec, rtl8363nb_vlan_pvid_rec, pad, 0x77); // padding goes back as sent
 		auto r = ioctl(RTL8363NB_IOC_VLAN_GET_PVID, rec);
 		EXPECT_EQ(r.status, 0);
 		EXPECT_EQ(FIELD_GET(r.rec, rtl8363nb_vlan_pvid_rec, pvid), c.pvid);
-		EXPECT_EQ(r.rec[2], 0x77);
+		EXPECT_EQ(FIELD_GET(r.rec, rtl8363nb_vlan_pvid_rec, pad), 0x77);
 		EXPECT_EQ(FIELD_GET(r.rec, rtl8363nb_vlan_pvid_rec, port_mask), c.mask);
 		EXPECT_EQ(chip().size(), 1u);
 	}
