@@ -99,7 +99,7 @@ Bytes stats_rec(uint32_t port, uint32_t size, uint8_t fill = 0xcc)
 uint64_t counter(const Bytes &rec, size_t field)
 {
 	uint64_t v;
-	std::memcpy(&v, rec.data() + 8 + 8 * field, 8);
+	std::memcpy(&v, REC_BYTES(rec.data(), rtl8363nb_stat_counters_rec, counters) + 8 * field, 8);
 	return v;
 }
 
