@@ -262,14 +262,15 @@ TEST_F(Sim, DeleteChipFailuresStopWithTheirLines)
 
 TEST_F(Sim, AgingTimeSetAndGet)
 {
-	auto r = ioctl(RTL8363NB_IOC_GET_AGE_TIMER, {0xAA, 0xBB});
+	auto r = ioctl(RTL8363NB_IOC_GET_AGE_TIMER, RECORD(rtl8363nb_age_time_rec, age_time, 0xBBAA));
 	EXPECT_EQ(r.status, 0);
-	EXPECT_EQ(r.rec, (Bytes{0x2C, 0x01})) << "300 seconds at power-on";
+	EXPECT_EQ(r.rec, RECORD(rtl8363nb_age_time_rec, age_time, 300)) << "300 seconds at power-on";
 
+	// The bytes as user space sends them: the time is little-endian.
 	clear();
 	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_AGE_TIMER, {0x34, 0x12}).status, 0);
 	EXPECT_EQ(call(0)["args"][0], 0x1234);
-	r = ioctl(RTL8363NB_IOC_GET_AGE_TIMER, {0xAA, 0xBB});
+	r = ioctl(RTL8363NB_IOC_GET_AGE_TIMER, RECORD(rtl8363nb_age_time_rec, age_time, 0xBBAA));
 	EXPECT_EQ(r.status, 0);
 	EXPECT_EQ(r.rec, (Bytes{0x34, 0x12}));
 	EXPECT_TRUE(log().empty());
@@ -278,16 +279,16 @@ TEST_F(Sim, AgingTimeSetAndGet)
 TEST_F(Sim, AgingTimeFailures)
 {
 	model_fault_add("rtk_l2_aging_set", 1, CHIP_ERR_INPUT);
-	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_AGE_TIMER, {0x10, 0x00}).status, -5);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_AGE_TIMER, RECORD(rtl8363nb_age_time_rec, age_time, 0x0010)).status, -5);
 	model_fault_add("rtk_l2_aging_get", 1, CHIP_ERR_FAILED);
-	auto r = ioctl(RTL8363NB_IOC_GET_AGE_TIMER, {0xAA, 0xBB});
+	auto r = ioctl(RTL8363NB_IOC_GET_AGE_TIMER, RECORD(rtl8363nb_age_time_rec, age_time, 0xBBAA));
 	EXPECT_EQ(r.status, -5);
-	EXPECT_EQ(r.rec, (Bytes{0xAA, 0xBB})) << "nothing copied back";
+	EXPECT_EQ(r.rec, RECORD(rtl8363nb_age_time_rec, age_time, 0xBBAA)) << "nothing copied back";
 	EXPECT_THAT(
 	    log(), ElementsAre("<3>error: rtk_l2_aging_set() returned 0x00060002", "<3>error: Set Aging Timer Failed",
 	                       "<3>error: rtk_l2_aging_get() returned 0x00060001", "<3>error: Get Aging Timer Failed"));
-	r = ioctl(RTL8363NB_IOC_GET_AGE_TIMER, {0xAA, 0xBB});
-	EXPECT_EQ(r.rec, (Bytes{0x2C, 0x01})) << "the failed set changed nothing";
+	r = ioctl(RTL8363NB_IOC_GET_AGE_TIMER, RECORD(rtl8363nb_age_time_rec, age_time, 0xBBAA));
+	EXPECT_EQ(r.rec, RECORD(rtl8363nb_age_time_rec, age_time, 300)) << "the failed set changed nothing";
 }
 
 } // namespace
