@@ -85,7 +85,7 @@ TEST_F(Sim, BadRecordAddresses)
 	EXPECT_EQ(r.status, -14);
 	// Return-only: the operation runs, the copy back fails: -14.
 	EXPECT_EQ(ioctl_bad_address(RTL8363NB_IOC_IS_SUPPORT_PRIORITY_Q), -14);
-	r = ioctl(RTL8363NB_IOC_IS_SUPPORT_PRIORITY_Q, Bytes(7, 0xff));
+	r = ioctl(RTL8363NB_IOC_IS_SUPPORT_PRIORITY_Q, Bytes(REC_SIZE(rtl8363nb_capability_count_rec) - 1, 0xff));
 	EXPECT_EQ(r.status, -14);
 	// An address range that wraps or leaves user space fails the range check.
 	EXPECT_EQ(host::eth_ioctl(RTL8363NB_IOC_IS_PORT_SUPPORT_1G, ~0UL - 3), -14);

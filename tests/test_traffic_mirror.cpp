@@ -33,7 +33,7 @@ TEST_F(Sim, MirrorSetThenGetRoundTrips)
 		              .status,
 		          0);
 		EXPECT_EQ(call_texts(chip()), std::vector<std::string>{c.call});
-		auto r = ioctl(RTL8363NB_IOC_GET_PORT_MIRROR, Bytes(12, 0xee));
+		auto r = ioctl(RTL8363NB_IOC_GET_PORT_MIRROR, Bytes(REC_SIZE(rtl8363nb_mirror_rec), 0xee));
 		EXPECT_EQ(r.status, 0);
 		EXPECT_EQ(r.rec, RECORD(rtl8363nb_mirror_rec, mirrored_port, c.mirrored, monitor_port, c.monitor,
 		                        mirror_enable, 1));
@@ -70,7 +70,7 @@ TEST_F(Sim, MirrorGetSearchesTheOtherPortsInOrder)
 		SCOPED_TRACE(::testing::Message() << c.monitor << " " << c.rx << " " << c.tx);
 		ASSERT_EQ(rtk_mirror_portBased_set(c.monitor, c.rx, c.tx), 0);
 		clear();
-		auto r = ioctl(RTL8363NB_IOC_GET_PORT_MIRROR, Bytes(12, 0xee));
+		auto r = ioctl(RTL8363NB_IOC_GET_PORT_MIRROR, Bytes(REC_SIZE(rtl8363nb_mirror_rec), 0xee));
 		EXPECT_EQ(r.status, 0);
 		EXPECT_EQ(r.rec, c.want);
 		EXPECT_EQ(chip_names(), (std::vector<std::string>{"rtl8367c_getAsicPortMirrorRxFunction",
@@ -93,7 +93,7 @@ TEST_F(Sim, MirrorOffIsReportedAsNotSet)
 	          0);
 	EXPECT_EQ(call_texts(chip()), std::vector<std::string>{"rtk_mirror_portBased_set(16, 0, 0)"});
 	clear();
-	auto r = ioctl(RTL8363NB_IOC_GET_PORT_MIRROR, Bytes(12, 0xee));
+	auto r = ioctl(RTL8363NB_IOC_GET_PORT_MIRROR, Bytes(REC_SIZE(rtl8363nb_mirror_rec), 0xee));
 	EXPECT_EQ(r.status, 0);
 	EXPECT_EQ(r.rec, Bytes(12, 0));
 	EXPECT_EQ(log(), std::vector<std::string>{"<3>error: Port Mirroring is not Set"});
