@@ -23,11 +23,6 @@ namespace sw_test
 {
 
 using sw_bytes::Bytes;
-using sw_bytes::get16;
-using sw_bytes::get32;
-using sw_bytes::put16;
-using sw_bytes::put32;
-using sw_bytes::words;
 
 // Element i of a list, or a test failure and an empty element when the list
 // is shorter: a missing chip call or log line fails the test, never reads
