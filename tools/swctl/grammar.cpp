@@ -690,6 +690,16 @@ void check_together(const Parsed &p)
 		throw UsageError("bad MAC '00:00:00:00:00:00': no station has the zero address");
 }
 
+int getter_port_param(const CommandDef &def)
+{
+	if (def.outs.empty() || def.special)
+		return -1;
+	for (size_t i = 0; i < def.params.size(); i++)
+		if (!def.params[i].key && (def.params[i].kind == Kind::Port || def.params[i].kind == Kind::Front))
+			return static_cast<int>(i);
+	return -1;
+}
+
 Parsed parse_command(const std::vector<std::string> &typed)
 {
 	if (typed.empty())
@@ -764,7 +774,14 @@ Parsed parse_command(const std::vector<std::string> &typed)
 			throw UsageError("unexpected word " + quote_word(w) + did_you_mean(w, keys) +
 			                 ": usage: " + synopsis(*def));
 		}
-		p.values[next_positional] = parse_value(def->params[next_positional], w);
+		if (static_cast<int>(next_positional) == getter_port_param(*def)) {
+			// A getter reads a list of ports one at a time.
+			Param list = def->params[next_positional];
+			list.kind = list.kind == Kind::Front ? Kind::FrontSet : Kind::Ports;
+			p.values[next_positional] = parse_value(list, w);
+		} else {
+			p.values[next_positional] = parse_value(def->params[next_positional], w);
+		}
 		given[next_positional] = true;
 		next_positional++;
 	}
@@ -852,6 +869,69 @@ Parsed parse_words(const std::string &path, const std::vector<std::string> &args
 	return parse_command(words);
 }
 
+namespace
+{
+
+// A getter given several ports: asked once per port, in the order pc, lan,
+// cpu. Each port's object has its record, its values (null when refused),
+// its status and an error per refusal; the output has a line per port.
+int run_per_port(const Parsed &p, size_t param, Backend &backend, const Options &opts, json &out)
+{
+	const uint32_t mask = p.values[param].n;
+	json ports = json::array();
+	json codes = json::array();
+	std::vector<std::string> lines;
+	int first_failure = 0;
+	for (const uint32_t bit : {uint32_t(SEL_PC), uint32_t(SEL_LAN), uint32_t(SEL_CPU)}) {
+		if (!(mask & bit))
+			continue;
+		Parsed one = p;
+		one.values[param].n = bit;
+		one.values[param].text = port_names(bit);
+		json port = json{{"port", port_names(bit)}};
+		if (opts.dry_run) {
+			port["record"] = hex(encode(one));
+			codes.push_back(hex32(p.def->code));
+			ports.push_back(port);
+			continue;
+		}
+		const Sent r = send(one, backend);
+		port["status"] = r.status;
+		port["record"] = hex(r.rec);
+		json errors = json::array();
+		if (r.status == 0) {
+			for (const auto &[k, v] : r.values.items())
+				port[k] = v;
+			lines.insert(lines.end(), r.lines.begin(), r.lines.end());
+		} else {
+			port["status_name"] = status_name(r.status);
+			for (const std::string &k : out_keys(*p.def))
+				port[k] = nullptr;
+			errors.push_back(json{{"part", p.def->path + " " + port_names(bit)},
+			                      {"status", r.status},
+			                      {"status_name", status_name(r.status)}});
+			lines.push_back(port_names(bit) + ": refused: " + status_name(r.status) + " (" +
+			                std::to_string(r.status) + ")");
+			if (first_failure == 0)
+				first_failure = r.status;
+		}
+		port["errors"] = errors;
+		ports.push_back(port);
+	}
+	if (opts.dry_run) {
+		out["dry_run"] = true;
+		out["codes"] = codes;
+		out["ports"] = ports;
+		return EXIT_OK;
+	}
+	out["status"] = first_failure;
+	out["ports"] = ports;
+	out["output"] = lines;
+	return first_failure == 0 ? EXIT_OK : EXIT_REFUSED;
+}
+
+} // namespace
+
 int run_command(const std::vector<std::string> &words, Backend &backend, const Options &opts, json &out)
 {
 	const Parsed p = parse_command(words);
@@ -873,8 +953,10 @@ int run_command(const std::vector<std::string> &words, Backend &backend, const O
 			args[q.name] = mac_text(v.bytes, 0);
 		else if (q.kind == Kind::VidRange)
 			args[q.name] = json::array({v.n, v.n2});
-		else if (q.kind == Kind::Port || q.kind == Kind::Front)
+		else if ((q.kind == Kind::Port || q.kind == Kind::Front) && !(v.n & (v.n - 1)))
 			args[q.name] = port_names(v.n);
+		else if (q.kind == Kind::Port || q.kind == Kind::Front)
+			args[q.name] = port_list(v.n);
 		else if (q.kind == Kind::Ports || q.kind == Kind::FrontSet)
 			args[q.name] = port_list(v.n);
 		else if (q.kind == Kind::OnOff || q.kind == Kind::Flag)
@@ -887,6 +969,9 @@ int run_command(const std::vector<std::string> &words, Backend &backend, const O
 			args[q.name] = v.n;
 	}
 	out["args"] = args;
+	const int lp = getter_port_param(*p.def);
+	if (lp >= 0 && (p.values[static_cast<size_t>(lp)].n & (p.values[static_cast<size_t>(lp)].n - 1)))
+		return run_per_port(p, static_cast<size_t>(lp), backend, opts, out);
 	if (opts.dry_run) {
 		out["dry_run"] = true;
 		out["record"] = hex(encode(p));

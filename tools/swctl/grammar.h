@@ -71,6 +71,10 @@ std::vector<std::string> out_keys(const CommandDef &def);
 int run_show(Backend &backend, const Options &opts, json &out);
 int run_caps(Backend &backend, const Options &opts, json &out);
 
+// The getter's port argument, which takes a list of ports (asked once per
+// port); -1 when the command is no getter of a port.
+int getter_port_param(const CommandDef &def);
+
 // Runs the named command in `words` on the backend, filling `out` with its
 // result. Returns the exit status; throws UsageError for a bad word before
 // anything is sent.

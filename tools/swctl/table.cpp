@@ -77,9 +77,18 @@ Param port(const char *name)
 {
 	return Param{name, nullptr, "PORT", Kind::Port, 0, 0, {}, false, 0, "one port: pc, lan or cpu"};
 }
-Param front(const char *name)
+// A getter's port: a list is read one port at a time.
+Param read_port(const char *name)
 {
-	return Param{name, nullptr, "PORT", Kind::Front, 0, 0, {}, false, 0, "one front port: pc or lan"};
+	return Param{
+	    name, nullptr, "PORTS", Kind::Port, 0,
+	    0,    {},      false,   0,          "pc, lan, cpu, a list (pc,lan) or all, each port read in turn"};
+}
+Param read_front(const char *name)
+{
+	return Param{
+	    name, nullptr, "PORTS", Kind::Front, 0,
+	    0,    {},      false,   0,           "front ports: pc, lan, pc,lan or all, each port read in turn"};
 }
 Param onoff(const char *name)
 {
@@ -198,7 +207,7 @@ void ports_commands(std::vector<CommandDef> &t)
 	     "link state of a port",
 	     RTL8363NB_IOC_GET_LINK_STATUS,
 	     REC(link_status),
-	     {port("port")},
+	     {read_port("port")},
 	     {arg(0, FLD(link_status, port))},
 	     {named("link_status", FLD(link_status, linkstatus), kLinkStatusGet)},
 	     "{port}: link {link_status}"});
@@ -217,7 +226,7 @@ void ports_commands(std::vector<CommandDef> &t)
 	     "configured and resolved link mode of a port",
 	     RTL8363NB_IOC_GET_LINK_MODE,
 	     REC(link_mode),
-	     {port("port")},
+	     {read_port("port")},
 	     {arg(0, FLD(link_mode, port))},
 	     {named("link_mode", FLD(link_mode, linkmode), kLinkModes),
 	      Out{"link", FLD(link_mode, actualmode), Show::LinkState}},
@@ -232,7 +241,7 @@ void ports_commands(std::vector<CommandDef> &t)
 	     "flow control of a front port",
 	     RTL8363NB_IOC_GET_FLOW_CONTROL,
 	     REC(flow_control),
-	     {front("port")},
+	     {read_front("port")},
 	     {arg(0, FLD(flow_control, port))},
 	     {Out{"flow_control", FLD(flow_control, flow_control), Show::OnOff}},
 	     "{port}: flow-control {flow_control}"});
@@ -252,7 +261,7 @@ void ports_commands(std::vector<CommandDef> &t)
 	     "MDI/MDI-X of a front port: auto, or on (MDI-X forced)",
 	     RTL8363NB_IOC_GET_AUTO_MDIX,
 	     REC(mdix),
-	     {front("port")},
+	     {read_front("port")},
 	     {arg(0, FLD(mdix, port))},
 	     {named("mdix", FLD(mdix, mdixMode), kMdixGet)},
 	     "{port}: mdix {mdix}"});
@@ -267,7 +276,7 @@ void ports_commands(std::vector<CommandDef> &t)
 	     "spanning-tree state of a front port",
 	     RTL8363NB_IOC_GET_STP_STATE,
 	     REC(stp_state),
-	     {front("port")},
+	     {read_front("port")},
 	     {arg(0, FLD(stp_state, port))},
 	     {named("stp_state", FLD(stp_state, stp_state), kStpStates)},
 	     "{port}: stp {stp_state}"});
@@ -281,7 +290,7 @@ void ports_commands(std::vector<CommandDef> &t)
 	     "Energy Efficient Ethernet of a front port",
 	     RTL8363NB_IOC_GET_EEE,
 	     REC(eee),
-	     {front("port")},
+	     {read_front("port")},
 	     {arg(0, FLD(eee, port))},
 	     {Out{"eee_state", FLD(eee, eee_state), Show::OnOff}},
 	     "{port}: eee {eee_state}"});
@@ -327,7 +336,7 @@ void phy_commands(std::vector<CommandDef> &t)
 	     "1000BASE-T test mode of a front port",
 	     RTL8363NB_IOC_GET_TEST_MODE,
 	     REC(test_mode),
-	     {front("port")},
+	     {read_front("port")},
 	     {arg(0, FLD(test_mode, port))},
 	     {num("test_mode", FLD(test_mode, test_mode))},
 	     "{port}: test mode {test_mode}"});
@@ -519,7 +528,7 @@ void vlans_commands(std::vector<CommandDef> &t)
 	     "port VLAN id of a port",
 	     RTL8363NB_IOC_VLAN_GET_PVID,
 	     REC(vlan_pvid),
-	     {port("port_mask")},
+	     {read_port("port_mask")},
 	     {arg(0, FLD(vlan_pvid, port_mask))},
 	     {num("pvid", FLD(vlan_pvid, pvid))},
 	     "{port_mask}: pvid {pvid}"});
@@ -576,7 +585,7 @@ void qos_commands(std::vector<CommandDef> &t)
 	     "port-based priority of a port",
 	     RTL8363NB_IOC_GET_PORT_PRIORITY,
 	     REC(port_priority),
-	     {port("port_mask")},
+	     {read_port("port_mask")},
 	     {arg(0, FLD(port_priority, port_mask))},
 	     {num("priority", FLD(port_priority, priority))},
 	     "{port_mask}: priority {priority}"});
@@ -690,7 +699,7 @@ void traffic_commands(std::vector<CommandDef> &t)
 	     "every hardware counter of a port",
 	     RTL8363NB_IOC_GET_STAT_COUNTERS,
 	     REC(stat_counters),
-	     {port("port")},
+	     {read_port("port")},
 	     {arg(0, FLD(stat_counters, port)), fixed(FLD(stat_counters, size), 264)},
 	     {Out{"counters", FLD(stat_counters, counters), Show::Counters}},
 	     "{port}:"});
@@ -704,7 +713,7 @@ void capabilities_commands(std::vector<CommandDef> &t)
 	     "whether a port supports 1000 Mbit/s",
 	     RTL8363NB_IOC_IS_PORT_SUPPORT_1G,
 	     REC(port_1g),
-	     {port("port_mask")},
+	     {read_port("port_mask")},
 	     {arg(0, FLD(port_1g, port_mask))},
 	     {Out{"supported", FLD(port_1g, supported), Show::Supported}},
 	     "{port_mask}: 1000 Mbit/s {supported}"});

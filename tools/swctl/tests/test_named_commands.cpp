@@ -77,6 +77,98 @@ TEST(NamedCommands, RefusalsByNameExitOne)
 	EXPECT_THAT(r.err, HasSubstr("line 2: bad link_mode '10'"));
 }
 
+TEST(NamedCommands, AGetterGivenSeveralPortsReadsEachInTurn)
+{
+	// Each port set apart, so that a value shown under the wrong port shows.
+	const std::string setup = "link-mode pc 100full\nlink-mode lan 10half\nvlan pvid pc 5\nvlan pvid lan 6\n";
+	struct Case {
+		const char *line;
+		std::vector<std::string> output;
+	};
+	for (const Case &c : std::vector<Case>{
+	         {"link-mode lan,pc",
+	          {"pc: link up 100full, configured 100full", "lan: link up 10half, configured 10half"}},
+	         {"link-mode all",
+	          {"pc: link up 100full, configured 100full", "lan: link up 10half, configured 10half",
+	           "cpu: link up 1000full, configured 1000full"}},
+	         {"vlan pvid cpu,lan", {"lan: pvid 6", "cpu: pvid 1"}},
+	         {"mdix all", {"pc: mdix auto", "lan: mdix auto"}}, // a front-port getter: all is pc,lan
+	     }) {
+		SCOPED_TRACE(c.line);
+		const SimRun r = run_json(setup + c.line + "\n");
+		ASSERT_EQ(r.rc, 0) << r.err;
+		const json &got = r.lines.back();
+		EXPECT_EQ(got.at("status"), 0);
+		EXPECT_FALSE(got.contains("values")) << "the values are in each port's object";
+		EXPECT_EQ(got.at("output"), json(c.output));
+		ASSERT_EQ(got.at("ports").size(), c.output.size());
+		for (size_t i = 0; i < c.output.size(); i++) {
+			const json &port = got.at("ports")[i];
+			EXPECT_EQ(c.output[i].rfind(port.at("port").get<std::string>() + ":", 0), 0u) << port;
+			EXPECT_EQ(port.at("status"), 0);
+			EXPECT_EQ(port.at("errors"), json::array());
+		}
+	}
+
+	const SimRun r = run_json(setup + "link-mode pc,lan\n");
+	const json &got = r.lines.back();
+	EXPECT_EQ(got.at("args"), json::parse(R"({"port":["pc","lan"]})"));
+	EXPECT_EQ(got.at("ports")[0].at("record"), "010000000500000005000000");
+	EXPECT_EQ(got.at("ports")[1].at("speed"), 10);
+	EXPECT_EQ(got.at("ports")[1].at("duplex"), "half");
+
+	// The transcript, and a front-port getter refusing the CPU port.
+	const SimRun text = run_sim(setup + "vlan pvid all\n");
+	EXPECT_THAT(text.text, HasSubstr("> vlan pvid all\n  pc: pvid 5\n  lan: pvid 6\n  cpu: pvid 1\n"));
+	const SimRun bad = run_json("stp pc,cpu\n");
+	EXPECT_EQ(bad.rc, swctl::EXIT_USAGE);
+	EXPECT_THAT(bad.lines.back().at("error").get<std::string>(), HasSubstr("'pc,cpu'"));
+
+	// A dry run shows each port's record.
+	swctl::Options dry;
+	dry.json = dry.dry_run = true;
+	const SimRun d = run_sim("stats pc,lan\n", dry);
+	const json &ports = d.lines.back().at("ports");
+	ASSERT_EQ(ports.size(), 2u);
+	EXPECT_EQ(ports[0].at("port"), "pc");
+	EXPECT_EQ(ports[0].at("record").get<std::string>().substr(0, 16), "0100000008010000");
+	EXPECT_EQ(ports[1].at("port"), "lan");
+	EXPECT_EQ(ports[1].at("record").get<std::string>().substr(0, 16), "0200000008010000");
+	EXPECT_EQ(d.lines.back().at("codes").size(), 2u);
+}
+
+TEST(NamedCommands, APortRefusedAmongOthersIsShownForThatPort)
+{
+	// The second port's chip read fails: pc and cpu are read, lan is refused.
+	const std::string script = "fault rtk_port_phyStatus_get 2 1\nlink-mode all\n";
+	const SimRun r = run_json(script);
+	EXPECT_EQ(r.rc, swctl::EXIT_REFUSED);
+	const json &got = r.lines.back();
+	EXPECT_EQ(got.at("status"), -5) << "the first refused port's status";
+	ASSERT_EQ(got.at("ports").size(), 3u);
+	EXPECT_EQ(got.at("ports")[0].at("link_up"), true);
+	EXPECT_EQ(got.at("ports")[2].at("link_mode"), "1000full");
+	const json &lan = got.at("ports")[1];
+	EXPECT_EQ(lan.at("port"), "lan");
+	EXPECT_EQ(lan.at("status"), -5);
+	EXPECT_EQ(lan.at("link_mode"), nullptr) << "the same keys, each null";
+	EXPECT_EQ(lan.at("speed"), nullptr);
+	EXPECT_EQ(lan.at("errors"), json::parse(R"([{"part":"link-mode lan","status":-5,"status_name":"EIO"}])"));
+	for (const size_t i : {0u, 2u})
+		EXPECT_EQ(got.at("ports")[i].at("errors"), json::array());
+
+	const SimRun text = run_sim(script);
+	EXPECT_EQ(text.rc, swctl::EXIT_REFUSED);
+	EXPECT_THAT(text.text, HasSubstr("> link-mode all\n  pc: link up 1000full, configured auto\n"
+	                                 "  lan: refused: EIO (-5)\n  cpu: link up 1000full, configured 1000full\n"
+	                                 "  <3>error: rtk_port_phyStatus_get()"));
+
+	// Every port refused (no module): exit 1, each port says so.
+	const SimRun none = run_sim("unload\nflow-control all\n");
+	EXPECT_EQ(none.rc, swctl::EXIT_REFUSED);
+	EXPECT_THAT(none.text, HasSubstr("  pc: refused: ENODEV (-19)\n  lan: refused: ENODEV (-19)\n"));
+}
+
 TEST(NamedCommands, BadArgumentsSendNothing)
 {
 	const SimRun r = run_json("vlan create 4096\n");

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include <fstream>
+#include <sstream>
 
 #include "grammar.h"
 #include "swctl_test.h"
@@ -48,6 +49,25 @@ TEST(SchemaCorpus, EveryCommandInEveryShape)
 		keep(run_sim(line + "\nunload\n" + line + "\nload\n", forced));
 		keep(run_sim(line + "\n", traced));
 		keep(run_sim(line + "\n", dry));
+	}
+	// Every getter of a port given all its ports, in each shape, and with one
+	// port refused among the others (the second port's chip read fails).
+	for (const swctl::CommandDef &c : swctl::command_table()) {
+		if (swctl::getter_port_param(c) < 0)
+			continue;
+		const std::string line = c.path + " all";
+		SCOPED_TRACE(line);
+		keep(run_sim(line + "\nunload\n" + line + "\nload\n", forced));
+		keep(run_sim(line + "\n", traced));
+		keep(run_sim(line + "\n", dry));
+	}
+	keep(run_sim("fault rtk_port_phyStatus_get 2 1\nlink-mode all\n", forced));
+	// explain after configurations that tag, mirror, trap and drop.
+	for (const char *example : {"dot1x.swctl", "mirroring.swctl", "vlan-separation.swctl", "forwarding.swctl"}) {
+		std::ifstream in(std::string(SWCTL_SOURCE_DIR) + "/examples/" + example);
+		std::stringstream script;
+		script << in.rdbuf() << "explain\n";
+		keep(run_sim(script.str(), forced));
 	}
 	// What a batch refuses before sending, and every script line.
 	keep(run_sim("vlan create 4096\nfrobnicate\nmirror set pc pc\n", forced));
