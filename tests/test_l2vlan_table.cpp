@@ -105,7 +105,7 @@ TEST_F(Sim, VlanDeleteClearsPortsAndKeepsAttributes)
 	rtk_vlan_cfg_t full{0x1000A, 0x8, 1, 3, 1, 5, 1, 4};
 	ASSERT_EQ(rtk_vlan_set(10, &full), 0);
 	clear();
-	EXPECT_EQ(ioctl(RTL8363NB_IOC_VLAN_DELETE, {10, 0}).status, 0);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_VLAN_DELETE, RECORD(rtl8363nb_vlan_delete_rec, vid, 10)).status, 0);
 	EXPECT_THAT(chip_names(), ElementsAre("rtk_vlan_get", "rtk_vlan_set"));
 	const rtk_vlan_cfg_t e = vlan_entry(10);
 	EXPECT_EQ(e.mbr, 0u);

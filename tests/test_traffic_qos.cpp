@@ -176,7 +176,7 @@ TEST_F(Sim, PortPriorityMasks)
 
 TEST_F(Sim, QosInitStopsAtTheQueueCount)
 {
-	auto r = ioctl(RTL8363NB_IOC_QOS_INIT, Bytes{9, 0});
+	auto r = ioctl(RTL8363NB_IOC_QOS_INIT, RECORD(rtl8363nb_qos_init_rec, queue_num, 9));
 	EXPECT_EQ(r.status, -5);
 	EXPECT_EQ(log(), (std::vector<std::string>{"<3>error:rtk_qos_init() returned 0x00060008",
 	                                           "<3>error: QOS Init Failed"}));
@@ -208,7 +208,7 @@ TEST_F(Sim, QosInitRunsItsStepsInOrderAndWritesTheEightQueueTable)
 		host::eth_set_board(swap, 1000, 1);
 		ASSERT_EQ(rtk_vlan_portPvid_set(1, 100, 7), 0);
 		clear();
-		auto r = ioctl(RTL8363NB_IOC_QOS_INIT, Bytes{4, 0});
+		auto r = ioctl(RTL8363NB_IOC_QOS_INIT, RECORD(rtl8363nb_qos_init_rec, queue_num, 4));
 		EXPECT_EQ(r.status, 0);
 		EXPECT_EQ(call_texts(chip()), swap ? qos_init_calls(4, 3, 1) : qos_init_calls(4, 1, 3));
 		EXPECT_EQ(pieces(),
@@ -238,7 +238,7 @@ TEST_F(Sim, QosInitFailureAndTheModulesTable)
 		for (auto &e : pri2qid)
 			e = 0;
 		ASSERT_EQ(model_fault_add(fn, nth, 0x00060001), 0);
-		EXPECT_EQ(ioctl(RTL8363NB_IOC_QOS_INIT, Bytes{8, 0}).status, -5);
+		EXPECT_EQ(ioctl(RTL8363NB_IOC_QOS_INIT, RECORD(rtl8363nb_qos_init_rec, queue_num, 8)).status, -5);
 		model_fault_clear();
 		EXPECT_EQ(module_map()[0], written ? 1u : 0u);
 	}
