@@ -44,18 +44,21 @@ template <typename S> struct Record {
 // RECORD(S, field, value, ...): the bytes of a record of the ABI struct S
 // with the named fields set, the others zero.
 //   RECORD(rtl8363nb_link_status_rec, port, 0x400, linkstatus, 1)
-#define RECORD(S, ...) ((::sw_bytes::Record<struct S>() __VA_OPT__(SW_REC_PAIRS_(S, __VA_ARGS__))).b)
+#define RECORD(S, ...)                                                                                                 \
+	((::sw_bytes::Record<struct S>() SW_REC_PICK_(                                                                 \
+	      _, ##__VA_ARGS__, SW_REC_P6_, SW_REC_ODD_, SW_REC_P5_, SW_REC_ODD_, SW_REC_P4_, SW_REC_ODD_, SW_REC_P3_, \
+	      SW_REC_ODD_, SW_REC_P2_, SW_REC_ODD_, SW_REC_P1_, SW_REC_ODD_, SW_REC_P0_)(S, ##__VA_ARGS__))            \
+	     .b)
 
-#define SW_REC_SET_(S, f, v)                                                    .template set<REC_FIELD(S, f)>(v)
-#define SW_REC_P1_(S, f, v)                                                     SW_REC_SET_(S, f, v)
-#define SW_REC_P2_(S, f, v, ...)                                                SW_REC_SET_(S, f, v) SW_REC_P1_(S, __VA_ARGS__)
-#define SW_REC_P3_(S, f, v, ...)                                                SW_REC_SET_(S, f, v) SW_REC_P2_(S, __VA_ARGS__)
-#define SW_REC_P4_(S, f, v, ...)                                                SW_REC_SET_(S, f, v) SW_REC_P3_(S, __VA_ARGS__)
-#define SW_REC_P5_(S, f, v, ...)                                                SW_REC_SET_(S, f, v) SW_REC_P4_(S, __VA_ARGS__)
-#define SW_REC_P6_(S, f, v, ...)                                                SW_REC_SET_(S, f, v) SW_REC_P5_(S, __VA_ARGS__)
-#define SW_REC_ODD_(S, ...)                                                     static_assert(false, "RECORD takes field, value pairs")
-#define SW_REC_PICK_(_1, _2, _3, _4, _5, _6, _7, _8, _9, _10, _11, _12, N, ...) N
-#define SW_REC_PAIRS_(S, ...)                                                                                          \
-	SW_REC_PICK_(__VA_ARGS__, SW_REC_P6_, SW_REC_ODD_, SW_REC_P5_, SW_REC_ODD_, SW_REC_P4_, SW_REC_ODD_,           \
-	             SW_REC_P3_, SW_REC_ODD_, SW_REC_P2_, SW_REC_ODD_, SW_REC_P1_, SW_REC_ODD_)                        \
-	(S, __VA_ARGS__)
+// One .set<field>(value) a pair; the picker counts the arguments (GNU's
+// ", ##__VA_ARGS__" rather than __VA_OPT__, which cppcheck cannot read).
+#define SW_REC_SET_(S, f, v) .set<REC_FIELD(S, f)>(v)
+#define SW_REC_P0_(S)
+#define SW_REC_P1_(S, f, v)                                                         SW_REC_SET_(S, f, v)
+#define SW_REC_P2_(S, f, v, ...)                                                    SW_REC_SET_(S, f, v) SW_REC_P1_(S, __VA_ARGS__)
+#define SW_REC_P3_(S, f, v, ...)                                                    SW_REC_SET_(S, f, v) SW_REC_P2_(S, __VA_ARGS__)
+#define SW_REC_P4_(S, f, v, ...)                                                    SW_REC_SET_(S, f, v) SW_REC_P3_(S, __VA_ARGS__)
+#define SW_REC_P5_(S, f, v, ...)                                                    SW_REC_SET_(S, f, v) SW_REC_P4_(S, __VA_ARGS__)
+#define SW_REC_P6_(S, f, v, ...)                                                    SW_REC_SET_(S, f, v) SW_REC_P5_(S, __VA_ARGS__)
+#define SW_REC_ODD_(S, ...)                                                         static_assert(false, "RECORD takes field, value pairs")
+#define SW_REC_PICK_(_0, _1, _2, _3, _4, _5, _6, _7, _8, _9, _10, _11, _12, N, ...) N
