@@ -9,26 +9,17 @@
 #include <cstring>
 
 #include "host/host.h"
+#include "bench/bench_frames.h"
 #include "include/rtl8363nb_ops.h"
 
 namespace
 {
 
-const uint8_t kTaggedHdr[20] = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x11, 0x12, 0x13, 0x14,
-                                0x15, 0x16, 0x88, 0x99, 0x04, 0x00, 0x00, 0x00, 0x00, 0x01};
+using bench_frames::frame;
+using bench_frames::kTaggedHdr;
+
 // Frames start 2 bytes past a word boundary, as a driver lays them out.
 const host::SkbShape kShape{34, 32, UINT32_MAX};
-
-std::vector<uint8_t> frame(size_t len, bool tagged)
-{
-	std::vector<uint8_t> f(len, 0x5a);
-	std::memcpy(f.data(), kTaggedHdr, tagged ? 20 : 12);
-	if (!tagged) {
-		f[12] = 0x08;
-		f[13] = 0x00;
-	}
-	return f;
-}
 
 void rx_restore(sk_buff *skb)
 {

@@ -22,6 +22,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/bench_frames.h"
 #include "bench/hook_ref.h"
 #include "bench/lower_bound.h"
 #include "gen/skb_offsets.h"
@@ -72,10 +73,10 @@ asm(".text\n.globl __gnu_mcount_nc\n__gnu_mcount_nc:\n\tmov ip, lr\n\tpop {lr}\n
 namespace
 {
 
-typedef int (*hook_t)(void *, struct sk_buff *, struct port_tag_info *);
+using bench_frames::frame;
+using bench_frames::kTaggedHdr;
 
-const u8 kTaggedHdr[20] = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x11, 0x12, 0x13, 0x14,
-                           0x15, 0x16, 0x88, 0x99, 0x04, 0x00, 0x00, 0x00, 0x00, 0x01};
+typedef int (*hook_t)(void *, struct sk_buff *, struct port_tag_info *);
 
 // A socket buffer as the kernel lays it out, the frame in its linear part.
 struct KSkb {
@@ -112,17 +113,6 @@ struct KSkb {
 		return std::vector<u8>(d, d + get<u32>(SW_SKB_LEN));
 	}
 };
-
-std::vector<u8> frame(size_t len, bool tagged)
-{
-	std::vector<u8> f(len, 0x5a);
-	std::memcpy(f.data(), kTaggedHdr, tagged ? 20 : 12);
-	if (!tagged) {
-		f[12] = 0x08;
-		f[13] = 0x00;
-	}
-	return f;
-}
 
 struct Out {
 	int ret;
