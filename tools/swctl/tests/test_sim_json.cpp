@@ -226,6 +226,14 @@ TEST(CommandIndex, EveryRowWithItsSizes)
 	EXPECT_EQ(index[0x48].at("traced"), true);
 	EXPECT_EQ(index[0x38].at("traced"), false);
 	EXPECT_EQ(index[0x05].at("hex"), "0xC0086705");
+	// The statuses each row can return: the counters' every one, a capability
+	// query's 0 and its record's -14, the VLAN mode's -95.
+	EXPECT_EQ(index[0x48].at("statuses"), json::parse("[0, -14, -5, -22, -1]"));
+	EXPECT_EQ(index[0x48].at("chip_codes"), true);
+	EXPECT_EQ(index[0x38].at("statuses"), json::parse("[0, -14]"));
+	EXPECT_EQ(index[0x38].at("chip_codes"), false);
+	EXPECT_EQ(index[0x28].at("name"), "rtl8363nb_VlanSetMode");
+	EXPECT_EQ(index[0x28].at("statuses"), json::parse("[0, -14, -5, -22, -95]"));
 }
 
 } // namespace
