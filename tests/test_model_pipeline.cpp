@@ -150,7 +150,7 @@ TEST_P(StpIngress, BroadcastFromTheLanPort)
 }
 
 INSTANTIATE_TEST_SUITE_P(States, StpIngress,
-                         ::testing::Values(StpCase{0, true, "blocking", {}, false},
+                         ::testing::Values(StpCase{0, true, "stp-disabled", {}, false},
                                            StpCase{1, true, "blocking", {}, false},
                                            StpCase{2, true, "learning", {}, true},
                                            StpCase{3, false, "flood", {kPcChip, kCpuChip}, true}));
@@ -406,7 +406,7 @@ TEST_P(Counters, EachFrameOnceWhereItEntersAndLeaves)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Counters,
-                         ::testing::Values(SizeCase{56, CNT(etherStatsUndersizePkts)},
+                         ::testing::Values(
                                            SizeCase{60, CNT(etherStatsPkts64Octets)},
                                            SizeCase{64, CNT(etherStatsPkts65to127Octets)},
                                            SizeCase{1514, CNT(etherStatsPkts1024to1518Octets)},

@@ -351,9 +351,13 @@ private:
 		host::skb_fail_expand(0);
 		if (res == 0) {
 			// The tagged frame enters the switch on its CPU port and goes
-			// where its tag sends it, counted on the way.
+			// where its tag sends it, counted on the way; the host's
+			// Ethernet MAC pads a short frame to 60 bytes first.
+			Bytes wire = after;
+			if (wire.size() < MODEL_FRAME_MIN)
+				wire.resize(MODEL_FRAME_MIN, 0);
 			model_frame_result through{};
-			model_frame_inject(CHIP_PORT_CPU, after.data(), static_cast<u32>(after.size()), &through);
+			model_frame_inject(CHIP_PORT_CPU, wire.data(), static_cast<u32>(wire.size()), &through);
 		}
 		out["result"] = res;
 		out["frame"] = hex(after);

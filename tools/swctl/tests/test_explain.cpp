@@ -104,7 +104,8 @@ TEST(Explain, ChangesNothing)
 	const std::string zeros(2 * 264, '0');
 	const std::string stats = "ioctl 0xC1106748 le32:0x001 le32:264 " + zeros + "\n";
 	const SimRun r = run_json("model tick 5\n" + stats + "explain\n" + stats +
-	                          "model frame lan 020000000001 020000000003 0800\nmodel tick 0\n");
+	                          "model frame lan 020000000001 020000000003 0800" + std::string(2 * 46, '0') +
+	                          "\nmodel tick 0\n");
 	ASSERT_EQ(r.lines.size(), 7u) << r.err;
 	EXPECT_EQ(r.lines[2].at("record"), r.lines[4].at("record")) << "counters as they were";
 	EXPECT_EQ(r.lines[5].at("reason"), "flood") << "nothing was learned";

@@ -56,9 +56,10 @@ TEST(ModelFrame, TickAgesLearnedAddresses)
 	const SimRun r = run_json("aging 10\n"
 	                          "model frame pc " +
 	                          kBcast60 +
-	                          "\nmodel frame lan 020000000001 020000000003 0800\n"
+	                          "\nmodel frame lan 020000000001 020000000003 0800" + std::string(2 * 46, '0') + "\n"
 	                          "model tick 10000\n"
-	                          "model frame lan 020000000001 020000000003 0800\n");
+	                          "model frame lan 020000000001 020000000003 0800" + std::string(2 * 46, '0') +
+	                          "\n");
 	ASSERT_EQ(r.lines.size(), 6u) << r.err;
 	EXPECT_EQ(r.lines[3].at("reason"), "known");
 	EXPECT_EQ(r.lines[4].at("clock_ms"), 10000);
