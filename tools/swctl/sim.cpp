@@ -414,6 +414,8 @@ private:
 		out["egress"] = egress;
 		out["vid"] = res.vid;
 		out["learned"] = res.learned != 0;
+		out["priority"] = res.priority;
+		out["queue"] = res.queue;
 		out["clock_ms"] = model_clock_ms();
 	}
 
