@@ -232,30 +232,23 @@ Bytes eapol_request(const Mac &dst, const Mac &src)
 	return padded(f);
 }
 
-// The VLAN of the "configured VLAN" class: the lowest VLAN id with members
-// (the frames alone say where it goes); -1 when no VLAN has members, and
-// VLAN 1 is sent.
-int configured_vid()
+bool has_members(uint32_t vid)
 {
-	for (uint32_t v = 1; v < VLAN_VID_MAX; v++) {
-		rtk_vlan_cfg_t e{};
-		if (model_vlan_peek(v, &e) && e.mbr)
+	rtk_vlan_cfg_t e{};
+	return model_vlan_peek(vid, &e) && e.mbr;
+}
+
+// The VLAN id of the "unknown VLAN" row: the highest VLAN id without
+// members; -1 when every id from 2 to 4094 has members.
+int unknown_vid()
+{
+	for (uint32_t v = VLAN_VID_MAX - 1; v > 1; v--)
+		if (!has_members(v))
 			return static_cast<int>(v);
-	}
 	return -1;
 }
 
-int unknown_vid()
-{
-	for (uint32_t v = VLAN_VID_MAX - 1; v > 1; v--) {
-		rtk_vlan_cfg_t e{};
-		if (model_vlan_peek(v, &e) && !e.mbr)
-			return static_cast<int>(v);
-	}
-	return VLAN_VID_MAX - 1;
-}
-
-Bytes class_frame(const std::string &cls, const std::string &role, int cfg_vid, int unk_vid)
+Bytes class_frame(const std::string &cls, const std::string &role, int vid)
 {
 	const Mac &src = station(role);
 	const Mac &to = station(peer(role));
@@ -275,10 +268,8 @@ Bytes class_frame(const std::string &cls, const std::string &role, int cfg_vid, 
 		return udp_frame(to, src);
 	if (cls == "unknown-unicast")
 		return udp_frame(kNobody, src);
-	if (cls == "tagged-vlan")
-		return udp_frame(kBroadcast, src, cfg_vid < 0 ? 1 : cfg_vid);
-	if (cls == "tagged-unknown-vlan")
-		return udp_frame(kBroadcast, src, unk_vid);
+	if (cls == "tagged-vlan" || cls == "tagged-unknown-vlan")
+		return udp_frame(kBroadcast, src, vid);
 	return udp_frame(kBroadcast, src);
 }
 
@@ -328,45 +319,152 @@ json cell(const std::string &role, const std::string &cls, const Bytes &f, const
 	return c;
 }
 
+// A row of the matrix: a frame class, for the tagged classes with the VLAN
+// id its frames carry (`sent` null when no VLAN of that kind exists and
+// `vid` was sent instead) and the last id of a run of VLANs whose frames
+// all went the same way.
+struct Row {
+	std::string name, label;
+	int vid = -1;
+	bool none = false;
+	int last = -1;
+	std::vector<json> cells; // pc, lan, cpu
+};
+
+// One frame of a class from a port, on the switch as saved (and, unless
+// live, with full meters and no learned address).
+json run_cell(const std::vector<uint8_t> &saved, bool live, const std::string &role, const Row &row,
+              model_frame_result *res)
+{
+	model_state_restore(saved.data());
+	if (!live)
+		model_dynamic_reset();
+	const uint32_t port = chip_port_of(role);
+	bool taught = false;
+	if (row.name == "known-unicast") {
+		// The switch learns the peer's station from a frame it sends (if
+		// its settings let it learn).
+		const std::string p = peer(role);
+		const Bytes teach = as_sent(chip_port_of(p), arp_request(station(p)));
+		model_frame_inject(chip_port_of(p), teach.data(), static_cast<u32>(teach.size()), res);
+		taught = res->learned != 0;
+	}
+	const Bytes f = as_sent(port, class_frame(row.name, role, row.vid));
+	model_frame_inject(port, f.data(), static_cast<u32>(f.size()), res);
+	json j = cell(role, row.name, f, *res);
+	if (row.name == "known-unicast")
+		j["peer_learned"] = taught;
+	if (row.vid >= 0)
+		j["sent_vid"] = row.none ? json(nullptr) : json(row.vid);
+	return j;
+}
+
+// Two cells alike but for the VLAN id of their frames (va and vb).
+bool alike(const json &a, int va, const json &b, int vb)
+{
+	auto same_vid = [&](const json &x, const json &y) {
+		return x == y || (!x.is_null() && !y.is_null() && x.get<int>() == va && y.get<int>() == vb);
+	};
+	if (a.at("dropped") != b.at("dropped") || a.at("reason") != b.at("reason") || a.at("rule") != b.at("rule") ||
+	    !same_vid(a.at("vid"), b.at("vid")) || a.at("egress").size() != b.at("egress").size())
+		return false;
+	for (size_t i = 0; i < a.at("egress").size(); i++) {
+		const json &x = a.at("egress")[i], &y = b.at("egress")[i];
+		if (x.at("port") != y.at("port") || x.at("tagged") != y.at("tagged") || x.at("mirror") != y.at("mirror") ||
+		    !same_vid(x.at("vid"), y.at("vid")))
+			return false;
+	}
+	return true;
+}
+
+// The tagged rows of configured VLANs: one per VLAN id (the ids given, else
+// every id with members), adjacent ids whose frames went the same way from
+// every port in one row. An id given without members is an unknown VLAN.
+std::vector<Row> tagged_rows(const std::vector<uint8_t> &saved, const ExplainOptions &o,
+                             model_frame_result *res)
+{
+	std::vector<uint32_t> ids = o.vlans;
+	if (ids.empty())
+		for (uint32_t v = 1; v < VLAN_VID_MAX; v++)
+			if (has_members(v))
+				ids.push_back(v);
+	std::vector<Row> rows;
+	if (ids.empty()) {
+		Row r{"tagged-vlan", "tagged, configured VLAN", 1, true, 1, {}};
+		for (const char *role : kRoles)
+			r.cells.push_back(run_cell(saved, o.live, role, r, res));
+		rows.push_back(r);
+		return rows;
+	}
+	for (uint32_t v : ids) {
+		const bool configured = has_members(v);
+		Row r{configured ? "tagged-vlan" : "tagged-unknown-vlan",
+		      configured ? "tagged, configured VLAN" : "tagged, unknown VLAN",
+		      static_cast<int>(v),
+		      false,
+		      static_cast<int>(v),
+		      {}};
+		for (const char *role : kRoles)
+			r.cells.push_back(run_cell(saved, o.live, role, r, res));
+		if (!rows.empty()) {
+			Row &prev = rows.back();
+			bool same = prev.name == r.name && prev.last + 1 == r.vid;
+			for (size_t p = 0; same && p < 3; p++)
+				same = alike(prev.cells[p], prev.vid, r.cells[p], r.vid);
+			if (same) {
+				prev.last = r.vid;
+				continue;
+			}
+		}
+		rows.push_back(r);
+	}
+	return rows;
+}
+
 } // namespace
 
-json explain_matrix()
+json explain_matrix(const ExplainOptions &o)
 {
 	std::vector<uint8_t> saved(model_state_size());
 	model_state_save(saved.data());
 	auto res = std::make_unique<model_frame_result>();
+	std::vector<Row> rows;
+	for (const ClassDef &c : kClasses) {
+		const std::string cls = c.name;
+		if (cls == "tagged-vlan") {
+			for (Row &r : tagged_rows(saved, o, res.get()))
+				rows.push_back(std::move(r));
+			continue;
+		}
+		Row r{cls, c.label, -1, false, -1, {}};
+		if (cls == "tagged-unknown-vlan") {
+			const int unk = unknown_vid();
+			r.vid = r.last = unk < 0 ? VLAN_VID_MAX - 1 : unk;
+			r.none = unk < 0;
+		}
+		for (const char *role : kRoles)
+			r.cells.push_back(run_cell(saved, o.live, role, r, res.get()));
+		rows.push_back(std::move(r));
+	}
+	model_state_restore(saved.data());
+
 	json m;
 	m["ports"] = json::array({"pc", "lan", "cpu"});
+	m["live"] = o.live;
 	json classes = json::array();
-	for (const ClassDef &c : kClasses)
-		classes.push_back(json{{"name", c.name}, {"label", c.label}});
+	for (const Row &r : rows) {
+		json c{{"name", r.name}, {"label", r.label}};
+		if (r.vid >= 0) {
+			c["vid"] = r.vid;
+			c["last_vid"] = r.last;
+		}
+		classes.push_back(c);
+	}
 	m["classes"] = classes;
 	json cells = json::array();
-	const int unk = unknown_vid();
-	const int cfg = configured_vid();
-	for (const char *role : kRoles) {
-		const uint32_t port = chip_port_of(role);
-		for (const ClassDef &c : kClasses) {
-			const std::string cls = c.name;
-			if (cls == "known-unicast") {
-				// The switch learns the peer's station from a frame it
-				// sends (if its settings let it learn).
-				const std::string p = peer(role);
-				const Bytes teach = as_sent(chip_port_of(p), arp_request(station(p)));
-				model_frame_inject(chip_port_of(p), teach.data(), static_cast<u32>(teach.size()),
-				                   res.get());
-			}
-			const Bytes f = as_sent(port, class_frame(cls, role, cfg, unk));
-			model_frame_inject(port, f.data(), static_cast<u32>(f.size()), res.get());
-			json j = cell(role, cls, f, *res);
-			if (cls == "tagged-vlan")
-				j["sent_vid"] = cfg < 0 ? json(nullptr) : json(cfg);
-			if (cls == "tagged-unknown-vlan")
-				j["sent_vid"] = unk;
-			cells.push_back(j);
-			model_state_restore(saved.data());
-		}
-	}
+	for (size_t p = 0; p < 3; p++)
+		for (const Row &r : rows)
+			cells.push_back(r.cells[p]);
 	m["cells"] = cells;
 	return m;
 }
@@ -386,19 +484,28 @@ std::string cell_text(const json &c)
 	}
 	if (c.at("dropped").get<bool>())
 		t = "dropped (" + c.at("reason").get<std::string>() + ")" + (t.empty() ? "" : ", " + t);
+	else if (c.at("class") == "known-unicast" && c.at("reason") == "flood")
+		t += c.value("peer_learned", true) ? " (flooded)" : " (flooded: peer not learned)";
 	if (!c.at("rule").is_null())
 		t += " [rule " + std::to_string(c.at("rule").get<int>()) + "]";
 	return t;
 }
 
+// A row's label: the class, and for the tagged classes the VLAN ids sent
+// ("(none: 1)" when no VLAN of that kind exists and VLAN 1 was sent).
 std::string row_label(const json &m, size_t k)
 {
-	std::string label = m.at("classes")[k].at("label");
+	const json &cls = m.at("classes")[k];
+	std::string label = cls.at("label");
+	if (!cls.contains("vid"))
+		return label;
+	const int vid = cls.at("vid").get<int>(), last = cls.value("last_vid", vid);
 	const json &first = m.at("cells")[k];
-	if (first.contains("sent_vid"))
-		label += first.at("sent_vid").is_null() ? " (none: 1)"
-		                                        : " " + std::to_string(first.at("sent_vid").get<int>());
-	return label;
+	if (first.contains("sent_vid") && first.at("sent_vid").is_null())
+		return label + " (none: " + std::to_string(vid) + ")";
+	if (last > vid)
+		return label + "s " + std::to_string(vid) + "-" + std::to_string(last);
+	return label + " " + std::to_string(vid);
 }
 
 } // namespace
@@ -426,6 +533,8 @@ std::string explain_text(const json &m)
 	while (!t.empty() && t.back() == ' ')
 		t.pop_back();
 	t += "\n";
+	if (m.value("live", false))
+		t = "live: with the addresses the switch has learned and its meters as they are now\n" + t;
 	for (size_t k = 0; k < nc; k++) {
 		std::string line = pad(labels[k], lw);
 		for (size_t p = 0; p < 3; p++)

@@ -6,12 +6,24 @@
 // explaining changes nothing (no learned address, counter or meter).
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "backend.h"
 
 namespace swctl
 {
+
+// What to explain: with `live`, each frame meets the switch's dynamic state
+// as it is (its learned addresses, its meters); without, the configuration
+// alone (full meters, only the static addresses and explain's own
+// stations). `vlans`: the VLAN ids of the tagged rows (empty: every VLAN
+// with members).
+struct ExplainOptions {
+	bool live = false;
+	std::vector<uint32_t> vlans;
+};
 
 // The matrix as data:
 //   {"ports": ["pc", "lan", "cpu"],
@@ -21,7 +33,7 @@ namespace swctl
 //               "egress": [{"port" (chip port), "role", "tagged",
 //                           "vid" (null when untagged), "mirror"}]}...]}
 // Cells in order: every class for pc, then lan, then cpu.
-json explain_matrix();
+json explain_matrix(const ExplainOptions &options = {});
 
 // The matrix as a table for people, one row a class, one column an
 // ingress port.

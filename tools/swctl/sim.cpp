@@ -422,7 +422,7 @@ private:
 	void explain(const ScriptLine &l, json &out)
 	{
 		out["status"] = 0;
-		out["explain"] = explain_matrix();
+		out["explain"] = explain_matrix(ExplainOptions{l.live, l.vlans});
 		if (!l.svg.empty()) {
 			std::ofstream f(l.svg);
 			f << explain_svg(out["explain"]);

@@ -55,22 +55,31 @@ TEST(Explain, Dot1xPassThrough)
 
 TEST(Explain, VlanSeparation)
 {
+	// A row for each configured VLAN; known unicast floods where explain's
+	// station could not be learned (the PC's VLAN 100 and the CPU's 200 do
+	// not hold the LAN port's PVID), and says so.
 	const json m = explained("vlan-separation.swctl");
 	EXPECT_EQ(swctl::explain_text(m),
-	          "class                        from pc         from lan        from cpu\n"
-	          "STP BPDU                     lan:100         dropped (vlan)  lan:200\n"
-	          "LLDP                         lan:100         dropped (vlan)  lan:200\n"
-	          "EAPOL to the PAE group       lan:100         dropped (vlan)  lan:200\n"
-	          "EAPOL unicast                lan:100         dropped (vlan)  lan:200\n"
-	          "broadcast (ARP)              lan:100         dropped (vlan)  lan:200\n"
-	          "unknown multicast            lan:100         dropped (vlan)  lan:200\n"
-	          "known unicast                lan:100         dropped (vlan)  lan:200\n"
-	          "unknown unicast              lan:100         dropped (vlan)  lan:200\n"
-	          "tagged, configured VLAN 100  lan:100         pc              dropped (vlan)\n"
-	          "tagged, unknown VLAN 4094    dropped (vlan)  dropped (vlan)  dropped (vlan)\n"
-	          "untagged                     lan:100         dropped (vlan)  lan:200\n");
+	          "class                        from pc                              from lan        from cpu\n"
+	          "STP BPDU                     lan:100                              dropped (vlan)  lan:200\n"
+	          "LLDP                         lan:100                              dropped (vlan)  lan:200\n"
+	          "EAPOL to the PAE group       lan:100                              dropped (vlan)  lan:200\n"
+	          "EAPOL unicast                lan:100                              dropped (vlan)  lan:200\n"
+	          "broadcast (ARP)              lan:100                              dropped (vlan)  lan:200\n"
+	          "unknown multicast            lan:100                              dropped (vlan)  lan:200\n"
+	          "known unicast                lan:100 (flooded: peer not learned)  dropped (vlan)  lan:200 (flooded: "
+	          "peer not learned)\n"
+	          "unknown unicast              lan:100                              dropped (vlan)  lan:200\n"
+	          "tagged, configured VLAN 100  lan:100                              pc              dropped (vlan)\n"
+	          "tagged, configured VLAN 200  dropped (vlan)                       cpu:200         lan:200\n"
+	          "tagged, unknown VLAN 4094    dropped (vlan)                       dropped (vlan)  dropped (vlan)\n"
+	          "untagged                     lan:100                              dropped (vlan)  lan:200\n");
+	const size_t n = m.at("classes").size();
+	ASSERT_EQ(n, 12u);
+	EXPECT_EQ(m.at("cells")[6].at("peer_learned"), false);
+	EXPECT_EQ(m.at("cells")[6].at("reason"), "flood");
 	// The same as data: the cell of an untagged frame from the LAN port.
-	const json &c = m.at("cells")[11 + 10];
+	const json &c = m.at("cells")[n + 11];
 	EXPECT_EQ(c.at("ingress"), "lan");
 	EXPECT_EQ(c.at("class"), "untagged");
 	EXPECT_EQ(c.at("dropped"), true);
