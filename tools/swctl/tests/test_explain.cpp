@@ -87,6 +87,84 @@ TEST(Explain, VlanSeparation)
 	EXPECT_TRUE(c.at("egress").empty());
 }
 
+// The matrix's cell of a class (and, for a tagged class, a VLAN id) from
+// an ingress port.
+const json &cell_of(const json &m, const std::string &from, const std::string &cls, int vid = -1)
+{
+	const size_t n = m.at("classes").size();
+	const size_t p = from == "pc" ? 0 : from == "lan" ? 1 : 2;
+	for (size_t k = 0; k < n; k++) {
+		const json &c = m.at("classes")[k];
+		if (c.at("name") == cls && (vid < 0 || c.value("vid", -1) == vid))
+			return m.at("cells")[p * n + k];
+	}
+	ADD_FAILURE() << "no row " << cls << " " << vid;
+	static const json none;
+	return none;
+}
+
+std::string row_of(const std::string &text, const std::string &start)
+{
+	const size_t at = text.find("\n" + start);
+	return at == std::string::npos ? "" : text.substr(at + 1, text.find('\n', at + 1) - at - 1);
+}
+
+TEST(Explain, EveryVlanIdConfiguredIsSaidSo)
+{
+	const SimRun r = run_json("vlan mode dot1q\nvlan no-separation 4094\nexplain\n");
+	ASSERT_EQ(r.rc, 0) << r.err;
+	const json &m = r.lines.back().at("explain");
+	const std::string t = swctl::explain_text(m);
+	EXPECT_EQ(row_of(t, "tagged, configured"), "tagged, configured VLANs 1-4094    lan:1 cpu:1        pc cpu:1     pc lan:1")
+	    << t;
+	EXPECT_THAT(row_of(t, "tagged, unknown"), HasSubstr("tagged, unknown VLAN (none: 4094)")) << t;
+	EXPECT_TRUE(cell_of(m, "pc", "tagged-unknown-vlan").at("sent_vid").is_null());
+	EXPECT_EQ(m.at("classes").size(), 11u) << "the VLANs that go alike share a row";
+}
+
+TEST(Explain, ARowForEachVlanOrThoseAsked)
+{
+	const std::string cfg = "vlan mode dot1q\nvlan create 10\nvlan add 10 pc,lan\nvlan create 20\n"
+	                        "vlan add 20 lan\nvlan add 20 cpu\n";
+	const SimRun r = run_json(cfg + "explain\nexplain --vlan 20,30\n");
+	ASSERT_EQ(r.rc, 0) << r.err;
+	const json &all = r.lines[r.lines.size() - 2].at("explain");
+	EXPECT_EQ(cell_of(all, "cpu", "tagged-vlan", 20).at("egress")[0].at("role"), "lan") << "cpu to lan in VLAN 20";
+	EXPECT_EQ(cell_of(all, "cpu", "tagged-vlan", 20).at("egress")[0].at("vid"), 20);
+	EXPECT_EQ(cell_of(all, "pc", "tagged-vlan", 10).at("egress")[0].at("vid"), 10);
+	const json &asked = r.lines.back().at("explain");
+	const std::string t = swctl::explain_text(asked);
+	EXPECT_THAT(t, HasSubstr("\ntagged, configured VLAN 20 ")) << t;
+	EXPECT_THAT(t, HasSubstr("\ntagged, unknown VLAN 30 ")) << t;
+	EXPECT_THAT(t, Not(HasSubstr("VLAN 10"))) << t;
+	for (const char *bad : {"explain --vlan 0", "explain --vlan 4095", "explain --vlan 5-2", "explain --vlan x",
+	                        "explain --vlan", "explain --live --live"})
+		EXPECT_EQ(run_json(std::string(bad) + "\n").rc, swctl::EXIT_USAGE) << bad;
+}
+
+TEST(Explain, DescribesTheConfigurationUnlessLive)
+{
+	// A broadcast burst empties the LAN port's storm meter; the user's own
+	// frame teaches the switch explain's PC station on the LAN port.
+	std::string burst;
+	for (int i = 0; i < 200; i++)
+		burst += "model frame lan ffffffffffff 020000000099 0806 " + std::string(2 * 46, '0') + "\n";
+	const std::string script = "model frame lan ffffffffffff 020000000001 0806 " + std::string(2 * 46, '0') +
+	                           "\nrate-limit broadcast lan 1mbit\n" + burst + "explain\nexplain --live\n";
+	const SimRun r = run_json(script);
+	ASSERT_EQ(r.rc, 0) << r.err;
+	const json &cfg = r.lines[r.lines.size() - 2].at("explain");
+	const json &live = r.lines.back().at("explain");
+	EXPECT_EQ(cfg.at("live"), false);
+	EXPECT_EQ(live.at("live"), true);
+	EXPECT_EQ(cell_of(cfg, "lan", "broadcast").at("reason"), "flood");
+	EXPECT_EQ(cell_of(live, "lan", "broadcast").at("reason"), "storm");
+	EXPECT_EQ(cell_of(cfg, "lan", "eapol-unicast").at("reason"), "flood");
+	EXPECT_EQ(cell_of(live, "lan", "eapol-unicast").at("reason"), "sameport");
+	EXPECT_THAT(swctl::explain_text(live), ::testing::StartsWith("live: "));
+	EXPECT_THAT(swctl::explain_text(cfg), ::testing::StartsWith("class "));
+}
+
 TEST(Explain, ComesFromTheFramesNotTheSettings)
 {
 	// A blocking LAN port: from the network only what a rule traps or
