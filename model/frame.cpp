@@ -116,7 +116,7 @@ struct frame_ctx {
 	u32 vid;
 	u32 priority;
 	u32 queue;
-	int keep_ctag;   /* the deciding rule keeps the C-tag as it came */
+	int keep_ctag;    /* the deciding rule keeps the C-tag as it came */
 	u32 rate_refused; /* copies egress bandwidth control refused */
 	model_frame_result *res;
 };
@@ -329,10 +329,10 @@ extern "C" s32 model_frame_inject(u32 port, const u8 *frame, u32 len, struct mod
 			res->learned = (u32)model_l2_learn(buf + 6, fdb, port);
 		if (ruled)
 			res->rule = rule;
-		res->reason = ruled                        ? R_RULE
-		              : stp == MODEL_STP_LEARNING  ? R_LEARNING
-		              : stp == MODEL_STP_DISABLED  ? R_STP_DISABLED
-		                                           : R_BLOCKING;
+		res->reason = ruled                       ? R_RULE
+		              : stp == MODEL_STP_LEARNING ? R_LEARNING
+		              : stp == MODEL_STP_DISABLED ? R_STP_DISABLED
+		                                          : R_BLOCKING;
 		mirror_copies(c, 0);
 		return CHIP_OK;
 	}

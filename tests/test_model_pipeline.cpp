@@ -406,8 +406,7 @@ TEST_P(Counters, EachFrameOnceWhereItEntersAndLeaves)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Counters,
-                         ::testing::Values(
-                                           SizeCase{60, CNT(etherStatsPkts64Octets)},
+                         ::testing::Values(SizeCase{60, CNT(etherStatsPkts64Octets)},
                                            SizeCase{64, CNT(etherStatsPkts65to127Octets)},
                                            SizeCase{1514, CNT(etherStatsPkts1024to1518Octets)},
                                            SizeCase{1518, CNT(etherStatsOversizePkts)},
@@ -447,9 +446,9 @@ TEST_F(Pipeline, MirroredTrafficIsCopiedToTheMonitorOnce)
 // ports in one. Known unicast, so that only a copy reaches the CPU port.
 struct MirrorMaskCase {
 	const char *name;
-	uint32_t rx, tx;   // chip port masks
-	bool pc_to_lan;    // a copy of the PC host's frame to the LAN host
-	bool lan_to_pc;    // and of the LAN host's to the PC host
+	uint32_t rx, tx; // chip port masks
+	bool pc_to_lan;  // a copy of the PC host's frame to the LAN host
+	bool lan_to_pc;  // and of the LAN host's to the PC host
 };
 
 class MirrorMasks : public Pipeline, public ::testing::WithParamInterface<MirrorMaskCase>
@@ -472,14 +471,13 @@ TEST_P(MirrorMasks, CopyWhatEachMaskNames)
 	}
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Masks, MirrorMasks,
-    ::testing::Values(MirrorMaskCase{"ReceivedOnPcSentOnLan", 1u << 1, 1u << 3, true, false},
-                      MirrorMaskCase{"ReceivedOnLanSentOnPc", 1u << 3, 1u << 1, false, true},
-                      MirrorMaskCase{"ReceivedOnBoth", (1u << 1) | (1u << 3), 0, true, true},
-                      MirrorMaskCase{"SentOnBoth", 0, (1u << 1) | (1u << 3), true, true},
-                      MirrorMaskCase{"SentOnLanOnly", 0, 1u << 3, true, false}),
-    [](const auto &i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Masks, MirrorMasks,
+                         ::testing::Values(MirrorMaskCase{"ReceivedOnPcSentOnLan", 1u << 1, 1u << 3, true, false},
+                                           MirrorMaskCase{"ReceivedOnLanSentOnPc", 1u << 3, 1u << 1, false, true},
+                                           MirrorMaskCase{"ReceivedOnBoth", (1u << 1) | (1u << 3), 0, true, true},
+                                           MirrorMaskCase{"SentOnBoth", 0, (1u << 1) | (1u << 3), true, true},
+                                           MirrorMaskCase{"SentOnLanOnly", 0, 1u << 3, true, false}),
+                         [](const auto &i) { return std::string(i.param.name); });
 
 TEST_F(Pipeline, MirrorIsolationWithNothingMirroredChangesNoForwarding)
 {

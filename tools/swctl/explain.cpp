@@ -370,8 +370,8 @@ bool alike(const json &a, int va, const json &b, int vb)
 		return false;
 	for (size_t i = 0; i < a.at("egress").size(); i++) {
 		const json &x = a.at("egress")[i], &y = b.at("egress")[i];
-		if (x.at("port") != y.at("port") || x.at("tagged") != y.at("tagged") || x.at("mirror") != y.at("mirror") ||
-		    !same_vid(x.at("vid"), y.at("vid")))
+		if (x.at("port") != y.at("port") || x.at("tagged") != y.at("tagged") ||
+		    x.at("mirror") != y.at("mirror") || !same_vid(x.at("vid"), y.at("vid")))
 			return false;
 	}
 	return true;
@@ -380,8 +380,7 @@ bool alike(const json &a, int va, const json &b, int vb)
 // The tagged rows of configured VLANs: one per VLAN id (the ids given, else
 // every id with members), adjacent ids whose frames went the same way from
 // every port in one row. An id given without members is an unknown VLAN.
-std::vector<Row> tagged_rows(const std::vector<uint8_t> &saved, const ExplainOptions &o,
-                             model_frame_result *res)
+std::vector<Row> tagged_rows(const std::vector<uint8_t> &saved, const ExplainOptions &o, model_frame_result *res)
 {
 	std::vector<uint32_t> ids = o.vlans;
 	if (ids.empty())
@@ -599,8 +598,8 @@ double text_w(const std::string &t)
 
 std::string text(double x, double y, const std::string &t, const std::string &attrs = "")
 {
-	return "<text x=\"" + num(x) + "\" y=\"" + num(y) + "\"" + (attrs.empty() ? "" : " " + attrs) + ">" +
-	       esc(t) + "</text>\n";
+	return "<text x=\"" + num(x) + "\" y=\"" + num(y) + "\"" + (attrs.empty() ? "" : " " + attrs) + ">" + esc(t) +
+	       "</text>\n";
 }
 
 std::string rect(double x, double y, double w, double h, const std::string &fill, const std::string &stroke,
@@ -678,7 +677,8 @@ std::string explain_svg(const json &m)
 	for (size_t p = 0; p < 3; p++) {
 		col_w[p] = text_w("from cpu") + 2 * kPad;
 		for (size_t k = 0; k < nc; k++)
-			col_w[p] = std::max(col_w[p], cell_draw(scratch, 0, 0, m.at("cells")[p * nc + k], false) + 2 * kPad);
+			col_w[p] =
+			    std::max(col_w[p], cell_draw(scratch, 0, 0, m.at("cells")[p * nc + k], false) + 2 * kPad);
 	}
 	const double left = 10, top = 90;
 	const double grid_w = label_w + col_w[0] + col_w[1] + col_w[2];
@@ -710,8 +710,8 @@ std::string explain_svg(const json &m)
 	for (size_t k = 0; k < nc; k++) {
 		const double y = top + kRowH * static_cast<double>(k);
 		if (k % 2 == 0)
-			s += "<rect x=\"" + num(left) + "\" y=\"" + num(y) + "\" width=\"" + num(grid_w) + "\" height=\"" +
-			     num(kRowH) + "\" fill=\"#f3f4f6\"/>\n";
+			s += "<rect x=\"" + num(left) + "\" y=\"" + num(y) + "\" width=\"" + num(grid_w) +
+			     "\" height=\"" + num(kRowH) + "\" fill=\"#f3f4f6\"/>\n";
 		s += text(left + kPad, y + kRowH / 2 + 4, labels[k]);
 		x = left + label_w;
 		for (size_t p = 0; p < 3; p++) {

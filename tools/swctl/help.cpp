@@ -188,9 +188,11 @@ std::string man_page()
 	     "registers, a frame entering a port (where it goes and why, which rule sent it, and what the host sees "
 	     "of a copy for the CPU port), and the virtual clock, on which learned addresses age and storm control "
 	     "meters refill\n"
-	     ".TP\n\\fBexplain\\fR [\\-\\-svg \\fIFILE\\fR]\nwhere a frame of each class goes from each port, "
-	     "each sent through the switch model and the model's state put back; also after \\-f \\fICONFIG\\fR "
-	     "on the command line\n";
+	     ".TP\n\\fBexplain\\fR [\\-\\-live] [\\-\\-vlan \\fILIST\\fR] [\\-\\-svg \\fIFILE\\fR]\nwhere a "
+	     "frame of each class goes from each port, each sent through the switch model and the model's state put "
+	     "back: on the configuration alone (full meters, no learned address), or with \\-\\-live on the "
+	     "switch's learned addresses and meters as they are; a row per configured VLAN, or for the ids of "
+	     "\\fILIST\\fR (10,20,100\\-110); also after \\-f \\fICONFIG\\fR on the command line\n";
 	m +=
 	    ".SH JSON OUTPUT\nSchema version 1, shipped as \\fIswctl.schema.json\\fR (JSON Schema 2020\\-12). One "
 	    "object per line; every object has \\fBline\\fR. Keys are snake_case, numbers are numbers, booleans "
@@ -223,8 +225,11 @@ std::string man_page()
 	    "\"role\", \"frame\", \"host\", \"tagged\", \"mirror\"}]), \\fBvid\\fR, \\fBlearned\\fR, "
 	    "\\fBpriority\\fR, \\fBqueue\\fR, \\fBclock_ms\\fR; \\fBmodel tick\\fR: \\fBstatus\\fR, "
 	    "\\fBclock_ms\\fR; \\fBexplain\\fR: \\fBstatus\\fR, \\fBexplain\\fR ({\"ports\", \"classes\", "
-	    "\"cells\"}: one cell per ingress port and class, each with \\fBingress\\fR, \\fBclass\\fR, "
-	    "\\fBframe\\fR, \\fBsent_vid\\fR (the tagged classes), \\fBdropped\\fR, \\fBreason\\fR, "
+	    "\"cells\", \"live\"}: a class has \\fBname\\fR, \\fBlabel\\fR and for the tagged classes "
+	    "\\fBvid\\fR and \\fBlast_vid\\fR (a run of VLAN ids that went alike); one cell per ingress port "
+	    "and class, each with \\fBingress\\fR, \\fBclass\\fR, "
+	    "\\fBframe\\fR, \\fBsent_vid\\fR (the tagged classes), \\fBpeer_learned\\fR (known unicast), "
+	    "\\fBdropped\\fR, \\fBreason\\fR, "
 	    "\\fBrule\\fR, \\fBvid\\fR and \\fBegress\\fR ([{\"port\", \"role\", \"tagged\", \"vid\", "
 	    "\"mirror\"}])), \\fBsvg\\fR (the picture's file, when written); \\fBset\\fR, \\fBload\\fR: \\fBboard\\fR\n"
 	    ".TP\nbad lines\n\\fBerror\\fR, the message, and in a batch \\fBline_number\\fR; nothing was sent\n";

@@ -128,8 +128,9 @@ std::vector<std::string> chip_call_names()
 std::vector<uint32_t> parse_vlan_list(const std::string &list)
 {
 	std::vector<uint32_t> ids;
-	const std::string bad = "bad VLAN list " + quote_word(list) + ": expected ids from 1 to 4094 and ranges, "
-	                                                              "such as 10,20,100-110";
+	const std::string bad = "bad VLAN list " + quote_word(list) +
+	                        ": expected ids from 1 to 4094 and ranges, "
+	                        "such as 10,20,100-110";
 	size_t start = 0;
 	while (start <= list.size()) {
 		const size_t comma = std::min(list.find(',', start), list.size());

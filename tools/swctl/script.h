@@ -58,8 +58,10 @@ struct ScriptLine {
 	std::string port_role; // model frame: pc, lan or cpu, mapped when the line runs
 	uint32_t ms = 0;       // model tick
 	std::string svg;       // explain: the picture's file, if any
-	bool live = false;            // explain --live: the switch's dynamic state as it is
-	std::vector<uint32_t> vlans;  // explain --vlan LIST: the VLAN ids of the tagged rows
+	// explain --live (the switch's dynamic state as it is) and --vlan LIST
+	// (the VLAN ids of the tagged rows)
+	bool live = false;
+	std::vector<uint32_t> vlans;
 };
 
 // True when the first word starts a script line rather than a named command.

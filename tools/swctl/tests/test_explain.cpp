@@ -115,7 +115,8 @@ TEST(Explain, EveryVlanIdConfiguredIsSaidSo)
 	ASSERT_EQ(r.rc, 0) << r.err;
 	const json &m = r.lines.back().at("explain");
 	const std::string t = swctl::explain_text(m);
-	EXPECT_EQ(row_of(t, "tagged, configured"), "tagged, configured VLANs 1-4094    lan:1 cpu:1        pc cpu:1     pc lan:1")
+	EXPECT_EQ(row_of(t, "tagged, configured"),
+	          "tagged, configured VLANs 1-4094    lan:1 cpu:1        pc cpu:1     pc lan:1")
 	    << t;
 	EXPECT_THAT(row_of(t, "tagged, unknown"), HasSubstr("tagged, unknown VLAN (none: 4094)")) << t;
 	EXPECT_TRUE(cell_of(m, "pc", "tagged-unknown-vlan").at("sent_vid").is_null());
@@ -190,9 +191,9 @@ TEST(Explain, ChangesNothing)
 {
 	const std::string zeros(2 * 264, '0');
 	const std::string stats = "ioctl 0xC1106748 le32:0x001 le32:264 " + zeros + "\n";
-	const SimRun r = run_json("model tick 5\n" + stats + "explain\n" + stats +
-	                          "model frame lan 020000000001 020000000003 0800" + std::string(2 * 46, '0') +
-	                          "\nmodel tick 0\n");
+	const SimRun r =
+	    run_json("model tick 5\n" + stats + "explain\n" + stats + "model frame lan 020000000001 020000000003 0800" +
+	             std::string(2 * 46, '0') + "\nmodel tick 0\n");
 	ASSERT_EQ(r.lines.size(), 7u) << r.err;
 	EXPECT_EQ(r.lines[2].at("record"), r.lines[4].at("record")) << "counters as they were";
 	EXPECT_EQ(r.lines[5].at("reason"), "flood") << "nothing was learned";

@@ -53,13 +53,14 @@ TEST(ModelFrame, AFrameForTheCpuIsCountedThereOnce)
 
 TEST(ModelFrame, TickAgesLearnedAddresses)
 {
-	const SimRun r = run_json("aging 10\n"
-	                          "model frame pc " +
-	                          kBcast60 +
-	                          "\nmodel frame lan 020000000001 020000000003 0800" + std::string(2 * 46, '0') + "\n"
-	                          "model tick 10000\n"
-	                          "model frame lan 020000000001 020000000003 0800" + std::string(2 * 46, '0') +
-	                          "\n");
+	const SimRun r =
+	    run_json("aging 10\n"
+	             "model frame pc " +
+	             kBcast60 + "\nmodel frame lan 020000000001 020000000003 0800" + std::string(2 * 46, '0') +
+	             "\n"
+	             "model tick 10000\n"
+	             "model frame lan 020000000001 020000000003 0800" +
+	             std::string(2 * 46, '0') + "\n");
 	ASSERT_EQ(r.lines.size(), 6u) << r.err;
 	EXPECT_EQ(r.lines[3].at("reason"), "known");
 	EXPECT_EQ(r.lines[4].at("clock_ms"), 10000);
@@ -131,16 +132,15 @@ TEST(ModelFrame, TagsCarryTheFramesVlanAndPriority)
 	    // Tagged towards a port of the untagged set: the tag goes.
 	    {"to the untagged PC port", "", "lan", "8100 0064", "pc", "", 0},
 	    // A rule that keeps the C-tag sends it as it came, untagged set or not.
-	    {"EAPOL the 802.1X rules keep tagged", "rules init\nrules dot1x 0 2\nrules on\n", "lan", "8100 0064",
-	     "pc", "0064", 0},
+	    {"EAPOL the 802.1X rules keep tagged", "rules init\nrules dot1x 0 2\nrules on\n", "lan", "8100 0064", "pc",
+	     "0064", 0},
 	};
 	for (const Case &c : cases) {
 		SCOPED_TRACE(c.what);
 		const bool eapol = std::string(c.what).rfind("EAPOL", 0) == 0;
 		const std::string dst = std::string(c.ingress) == "pc" ? "ffffffffffff" : "020000000001";
 		const std::string src = std::string(c.ingress) == "pc" ? "020000000001" : "020000000003";
-		const std::string payload =
-		    eapol ? " 888e 0100 0005 0101000501 " + std::string(2 * 37, '0') : kUdp;
+		const std::string payload = eapol ? " 888e 0100 0005 0101000501 " + std::string(2 * 37, '0') : kUdp;
 		const json l = last_line(kVlan100 + c.setup + "model frame " + c.ingress + " " + dst + " " + src + " " +
 		                         c.tag + payload + "\n");
 		EXPECT_EQ(l.at("vid"), 100);

@@ -193,7 +193,8 @@ TEST(NamedCommands, ShowAndStatsSummariseByName)
 {
 	const SimRun r = run_json("show\n"
 	                          "model frame 3 ffffffffffff 020000000099 0806 0001080006040001" +
-	                          std::string(2 * 38, '0') + "\n"
+	                          std::string(2 * 38, '0') +
+	                          "\n"
 	                          "stats lan\n"
 	                          "stats pc\n");
 	ASSERT_EQ(r.rc, 0) << r.err;
