@@ -189,6 +189,9 @@ std::string transcript_lines(const json &r, bool verbose)
 			t += " (rule " + std::to_string(r.at("rule").get<int>()) + ")";
 		if (r.value("dropped", false))
 			t += ", dropped";
+		if (r.contains("queue") && !r.value("dropped", false))
+			t += ", priority " + std::to_string(r.at("priority").get<int>()) + " queue " +
+			     std::to_string(r.at("queue").get<int>());
 		t += "\n";
 		for (const json &e : r.at("egress")) {
 			t += "  -> " + e.value("role", std::string("port")) + " (chip port " +
