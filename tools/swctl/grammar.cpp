@@ -5,9 +5,7 @@
 #include <cctype>
 #include <cstdio>
 
-#include "include/rtl8363nb.h"
 #include "include/uapi/rtl8363nb_ioctl.h"
-#include "platform/chip_api.h"
 
 namespace swctl
 {
@@ -64,14 +62,14 @@ std::string port_names(uint32_t mask)
 	if (mask == 0)
 		return "none";
 	std::string s;
-	if (mask & SEL_PC)
+	if (mask & RTL8363NB_PORT_PC)
 		s += "pc";
-	if (mask & SEL_LAN)
+	if (mask & RTL8363NB_PORT_LAN)
 		s += std::string(s.empty() ? "" : ",") + "lan";
-	if (mask & SEL_CPU)
+	if (mask & RTL8363NB_PORT_CPU)
 		s += std::string(s.empty() ? "" : ",") + "cpu";
-	if (mask & ~SEL_ALL)
-		s += std::string(s.empty() ? "" : ",") + hex32(mask & ~SEL_ALL);
+	if (mask & ~RTL8363NB_PORT_ALL)
+		s += std::string(s.empty() ? "" : ",") + hex32(mask & ~RTL8363NB_PORT_ALL);
 	return s;
 }
 
@@ -96,14 +94,14 @@ json class_list(const std::vector<Choice> &c, uint32_t flags)
 json port_list(uint32_t mask)
 {
 	json a = json::array();
-	if (mask & SEL_PC)
+	if (mask & RTL8363NB_PORT_PC)
 		a.push_back("pc");
-	if (mask & SEL_LAN)
+	if (mask & RTL8363NB_PORT_LAN)
 		a.push_back("lan");
-	if (mask & SEL_CPU)
+	if (mask & RTL8363NB_PORT_CPU)
 		a.push_back("cpu");
-	if (mask & ~SEL_ALL)
-		a.push_back(hex32(mask & ~SEL_ALL));
+	if (mask & ~RTL8363NB_PORT_ALL)
+		a.push_back(hex32(mask & ~RTL8363NB_PORT_ALL));
 	return a;
 }
 
@@ -118,18 +116,18 @@ uint32_t parse_port_list(const Param &p, const std::string &w)
 	if (const Choice *c = find_choice(p.choices, w))
 		return c->value;
 	if (!single && w == "all")
-		return front_only || p.all_front ? SEL_FRONT : SEL_ALL;
+		return front_only || p.all_front ? RTL8363NB_PORT_FRONT : RTL8363NB_PORT_ALL;
 	const std::vector<std::string> names = split_on(w, ',');
 	if (single && names.size() != 1)
 		bad(p, w, "one port: " + allowed + extra);
 	uint32_t mask = 0;
 	for (const std::string &n : names) {
 		if (n == "pc")
-			mask |= SEL_PC;
+			mask |= RTL8363NB_PORT_PC;
 		else if (n == "lan")
-			mask |= SEL_LAN;
+			mask |= RTL8363NB_PORT_LAN;
 		else if (n == "cpu" && !front_only)
-			mask |= SEL_CPU;
+			mask |= RTL8363NB_PORT_CPU;
 		else
 			bad(p, w, allowed + extra);
 	}
@@ -137,7 +135,7 @@ uint32_t parse_port_list(const Param &p, const std::string &w)
 		std::string combos;
 		for (size_t i = 0; i < p.masks.size(); i++)
 			combos += (i ? (i + 1 == p.masks.size() ? " or " : ", ") : "") +
-			          (p.masks[i] == SEL_ALL ? std::string("all") : port_names(p.masks[i]));
+			          (p.masks[i] == RTL8363NB_PORT_ALL ? std::string("all") : port_names(p.masks[i]));
 		bad(p, w, combos);
 	}
 	return mask;
@@ -353,7 +351,7 @@ void put_le(Bytes &b, size_t off, size_t width, uint64_t v)
 
 #define CNTR(f)                                                                                                        \
 	{                                                                                                              \
-#f, __builtin_offsetof(rtk_stat_port_cntr_t, f)                                                        \
+#f, __builtin_offsetof(struct rtl8363nb_port_counters, f)                                              \
 	}
 struct Counter {
 	const char *name;
@@ -395,7 +393,8 @@ const Counter kCounters[] = {
     CNTR(outOampduPkts),
 };
 #undef CNTR
-static_assert(sizeof(kCounters) / sizeof(kCounters[0]) * 8 == STAT_PORT_CNTR_SIZE, "every counter is named");
+static_assert(sizeof(kCounters) / sizeof(kCounters[0]) * 8 == sizeof(struct rtl8363nb_port_counters),
+              "every counter is named");
 
 } // namespace
 
@@ -882,7 +881,8 @@ int run_per_port(const Parsed &p, size_t param, Backend &backend, const Options 
 	json codes = json::array();
 	std::vector<std::string> lines;
 	int first_failure = 0;
-	for (const uint32_t bit : {uint32_t(SEL_PC), uint32_t(SEL_LAN), uint32_t(SEL_CPU)}) {
+	for (const uint32_t bit :
+	     {uint32_t(RTL8363NB_PORT_PC), uint32_t(RTL8363NB_PORT_LAN), uint32_t(RTL8363NB_PORT_CPU)}) {
 		if (!(mask & bit))
 			continue;
 		Parsed one = p;
