@@ -93,5 +93,4 @@ static inline int model_streq(const char *a, const char *b)
 	} while (0)
 #define MODEL_END(result) model_call_end(&model_call_, (s32)(result))
 
-
 #endif
