@@ -116,8 +116,9 @@ TEST(Checklist, EveryChipCallACommandMakesCanBeFailed)
 	}
 	EXPECT_GT(calls, 0u) << "the trace shows the chip calls";
 	for (const auto &[fn, name] : unknown)
-		ADD_FAILURE() << name << " calls " << fn
-		              << ", which fault injection does not know; add it to the chip call names in model/trace.cpp";
+		ADD_FAILURE()
+		    << name << " calls " << fn
+		    << ", which fault injection does not know; add it to the chip call names in model/trace.cpp";
 }
 
 } // namespace
