@@ -719,6 +719,14 @@ Parsed parse_command(const std::vector<std::string> &typed)
 		if (!def && positional_fits(c, rest))
 			def = &c;
 	}
+	if (!def && usages.empty()) {
+		// An object alone ("vlan"): its commands.
+		std::string of;
+		for (const CommandDef &c : command_table())
+			if (c.path.rfind(words[0] + " ", 0) == 0)
+				of += "\n  " + synopsis(c);
+		throw UsageError(quote_word(words[0]) + " needs a verb (swctl help " + words[0] + " explains each):" + of);
+	}
 	if (!def) {
 		// A misspelt keyword reads as one word too many: name it.
 		std::vector<std::string> keys, known = {"pc", "lan", "cpu", "all", "on", "off"};

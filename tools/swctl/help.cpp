@@ -51,15 +51,51 @@ std::string roff(const std::string &text)
 	return s;
 }
 
+// The script lines of the simulated switch, which the command table does
+// not hold.
+struct ScriptHelp {
+	const char *word;
+	const char *text;
+};
+const ScriptHelp kScriptHelp[] = {
+    {"explain", "  explain [--json] [--svg FILE]               (--sim; also swctl --sim -f CONFIG explain)\n"
+                "      where a frame of each class goes from each port (pc, lan, cpu): the ports it leaves on,\n"
+                "      or dropped and why, and the rule that decided; each frame is sent through the switch\n"
+                "      model and the model's state put back, so explaining changes nothing.\n"
+                "      --svg FILE: the same as a picture; --json: the matrix as data.\n"},
+    {"model", "  model link PORT up|down [SPEED DUPLEX]      the link partner of a chip port\n"
+              "  model phyreg PORT REG VALUE                 a PHY register of a chip port\n"
+              "  model frame PORT BYTES...                   a frame entering a port (a chip port, or pc, lan,\n"
+              "      cpu): where it goes and why, which rule sent it, and what the host sees of a copy for\n"
+              "      the CPU port\n"
+              "  model tick MS                               advance the switch's virtual clock (learned\n"
+              "      addresses age, storm meters refill)\n"
+              "      (--sim; PORT of link and phyreg is a chip port number: 1, 3, 16)\n"},
+    {"ioctl", "  ioctl CODE [BYTES...|@bad]                  the command CODE with the caller's buffer exactly as\n"
+              "      given (hex bytes, or u8:V le16:V le32:V); @bad passes an unmapped address (--sim)\n"},
+    {"fault", "  fault FUNCTION NTH CODE | fault clear       the NTH next call of a chip API function returns\n"
+              "      CODE and changes nothing (--sim)\n"},
+    {"rx", "  rx BYTES... [nonlinear N] [nomem]           a frame through the receive hook (--sim)\n"},
+    {"tx", "  tx INFO BYTES... [headroom N] [cloned] [nomem]  a frame through the transmit hook, INFO the 8\n"
+           "      port tag info bytes (--sim)\n"},
+    {"set", "  set swap_port|link_speed|rgmii_mode N      a board global of the host driver (--sim)\n"},
+    {"load", "  load, unload                                load or unload the module (--sim)\n"},
+    {"unload", "  load, unload                                load or unload the module (--sim)\n"},
+};
+
 } // namespace
 
 std::string help_text(const std::string &object)
 {
 	std::string s;
+	for (const ScriptHelp &h : kScriptHelp)
+		if (object == h.word)
+			return h.text;
 	if (!object.empty()) {
 		const auto cmds = commands_of(object);
 		if (cmds.empty())
-			throw UsageError("no help for " + quote_word(object) + ": swctl help lists every command");
+			throw UsageError("no help for " + quote_word(object) +
+			                 ": swctl help lists every command and script line");
 		for (const CommandDef *c : cmds) {
 			s += "  " + synopsis(*c) + "\n      " + c->summary + "\n" + param_help(*c);
 			if (c->details && *c->details)
@@ -79,7 +115,8 @@ std::string help_text(const std::string &object)
 	}
 	s += "\nScript lines (--sim): ioctl CODE [BYTES...|@bad], fault FUNCTION NTH CODE, fault clear,\n"
 	     "  rx BYTES... [nonlinear N] [nomem], tx INFO BYTES... [headroom N] [cloned] [nomem],\n"
-	     "  set swap_port|link_speed|rgmii_mode N, load, unload, model link|phyreg|frame ...\n"
+	     "  set swap_port|link_speed|rgmii_mode N, load, unload, model link|phyreg|frame|tick ...,\n"
+	     "  explain [--json] [--svg FILE] (swctl help explain, swctl help model)\n"
 	     "swctl commands [--json] lists the module's command index; swctl --sim reset powers the simulated\n"
 	     "switch off and on. Exit status: 0 done, 1 refused, 2 bad usage, 3 no device (swctl help --man).\n";
 	return s;

@@ -173,6 +173,26 @@ TEST(Cli, VersionHelpAndPrettyJson)
 	std::remove(svg.c_str());
 }
 
+TEST(Cli, AnObjectAloneAndTheScriptLinesHaveTheirUsage)
+{
+	for (const char *object : {"vlan", "rules", "fdb", "qos", "mirror", "dos", "phy"}) {
+		SCOPED_TRACE(object);
+		const Exec e = swctl(std::string("--sim ") + object);
+		EXPECT_EQ(e.rc, 2) << e.out;
+		EXPECT_THAT(e.out, HasSubstr("needs a verb"));
+		EXPECT_THAT(e.out, HasSubstr("\n  " + std::string(object) + " ")) << "its commands, one a line";
+	}
+	for (const char *topic : {"explain", "model"}) {
+		const Exec e = swctl(std::string("help ") + topic);
+		EXPECT_EQ(e.rc, 0) << e.out;
+		EXPECT_THAT(e.out, HasSubstr("  " + std::string(topic) + " ")) << topic;
+	}
+	EXPECT_THAT(swctl("help model").out, HasSubstr("model tick MS"));
+	const Exec help = swctl("help");
+	EXPECT_THAT(help.out, HasSubstr("explain [--json] [--svg FILE]"));
+	EXPECT_THAT(help.out, HasSubstr("tick"));
+}
+
 TEST(Cli, ScriptFromStandardInput)
 {
 	const Exec e = swctl("--sim --json -f - <<EOF\nioctl 0x6736\nEOF\n");
