@@ -672,10 +672,51 @@ std::vector<std::string> link_mode_words(std::vector<std::string> w)
 	return w;
 }
 
+// The class lists the module's rule builders serve as asked. BPDU classes
+// go to one builder and frame classes to another, so a list mixing them
+// loses the frame classes; tagged and untagged together write no rule alone
+// and only tagged rules with an address class; a VLAN id narrows tagged
+// frames only.
+void check_classes(const Parsed &p)
+{
+	const std::string &path = p.def->path;
+	size_t ci = p.values.size(), vi = p.values.size();
+	for (size_t i = 0; i < p.def->params.size(); i++) {
+		if (p.def->params[i].kind == Kind::Classes)
+			ci = i;
+		if (p.def->params[i].key && std::string(p.def->params[i].key) == "vlan")
+			vi = i;
+	}
+	if (ci == p.values.size())
+		return;
+	const uint32_t flags = p.values[ci].n;
+	const std::string line = path + ": cannot combine the classes " + quote_word(p.values[ci].text);
+	const std::string combine =
+	    "; classes that combine: lldp, stp, eapol, eapol-unicast and eapol-group in any list; tagged or "
+	    "untagged alone; broadcast, multicast and unicast in any list, narrowed by tagged or by untagged (one "
+	    "of the two)";
+	if ((flags & PKT_BPDU_MASK) && (flags & ~PKT_BPDU_MASK))
+		throw UsageError(line +
+		                 ": the module writes BPDU-class rules (lldp, stp, eapol...) and frame-class rules "
+		                 "apart and would ignore the frame classes of this list; give two rules" +
+		                 combine);
+	if ((flags & PKT_CTAGGED) && (flags & PKT_UNTAGGED))
+		throw UsageError(line +
+		                 ": tagged and untagged together write no rule alone, and with broadcast, multicast "
+		                 "or unicast only the tagged one; give two rules, or neither for every frame" +
+		                 combine);
+	if (vi < p.values.size() && p.values[vi].n <= 4095 && !(flags & PKT_CTAGGED))
+		throw UsageError(path + ": cannot narrow " + quote_word(p.values[ci].text) + " to vlan " +
+		                 p.values[vi].text + ": a VLAN id narrows tagged frames only, and the module ignores it without tagged "
+		                 "in the classes");
+}
+
 // What a single argument cannot show: the words together.
 void check_together(const Parsed &p)
 {
 	const std::string &path = p.def->path;
+	if (path.rfind("rules ", 0) == 0)
+		check_classes(p);
 	if (path == "mirror set" && p.values[0].n == p.values[1].n)
 		throw UsageError("mirror set " + p.values[0].text + " " + p.values[1].text +
 		                 ": the mirrored port and the monitor port must differ");
