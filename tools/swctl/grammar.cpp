@@ -979,6 +979,50 @@ int run_per_port(const Parsed &p, size_t param, Backend &backend, const Options 
 	return first_failure == 0 ? EXIT_OK : EXIT_REFUSED;
 }
 
+// vlan add with a front port and the CPU port, which the module takes only
+// one at a time: the front port, then the CPU port. Adding never removes a
+// member or an untagged bit, so the two leave what one would. `sent` holds
+// each command's record and status; the status is the first refusal's.
+int run_split_vlan_add(const Parsed &p, Backend &backend, const Options &opts, json &out)
+{
+	json sent = json::array();
+	json codes = json::array();
+	int status = 0;
+	for (const uint32_t part : {p.values[1].n & ~uint32_t(SEL_CPU), uint32_t(SEL_CPU)}) {
+		Parsed one = p;
+		one.values[1].n = part;
+		one.values[1].text = port_names(part);
+		json s = json{{"member_mask", port_list(part)}};
+		if (opts.dry_run) {
+			s["record"] = hex(encode(one));
+			codes.push_back(hex32(p.def->code));
+			sent.push_back(s);
+			continue;
+		}
+		const Sent r = send(one, backend);
+		s["status"] = r.status;
+		s["record"] = hex(r.rec);
+		sent.push_back(s);
+		if (r.status != 0) {
+			status = r.status;
+			break;
+		}
+	}
+	if (opts.dry_run) {
+		out["dry_run"] = true;
+		out["codes"] = codes;
+		out["sent"] = sent;
+		return EXIT_OK;
+	}
+	out["status"] = status;
+	if (status != 0)
+		out["status_name"] = status_name(status);
+	out["values"] = json::object();
+	out["output"] = json::array();
+	out["sent"] = sent;
+	return status == 0 ? EXIT_OK : EXIT_REFUSED;
+}
+
 } // namespace
 
 int run_command(const std::vector<std::string> &words, Backend &backend, const Options &opts, json &out)
@@ -1018,6 +1062,9 @@ int run_command(const std::vector<std::string> &words, Backend &backend, const O
 			args[q.name] = v.n;
 	}
 	out["args"] = args;
+	if (p.def->code == RTL8363NB_IOC_VLAN_ADD_PORT &&
+	    (p.values[1].n == (SEL_PC | SEL_CPU) || p.values[1].n == (SEL_LAN | SEL_CPU)))
+		return run_split_vlan_add(p, backend, opts, out);
 	const int lp = getter_port_param(*p.def);
 	if (lp >= 0 && (p.values[static_cast<size_t>(lp)].n & (p.values[static_cast<size_t>(lp)].n - 1)))
 		return run_per_port(p, static_cast<size_t>(lp), backend, opts, out);
@@ -1046,6 +1093,15 @@ int run_command(const std::vector<std::string> &words, Backend &backend, const O
 		const json log = backend.log_since_mark();
 		out["output"] = log_texts(log);
 		out["source"] = log.is_null() ? json(nullptr) : json("kernel log");
+		if (log.is_array()) {
+			json rows;
+			const std::vector<std::string> table =
+			    rules_table(out["output"].get<std::vector<std::string>>(), backend.board_swap_port(), rows);
+			out["rules"] = rows;
+			// People read the table; the JSON output keeps the listing.
+			if (!opts.json && !opts.verbose && !p.values[0].n)
+				out["output"] = table;
+		}
 	}
 	return EXIT_OK;
 }

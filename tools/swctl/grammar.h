@@ -60,6 +60,11 @@ int run_read_back(const std::string &which, Backend &backend, const Options &opt
 // The lines of a log (not its KERN_DEBUG lines), as text.
 std::vector<std::string> log_texts(const json &log);
 
+// rules show as a table, from the module's listing (its log lines), one row
+// a rule with the ports by name under `swap_port` (-1: unknown, chip port
+// numbers); `rows` gets the same as data.
+std::vector<std::string> rules_table(const std::vector<std::string> &listing, int swap_port, json &rows);
+
 // The port counters by their MIB names, and each one's key in JSON.
 std::vector<std::string> counter_names();
 std::string counter_key(const std::string &mib);

@@ -88,6 +88,11 @@ public:
 		return r;
 	}
 
+	int board_swap_port() override
+	{
+		return swap_port;
+	}
+
 	void set_frames(FrameSink frames) override
 	{
 		frames_ = std::move(frames);

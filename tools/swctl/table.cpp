@@ -127,13 +127,6 @@ Param with_choices(Param p, const std::vector<Choice> &c)
 	p.choices = c;
 	return p;
 }
-// Ports that the operation accepts only in these combinations.
-Param only_masks(Param p, std::vector<uint32_t> masks)
-{
-	p.masks = std::move(masks);
-	p.help = "pc, lan, pc,lan, cpu or all (the module takes no other combination)";
-	return p;
-}
 // Ports where changing the CPU port could cut the host off: all is the
 // front ports, and cpu must be named.
 Param uplink_safe(Param p)
@@ -365,8 +358,18 @@ void rules_commands(std::vector<CommandDef> &t)
 	      number("dot1xstat", "DOT1XSTAT", 0, 2,
 	             "1 lets the CPU port receive unicast EAPOL from the LAN port; 2 group-addressed EAPOL too")},
 	     {arg(0, FLD(dot1x_rules, dot1x)), arg(1, FLD(dot1x_rules, dot1xstat))}});
-	add({"rules show", "list the rules in use (the module prints the listing to the kernel log)",
-	     RTL8363NB_IOC_SHOW_ALL_RULES, 0});
+	add({"rules show",
+	     "list the rules in use, a row a rule (the module prints its listing to the kernel log)",
+	     RTL8363NB_IOC_SHOW_ALL_RULES,
+	     0,
+	     {flag("raw", "--raw", "the module's listing exactly as it printed it (so does -v)")},
+	     {},
+	     {},
+	     nullptr,
+	     nullptr,
+	     "A row: the rule's index, its action (redirect, drop: a redirect to no port, count: no redirect), "
+	     "the ports it takes frames from and redirects them to (by name, as swap_port maps them), what it "
+	     "matches (the packet classes, or the fields), keep-ctag, and its counter (policing) index."});
 	add({"rules delete-all", "delete all rules (rule counter 0)", RTL8363NB_IOC_DEL_ALL_RULES, 0});
 	add({"rules on",
 	     "rule lookup on the given ports",
@@ -514,7 +517,10 @@ void vlans_commands(std::vector<CommandDef> &t)
 	     "add ports to a VLAN, some of them untagged",
 	     RTL8363NB_IOC_VLAN_ADD_PORT,
 	     REC(vlan_add_port),
-	     {vid("vid"), only_masks(ports("member_mask"), {SEL_PC, SEL_LAN, SEL_FRONT, SEL_CPU, SEL_ALL}),
+	     {vid("vid"),
+	      ports("member_mask", "PORTS",
+	            "ports: pc, lan, cpu, a list (pc,lan) or all; pc,cpu and lan,cpu go as two commands, the "
+	            "front port first (the module takes the CPU port with one front port only that way)"),
 	      keyed(with_choices(ports("untag_mask"), kNoPort), "untagged", 0)},
 	     {arg(0, FLD(vlan_add_port, vid)), arg(1, FLD(vlan_add_port, member_mask)),
 	      arg(2, FLD(vlan_add_port, untag_mask))}});
