@@ -110,6 +110,12 @@ Param vid(const char *name)
 {
 	return Param{name, nullptr, "VID", Kind::Vid, 0, 4095, {}, false, 0, "VLAN id 0 to 4095"};
 }
+// learning shared|independent, shared when left out (the module's 1).
+Param learning(const char *help)
+{
+	Param p{"learning_mode", "learning", "shared|independent", Kind::Choice, 0, 0, kLearning, true, 1, help};
+	return p;
+}
 // A keyword argument, "key VALUE", always optional.
 Param keyed(Param p, const char *key, uint32_t dflt)
 {
@@ -448,7 +454,8 @@ void mac_table_commands(std::vector<CommandDef> &t)
 	     REC(mac),
 	     {Param{"mac_addr", nullptr, "MAC", Kind::Mac}, port("port_mask"), keyed(vid("vlan_id"), "vlan", 1),
 	      keyed(choice("entry_type", "static|dynamic", kEntryAdd), "type", 0),
-	      keyed(choice("learning_mode", "shared|independent", kLearning), "learning", 1)},
+	      learning("shared (the default): the entry is looked up in the shared filtering database; independent: "
+	               "in its VLAN's own")},
 	     {arg(0, FLD(mac, mac_addr)), arg(1, FLD(mac, port_mask)), arg(2, FLD(mac, vlan_id)),
 	      arg(3, FLD(mac, entry_type)), arg(4, FLD(mac, learning_mode))}});
 	add({"fdb del",
@@ -505,7 +512,8 @@ void vlans_commands(std::vector<CommandDef> &t)
 	     "create an empty VLAN",
 	     RTL8363NB_IOC_VLAN_CREATE,
 	     REC(vlan_create),
-	     {vid("vid"), keyed(choice("learning_mode", "shared|independent", kLearning), "learning", 1)},
+	     {vid("vid"), learning("shared (the default): the VLAN learns addresses in the shared filtering database; "
+	               "independent: in a database of its own")},
 	     {arg(0, FLD(vlan_create, vid)), arg(1, FLD(vlan_create, learning_mode))}});
 	add({"vlan delete",
 	     "empty a VLAN's ports; all resets the VLAN table",
@@ -551,7 +559,8 @@ void vlans_commands(std::vector<CommandDef> &t)
 	     REC(vlan_range),
 	     {Param{"vid", nullptr, "VID[-VID]", Kind::VidRange, 0, 4095, {}, false, 0, "a VLAN id or a range 10-20"},
 	      ports("member_mask"), keyed(with_choices(ports("untag_mask"), kNoPort), "untagged", 0),
-	      keyed(choice("learning_mode", "shared|independent", kLearning), "learning", 1)},
+	      learning("shared (the default): the VLAN learns addresses in the shared filtering database; "
+	               "independent: in a database of its own")},
 	     {arg(0, FLD(vlan_range, vlanIDStart)), arg_end(0, FLD(vlan_range, vlanIDEnd)),
 	      arg(3, FLD(vlan_range, learningMode)), arg(1, FLD(vlan_range, portMember)),
 	      arg(2, FLD(vlan_range, portUntagMember))}});

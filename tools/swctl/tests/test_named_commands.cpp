@@ -10,6 +10,7 @@
 #endif
 #include <unistd.h>
 
+#include "grammar.h"
 #include "swctl_test.h"
 
 namespace swctl_test
@@ -333,6 +334,49 @@ TEST(ReadBack, EveryShowReadsBackWhatWasSet)
 		EXPECT_EQ(row.get<std::string>().size(), stats[0].get<std::string>().size());
 
 	EXPECT_THAT(r.lines[15].at("output"), ::testing::Contains("ACL Rule Index: 0")) << "the listing returned";
+}
+
+TEST(ReadBack, EveryPortSetJoinsAVlanAndAddressesShowTheirDatabase)
+{
+	// pc,cpu and lan,cpu go as two commands, the front port first.
+	SimRun r = run_json("vlan create 10\nvlan add 10 pc,cpu untagged pc\nvlan add 20 lan,cpu\n"
+	                    "fault rtk_vlan_set 2 0x60001\nvlan add 30 lan,cpu\n",
+	                    swctl::Board{1, 1000, 1});
+	ASSERT_EQ(r.lines.size(), 6u) << r.err;
+	const json &pc_cpu = r.lines[2];
+	EXPECT_EQ(pc_cpu.at("status"), 0);
+	EXPECT_EQ(pc_cpu.at("sent"), json::parse(R"([{"member_mask":["pc"],"status":0,"record":"0a0000000100000001000000"},
+		{"member_mask":["cpu"],"status":0,"record":"0a0000000004000001000000"}])"));
+	const json &refused = r.lines[5];
+	EXPECT_EQ(refused.at("status"), 0x60001) << "the second command's refusal";
+	EXPECT_EQ(refused.at("sent").size(), 2u);
+	EXPECT_EQ(refused.at("sent")[0].at("status"), 0);
+	r = run_json("vlan add 10 pc,cpu untagged pc\nvlan add 20 lan,cpu\nvlan show\n");
+	const json &vlans = r.lines.back().at("vlans");
+	EXPECT_EQ(vlans[0], json::parse(R"({"vid":10,"members":["pc","cpu"],"untagged":["pc"],"learning":"shared",
+		"fid":0})"));
+	EXPECT_EQ(vlans[1].at("members"), json::parse(R"(["lan","cpu"])"));
+
+	// An address learned under shared learning has no VLAN id: its
+	// database is the fid; under independent learning it is the VLAN.
+	const std::string arp = " 0806 0001080006040001 020000000001 c0a80101 000000000000 c0a801fe 0000000000000000"
+	                        "00000000000000000000";
+	swctl::Options o;
+	o.echo = false;
+	r = run_sim("vlan mode dot1q\nvlan create 100 learning independent\nvlan add 100 pc,lan\n"
+	            "vlan pvid pc 100\nvlan create 200\nvlan add 200 pc,lan\nvlan pvid lan 200\n"
+	            "model frame pc ffffffffffff 020000000001" +
+	                arp + "\nmodel frame lan ffffffffffff 020000000002" + arp +
+	                "\nfdb add 00:11:22:33:44:55 lan vlan 200 type static\nfdb show\n",
+	            o);
+	EXPECT_THAT(r.text, HasSubstr("mac                vlan/fid            port  type     learning\n"
+	                              "02:00:00:00:00:01  vlan 100            pc    dynamic  independent\n"
+	                              "02:00:00:00:00:02  fid 0               lan   dynamic  shared\n"
+	                              "00:11:22:33:44:55  fid 0 (vlan 200)    lan   static   shared\n"));
+	// The default learning mode is said where it is chosen.
+	for (const char *object : {"vlan", "fdb"})
+		EXPECT_THAT(swctl::help_text(object), HasSubstr("learning: shared (the default)"));
+	EXPECT_THAT(swctl::man_page(), HasSubstr("\\fIlearning\\fR: shared (the default)"));
 }
 
 TEST(ReadBack, TheDeviceSaysWhatItCannotRead)
