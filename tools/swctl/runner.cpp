@@ -183,12 +183,19 @@ std::string transcript_lines(const json &r, bool verbose)
 	} else if (r.contains("result")) {
 		t += "  " + frame_text(r, "  ") + "\n";
 	} else if (r.contains("egress")) {
-		t += "  status " + status_text(r.at("status")) + ", from " + r.value("ingress", std::string("?")) +
-		     ": " + r.at("reason").get<std::string>();
+		// The ingress port first, by name with its chip port.
+		const std::string from = r.value("ingress", std::string("?"));
+		t += "  " + (from == "none" ? std::string("port") : from);
+		if (r.contains("ingress_port"))
+			t += from == "none" ? " " + r.at("ingress_port").dump()
+			                    : " (chip port " + r.at("ingress_port").dump() + ")";
+		t += ": " + r.at("reason").get<std::string>();
 		if (!r.at("rule").is_null())
 			t += " (rule " + std::to_string(r.at("rule").get<int>()) + ")";
 		if (r.value("dropped", false))
 			t += ", dropped";
+		if (r.at("status").get<int>() != 0)
+			t += ", status " + status_text(r.at("status"));
 		t += "\n";
 		for (const json &e : r.at("egress")) {
 			t += "  -> " + e.value("role", std::string("port")) + " (chip port " +
