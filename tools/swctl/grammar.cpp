@@ -974,6 +974,8 @@ int run_per_port(const Parsed &p, size_t param, Backend &backend, const Options 
 		return EXIT_OK;
 	}
 	out["status"] = first_failure;
+	if (const std::string h = refusal_hint(first_failure, backend.simulated()); !h.empty())
+		out["hint"] = h;
 	out["ports"] = ports;
 	out["output"] = lines;
 	return first_failure == 0 ? EXIT_OK : EXIT_REFUSED;
@@ -1017,6 +1019,8 @@ int run_split_vlan_add(const Parsed &p, Backend &backend, const Options &opts, j
 	out["status"] = status;
 	if (status != 0)
 		out["status_name"] = status_name(status);
+	if (const std::string h = refusal_hint(status, backend.simulated()); !h.empty())
+		out["hint"] = h;
 	out["values"] = json::object();
 	out["output"] = json::array();
 	out["sent"] = sent;
@@ -1078,6 +1082,8 @@ int run_command(const std::vector<std::string> &words, Backend &backend, const O
 	out["record"] = hex(r.rec);
 	if (r.status != 0) {
 		out["status_name"] = status_name(r.status);
+		if (const std::string h = refusal_hint(r.status, backend.simulated()); !h.empty())
+			out["hint"] = h;
 		// The same keys as when it is done, nothing read.
 		json none = json::object();
 		for (const std::string &k : out_keys(*p.def))

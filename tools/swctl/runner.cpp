@@ -33,7 +33,8 @@ std::string grouped_hex_of(const json &v)
 std::string status_text(const json &st)
 {
 	const int s = st.get<int>();
-	return s == 0 ? "0" : std::to_string(s) + " (" + status_name(s) + ")";
+	const std::string chip = chip_code_name(static_cast<uint32_t>(s));
+	return s == 0 ? "0" : std::to_string(s) + " (" + status_name(s) + (chip.empty() ? "" : " " + chip) + ")";
 }
 
 // The kernel log of a line as dmesg -r shows it; KERN_DEBUG lines only
@@ -160,13 +161,22 @@ std::string transcript_lines(const json &r, bool verbose)
 			for (const json &o : r.at("output"))
 				t += "  " + o.get<std::string>() + "\n";
 		const int st = r.at("status").get<int>();
+		const std::string chip = chip_code_name(static_cast<uint32_t>(st));
 		if (st != 0 && r.contains("status_name"))
-			t += "  refused: " + status_name(st) + " (" + std::to_string(st) + ")\n";
+			t += "  refused: " + status_name(st) + (chip.empty() ? "" : " " + chip) + " (" +
+			     std::to_string(st) + ")\n";
 		else if (st == 0 && (!r.contains("output") || r.at("output").empty()))
 			t += "  ok\n";
-		// The module's log with a refusal (its reason), all of it with -v.
-		if (verbose || st != 0)
+		if (r.contains("hint"))
+			t += "  " + r.at("hint").get<std::string>() + "\n";
+		// The module's log with a refusal (its reason), all of it with -v;
+		// the chip codes it prints by name.
+		if (verbose || st != 0) {
 			log_lines_of(r.value("log", json()), t, verbose);
+			if (st != 0)
+				for (const std::string &n : chip_codes_in(log_texts(r.value("log", json()))))
+					t += "  (" + n + ")\n";
+		}
 		if (verbose)
 			chip_lines_of(r.value("chip", json()), t);
 		return t;

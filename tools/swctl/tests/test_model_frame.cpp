@@ -39,7 +39,7 @@ TEST(ModelFrame, PortNamesFollowSwapPort)
 	                                     "\n",
 	                                     o);
 	EXPECT_THAT(t.text, ::testing::HasSubstr("\npc (chip port 3): flood\n-> lan (chip port 1): "));
-	EXPECT_THAT(t.text, ::testing::HasSubstr("\nport 2: nodest, dropped, status 393219 (0x60003)\n"));
+	EXPECT_THAT(t.text, ::testing::HasSubstr("\nport 2: nodest, dropped, status 393219 (0x60003 CHIP_ERR_PORT_ID)\n"));
 }
 
 TEST(ModelFrame, AFrameForTheCpuIsCountedThereOnce)

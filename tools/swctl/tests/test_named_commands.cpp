@@ -62,11 +62,29 @@ TEST(NamedCommands, RefusalsByNameExitOne)
 	EXPECT_EQ(r.lines[2].at("values"),
 	          json::parse(R"({"link_mode":null,"link_up":null,"speed":null,"duplex":null,"autoneg":null})"));
 
-	// A chip code passed through is shown in hex.
+	// A chip code passed through is shown in hex and by the chip API's
+	// name; so are the codes the module's log lines print.
 	r = run_sim("fault rtk_vlan_set 1 0x00060001\nvlan create 10\n");
 	EXPECT_EQ(r.rc, swctl::EXIT_REFUSED);
-	EXPECT_THAT(r.text, HasSubstr("> vlan create 10\n  refused: 0x60001 (393217)\n"
-	                              "  <3>error: Create VLAN failed with error 0x00060001\n"));
+	EXPECT_THAT(r.text, HasSubstr("> vlan create 10\n  refused: 0x60001 CHIP_ERR_FAILED (393217)\n"
+	                              "  <3>error: Create VLAN failed with error 0x00060001\n"
+	                              "  (0x00060001 is the chip API's CHIP_ERR_FAILED, generic failure)\n"));
+	r = run_sim("fdb del 00:11:22:33:44:55 lan\n");
+	EXPECT_THAT(r.text, HasSubstr("  refused: EIO (-5)\n  <3>error: rtk_l2_addr_get() returned 0x0006000a\n"
+	                              "  <3>error: DelMacAddr Failed\n"
+	                              "  (0x0006000a is the chip API's CHIP_ERR_L2_NOT_FOUND, no such address entry)\n"));
+	EXPECT_EQ(run_json("fdb del 00:11:22:33:44:55 lan\n").lines[1].at("status_name"), "EIO");
+
+	// ENODEV: no module behind the host driver; swctl says how to load it.
+	r = run_json("unload\naging\n");
+	EXPECT_EQ(r.lines[2].at("status_name"), "ENODEV");
+	EXPECT_THAT(r.lines[2].at("hint").get<std::string>(), HasSubstr("a load line loads it again"));
+	json refused = r.lines[2];
+	refused["hint"] = swctl::refusal_hint(-19, false);
+	EXPECT_THAT(swctl::transcript(refused, false),
+	            HasSubstr("  refused: ENODEV (-19)\n  the host driver has no switch module to hand the command to: "
+	                      "load it with modprobe kelto_switch_specific_rtl8363nb\n"));
+	EXPECT_EQ(swctl::refusal_hint(-5, false), "");
 
 	// Forced, the batch goes on; the worst status is the exit status.
 	swctl::Options forced;
