@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "include/uapi/rtl8363nb_ioctl.h"
 #include "swctl_test.h"
@@ -191,6 +192,24 @@ TEST(Cli, AnObjectAloneAndTheScriptLinesHaveTheirUsage)
 	const Exec help = swctl("help");
 	EXPECT_THAT(help.out, HasSubstr("explain [--json] [--svg FILE]"));
 	EXPECT_THAT(help.out, HasSubstr("tick"));
+}
+
+TEST(Cli, JsonStartsWithTheLoadWithOrWithoutAStateFile)
+{
+	const std::string state = ::testing::TempDir() + "swctl-cli-load-" + std::to_string(getpid());
+	std::remove(state.c_str());
+	auto first = [](const Exec &e) { return json::parse(e.out.substr(0, e.out.find('\n'))); };
+	const json none = first(swctl("--sim -j aging"));
+	const json powered_on = first(run_swctl("--sim -j aging", "SWCTL_SIM_STATE=" + state));
+	const json resumed = first(run_swctl("--sim -j aging", "SWCTL_SIM_STATE=" + state));
+	EXPECT_EQ(none.at("line"), "load");
+	EXPECT_EQ(powered_on, none);
+	EXPECT_EQ(resumed.at("line"), "load") << "a resumed switch gives its power-on load";
+	EXPECT_EQ(resumed.at("status"), 0);
+	EXPECT_EQ(resumed.at("resumed"), true);
+	EXPECT_EQ(resumed.at("board"), none.at("board"));
+	EXPECT_EQ(run_swctl("--sim aging", "SWCTL_SIM_STATE=" + state).out, "aging time 300 s\n") << "text: unchanged";
+	std::remove(state.c_str());
 }
 
 TEST(Cli, ScriptFromStandardInput)
