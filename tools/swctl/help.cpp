@@ -159,8 +159,10 @@ std::string man_page()
 	     "port). "
 	     "What the module has no command to read (the VLAN table, the address table, the rate limits) is "
 	     "read from the switch model with \\-\\-sim and said to be unreadable on the device. On the device "
-	     "swctl reads the kernel log a command produced from \\fI/dev/kmsg\\fR: \\fBrules show\\fR prints the "
-	     "listing, and a refusal shows the module's reason.\n";
+	     "swctl reads the kernel log a command produced from \\fI/dev/kmsg\\fR: \\fBrules show\\fR reads the "
+	     "module's listing back into a row a rule (index, action, the ports by name as swap_port maps them, "
+	     "what it matches, keep\\-ctag, counter; \\fB\\-\\-raw\\fR or \\fB\\-v\\fR print the listing as it "
+	     "stands, and so does the JSON \\fBoutput\\fR), and a refusal shows the module's reason.\n";
 
 	m += ".SH OPTIONS\n"
 	     ".TP\n\\fB\\-\\-device\\fR \\fIPATH\\fR\nthe control device (default: \\fB$SWCTL_DEVICE\\fR, else "
