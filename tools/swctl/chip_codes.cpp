@@ -19,7 +19,10 @@ struct ChipCode {
 	const char *meaning;
 };
 
-#define CODE(n, m) {n, #n, m}
+#define CODE(n, m)                                                                                                     \
+	{                                                                                                              \
+		n, #n, m                                                                                               \
+	}
 const ChipCode kChipCodes[] = {
     CODE(CHIP_ERR_FAILED, "generic failure"),
     CODE(CHIP_ERR_INPUT, "argument out of range"),
@@ -74,7 +77,8 @@ std::vector<std::string> chip_codes_in(const std::vector<std::string> &lines)
 			if (dup)
 				continue;
 			seen.push_back(static_cast<uint32_t>(v));
-			notes.push_back(l.substr(i, 10) + " is the chip API's " + chip_code_text(static_cast<uint32_t>(v)));
+			notes.push_back(l.substr(i, 10) + " is the chip API's " +
+			                chip_code_text(static_cast<uint32_t>(v)));
 		}
 	return notes;
 }

@@ -707,7 +707,8 @@ void check_classes(const Parsed &p)
 		                 combine);
 	if (vi < p.values.size() && p.values[vi].n <= 4095 && !(flags & PKT_CTAGGED))
 		throw UsageError(path + ": cannot narrow " + quote_word(p.values[ci].text) + " to vlan " +
-		                 p.values[vi].text + ": a VLAN id narrows tagged frames only, and the module ignores it without tagged "
+		                 p.values[vi].text +
+		                 ": a VLAN id narrows tagged frames only, and the module ignores it without tagged "
 		                 "in the classes");
 }
 
@@ -766,7 +767,8 @@ Parsed parse_command(const std::vector<std::string> &typed)
 		for (const CommandDef &c : command_table())
 			if (c.path.rfind(words[0] + " ", 0) == 0)
 				of += "\n  " + synopsis(c);
-		throw UsageError(quote_word(words[0]) + " needs a verb (swctl help " + words[0] + " explains each):" + of);
+		throw UsageError(quote_word(words[0]) + " needs a verb (swctl help " + words[0] +
+		                 " explains each):" + of);
 	}
 	if (!def) {
 		// A misspelt keyword reads as one word too many: name it.

@@ -136,14 +136,13 @@ int fdb_show(Backend &backend, json &out)
 	for (const json &e : fdb) {
 		const bool shared = e.at("learning") == "shared";
 		const uint32_t vid = e.at("vid").get<uint32_t>();
-		const std::string where = !shared ? "vlan " + std::to_string(vid)
-		                          : vid    ? "fid " + e.value("fid", json(0)).dump() + " (vlan " +
-		                                      std::to_string(vid) + ")"
-		                                   : "fid " + e.value("fid", json(0)).dump();
-		lines.push_back(pad(e.at("mac").get<std::string>(), 19) + pad(where, 20) +
-		                pad(e.at("port").get<std::string>(), 6) +
-		                pad(e.at("static").get<bool>() ? "static" : "dynamic", 9) +
-		                e.at("learning").get<std::string>());
+		const std::string where =
+		    !shared ? "vlan " + std::to_string(vid)
+		    : vid   ? "fid " + e.value("fid", json(0)).dump() + " (vlan " + std::to_string(vid) + ")"
+		            : "fid " + e.value("fid", json(0)).dump();
+		lines.push_back(
+		    pad(e.at("mac").get<std::string>(), 19) + pad(where, 20) + pad(e.at("port").get<std::string>(), 6) +
+		    pad(e.at("static").get<bool>() ? "static" : "dynamic", 9) + e.at("learning").get<std::string>());
 	}
 	return finish(out, "fdb show", errors, false, lines);
 }

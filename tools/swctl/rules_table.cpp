@@ -22,7 +22,7 @@ struct Field {
 struct Rule {
 	int index = -1;
 	bool valid = true;
-	std::string active;                        // range text of chip ports
+	std::string active;                           // range text of chip ports
 	bool ctag_pattern = false, ctag_mask = false; // care tag entry 0
 	std::vector<std::pair<std::string, std::string>> actions;
 	std::vector<Field> fields;
@@ -57,7 +57,8 @@ std::vector<unsigned> range_ports(const std::string &text)
 		const std::string part = text.substr(i, j - i);
 		const size_t dash = part.find('-');
 		const unsigned a = static_cast<unsigned>(std::stoul(part.substr(0, dash)));
-		const unsigned b = dash == std::string::npos ? a : static_cast<unsigned>(std::stoul(part.substr(dash + 1)));
+		const unsigned b =
+		    dash == std::string::npos ? a : static_cast<unsigned>(std::stoul(part.substr(dash + 1)));
 		for (unsigned p = a; p <= b && p < 32; p++)
 			ports.push_back(p);
 		i = j + 1;
@@ -136,7 +137,8 @@ std::vector<Rule> parse_listing(const std::vector<std::string> &lines)
 			in_actions = false;
 		} else if (in_actions) {
 			const size_t sp = l.find(' ');
-			r.actions.emplace_back(l.substr(0, sp), sp == std::string::npos ? "" : trim_blanks(l.substr(sp)));
+			r.actions.emplace_back(l.substr(0, sp),
+			                       sp == std::string::npos ? "" : trim_blanks(l.substr(sp)));
 		} else if (l.rfind("field-", 0) == 0) {
 			char type[32] = {};
 			unsigned idx = 0, value = 0, mask = 0;
@@ -203,7 +205,10 @@ std::vector<std::string> match_words(const Rule &r)
 	}
 	std::vector<std::string> front;
 	if (eapol)
-		front.push_back(uni && pae ? "eapol" : uni ? "eapol-unicast" : pae ? "eapol-group" : "ethertype 0x888e");
+		front.push_back(uni && pae ? "eapol"
+		                : uni      ? "eapol-unicast"
+		                : pae      ? "eapol-group"
+		                           : "ethertype 0x888e");
 	else {
 		if (pae)
 			front.push_back("dst 01:80:c2:00:00:03");

@@ -513,7 +513,7 @@ void vlans_commands(std::vector<CommandDef> &t)
 	     RTL8363NB_IOC_VLAN_CREATE,
 	     REC(vlan_create),
 	     {vid("vid"), learning("shared (the default): the VLAN learns addresses in the shared filtering database; "
-	               "independent: in a database of its own")},
+	                           "independent: in a database of its own")},
 	     {arg(0, FLD(vlan_create, vid)), arg(1, FLD(vlan_create, learning_mode))}});
 	add({"vlan delete",
 	     "empty a VLAN's ports; all resets the VLAN table",

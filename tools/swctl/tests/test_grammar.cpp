@@ -182,7 +182,8 @@ TEST(Grammar, BadArgumentsNameTheWordAndWhatIsAllowed)
 	    {"rules forward pc lan lldp", {"'lldp'", "tagged, untagged"}},
 	    {"rules dot1x 3 0", {"'3'", "from 0 to 2"}},
 	    // Class lists the module would serve in part or not at all.
-	    {"rules drop pc tagged,untagged", {"cannot combine the classes 'tagged,untagged'", "tagged or untagged alone"}},
+	    {"rules drop pc tagged,untagged",
+	     {"cannot combine the classes 'tagged,untagged'", "tagged or untagged alone"}},
 	    {"rules forward pc lan tagged,untagged", {"'tagged,untagged'", "write no rule alone"}},
 	    {"rules no-redirect pc broadcast,tagged,untagged", {"only the tagged one"}},
 	    {"rules drop pc stp,broadcast", {"'stp,broadcast'", "ignore the frame classes", "lldp, stp, eapol"}},

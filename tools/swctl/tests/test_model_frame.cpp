@@ -35,11 +35,11 @@ TEST(ModelFrame, PortNamesFollowSwapPort)
 	// The transcript leads with the port's name, its chip port beside it.
 	swctl::Options o;
 	o.echo = false;
-	const SimRun t = swctl_test::run_sim("set swap_port 1\nmodel frame pc " + kBcast60 + "\nmodel frame 2 " + kBcast60 +
-	                                     "\n",
-	                                     o);
+	const SimRun t = swctl_test::run_sim(
+	    "set swap_port 1\nmodel frame pc " + kBcast60 + "\nmodel frame 2 " + kBcast60 + "\n", o);
 	EXPECT_THAT(t.text, ::testing::HasSubstr("\npc (chip port 3): flood\n-> lan (chip port 1): "));
-	EXPECT_THAT(t.text, ::testing::HasSubstr("\nport 2: nodest, dropped, status 393219 (0x60003 CHIP_ERR_PORT_ID)\n"));
+	EXPECT_THAT(t.text,
+	            ::testing::HasSubstr("\nport 2: nodest, dropped, status 393219 (0x60003 CHIP_ERR_PORT_ID)\n"));
 }
 
 TEST(ModelFrame, AFrameForTheCpuIsCountedThereOnce)

@@ -70,9 +70,10 @@ TEST(NamedCommands, RefusalsByNameExitOne)
 	                              "  <3>error: Create VLAN failed with error 0x00060001\n"
 	                              "  (0x00060001 is the chip API's CHIP_ERR_FAILED, generic failure)\n"));
 	r = run_sim("fdb del 00:11:22:33:44:55 lan\n");
-	EXPECT_THAT(r.text, HasSubstr("  refused: EIO (-5)\n  <3>error: rtk_l2_addr_get() returned 0x0006000a\n"
-	                              "  <3>error: DelMacAddr Failed\n"
-	                              "  (0x0006000a is the chip API's CHIP_ERR_L2_NOT_FOUND, no such address entry)\n"));
+	EXPECT_THAT(r.text,
+	            HasSubstr("  refused: EIO (-5)\n  <3>error: rtk_l2_addr_get() returned 0x0006000a\n"
+	                      "  <3>error: DelMacAddr Failed\n"
+	                      "  (0x0006000a is the chip API's CHIP_ERR_L2_NOT_FOUND, no such address entry)\n"));
 	EXPECT_EQ(run_json("fdb del 00:11:22:33:44:55 lan\n").lines[1].at("status_name"), "EIO");
 
 	// ENODEV: no module behind the host driver; swctl says how to load it.
@@ -363,7 +364,8 @@ TEST(ReadBack, EveryPortSetJoinsAVlanAndAddressesShowTheirDatabase)
 	ASSERT_EQ(r.lines.size(), 6u) << r.err;
 	const json &pc_cpu = r.lines[2];
 	EXPECT_EQ(pc_cpu.at("status"), 0);
-	EXPECT_EQ(pc_cpu.at("sent"), json::parse(R"([{"member_mask":["pc"],"status":0,"record":"0a0000000100000001000000"},
+	EXPECT_EQ(pc_cpu.at("sent"),
+	          json::parse(R"([{"member_mask":["pc"],"status":0,"record":"0a0000000100000001000000"},
 		{"member_mask":["cpu"],"status":0,"record":"0a0000000004000001000000"}])"));
 	const json &refused = r.lines[5];
 	EXPECT_EQ(refused.at("status"), 0x60001) << "the second command's refusal";
