@@ -61,7 +61,9 @@ void chip_lines_of(const json &chip, std::string &t)
 		for (const json &a : c.at("args"))
 			args += (args.empty() ? "" : ", ") + a.dump();
 		const int r = c.at("result").get<int>();
-		t += "  chip " + c.at("call").get<std::string>() + "(" + args + ") = " + (r ? hex32(r) : "0") + "\n";
+		const std::string name = chip_code_name(static_cast<uint32_t>(r));
+		t += "  chip " + c.at("call").get<std::string>() + "(" + args + ") = " + (r ? hex32(r) : "0") +
+		     (name.empty() ? "" : " " + name) + "\n";
 	}
 }
 
