@@ -3,7 +3,7 @@
 // of the show command) read back into one row a rule, with the ports by
 // name and the matched fields as the packet classes that wrote them.
 #include <cstdio>
-#include <map>
+#include <algorithm>
 
 #include "grammar.h"
 #include "include/rtl8363nb.h"
