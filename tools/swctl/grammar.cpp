@@ -718,6 +718,11 @@ void check_together(const Parsed &p)
 	const std::string &path = p.def->path;
 	if (path.rfind("rules ", 0) == 0)
 		check_classes(p);
+	// untagged all: every port added.
+	if (path == "vlan add" && p.values[2].text != "all" && (p.values[2].n & ~p.values[1].n))
+		throw UsageError("vlan add " + p.values[1].text + " untagged " + p.values[2].text + ": " +
+		                 port_names(p.values[2].n & ~p.values[1].n) +
+		                 " is not among the ports added, and the module makes only those untagged");
 	if (path == "mirror set" && p.values[0].n == p.values[1].n)
 		throw UsageError("mirror set " + p.values[0].text + " " + p.values[1].text +
 		                 ": the mirrored port and the monitor port must differ");

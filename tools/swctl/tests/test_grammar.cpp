@@ -172,6 +172,7 @@ TEST(Grammar, BadArgumentsNameTheWordAndWhatIsAllowed)
 	    {"vlan range 10-5 pc", {"'10-5'", "not below its start"}},
 	    {"vlan range 1-2-3 pc", {"'1-2-3'", "range such as 10-20"}},
 	    {"vlan add 10", {"usage: vlan add VID PORTS"}},
+	    {"vlan add 10 pc,cpu untagged lan,cpu", {"lan is not among the ports added"}},
 	    {"fdb add 00:11:22:33:44:55 vlan 3", {"usage: fdb add MAC PORT"}},
 	    {"fdb add 00:11:22:33:44 pc", {"'00:11:22:33:44'", "MAC address"}},
 	    {"fdb add 00:11:22:33:44:gg pc", {"'00:11:22:33:44:gg'"}},
