@@ -58,10 +58,12 @@ struct ScriptHelp {
 	const char *text;
 };
 const ScriptHelp kScriptHelp[] = {
-    {"explain", "  explain [--json] [--svg FILE]               (--sim; also swctl --sim -f CONFIG explain)\n"
+    {"explain", "  explain [--json] [--live] [--vlan LIST] [--svg FILE]   (--sim; also swctl --sim -f CONFIG explain)\n"
                 "      where a frame of each class goes from each port (pc, lan, cpu): the ports it leaves on,\n"
                 "      or dropped and why, and the rule that decided; each frame is sent through the switch\n"
                 "      model and the model's state put back, so explaining changes nothing.\n"
+                "      --live: into the switch's dynamic state as it is (learned addresses, meters);\n"
+                "      --vlan LIST: the tagged rows for these VLAN ids (10,20,100-110);\n"
                 "      --svg FILE: the same as a picture; --json: the matrix as data.\n"},
     {"model", "  model link PORT up|down [SPEED DUPLEX]      the link partner of a chip port\n"
               "  model phyreg PORT REG VALUE                 a PHY register of a chip port\n"
@@ -116,7 +118,7 @@ std::string help_text(const std::string &object)
 	s += "\nScript lines (--sim): ioctl CODE [BYTES...|@bad], fault FUNCTION NTH CODE, fault clear,\n"
 	     "  rx BYTES... [nonlinear N] [nomem], tx INFO BYTES... [headroom N] [cloned] [nomem],\n"
 	     "  set swap_port|link_speed|rgmii_mode N, load, unload, model link|phyreg|frame|tick ...,\n"
-	     "  explain [--json] [--svg FILE] (swctl help explain, swctl help model)\n"
+	     "  explain [--json] [--live] [--vlan LIST] [--svg FILE] (swctl help explain, swctl help model)\n"
 	     "swctl commands [--json] lists the module's command index; swctl --sim reset powers the simulated\n"
 	     "switch off and on. Exit status: 0 done, 1 refused, 2 bad usage, 3 no device (swctl help --man).\n";
 	return s;
@@ -230,9 +232,11 @@ std::string man_page()
 	     "registers, a frame entering a port (where it goes and why, which rule sent it, and what the host sees "
 	     "of a copy for the CPU port), and the virtual clock, on which learned addresses age and storm control "
 	     "meters refill\n"
-	     ".TP\n\\fBexplain\\fR [\\-\\-svg \\fIFILE\\fR]\nwhere a frame of each class goes from each port, "
-	     "each sent through the switch model and the model's state put back; also after \\-f \\fICONFIG\\fR "
-	     "on the command line\n";
+	     ".TP\n\\fBexplain\\fR [\\-\\-live] [\\-\\-vlan \\fILIST\\fR] [\\-\\-svg \\fIFILE\\fR]\nwhere a "
+	     "frame of each class goes from each port, each sent through the switch model and the model's state put "
+	     "back: on the configuration alone (full meters, no learned address), or with \\-\\-live on the "
+	     "switch's learned addresses and meters as they are; a row per configured VLAN, or for the ids of "
+	     "\\fILIST\\fR (10,20,100\\-110); also after \\-f \\fICONFIG\\fR on the command line\n";
 	m +=
 	    ".SH JSON OUTPUT\nSchema version 1, shipped as \\fIswctl.schema.json\\fR (JSON Schema 2020\\-12). One "
 	    "object per line; every object has \\fBline\\fR. Keys are snake_case, numbers are numbers, booleans "
@@ -265,12 +269,16 @@ std::string man_page()
 	    "\\fBgrew\\fR; "
 	    "\\fBmodel frame\\fR: \\fBstatus\\fR, \\fBingress\\fR (the port by name), \\fBingress_port\\fR (its chip "
 	    "port), \\fBrule\\fR, \\fBdropped\\fR, \\fBreason\\fR "
-	    "(nolink, disabled, blocking, learning, storm, vlan, rule, cputag, known, sameport, flood, mcast, "
-	    "nodest, egress), \\fBegress\\fR ([{\"port\", \"role\", \"frame\", \"host\", \"tagged\", "
-	    "\"mirror\"}]), \\fBvid\\fR, \\fBlearned\\fR, \\fBclock_ms\\fR; \\fBmodel tick\\fR: \\fBstatus\\fR, "
+	    "(nolink, disabled, undersize, oversize, pause, stp-disabled, blocking, learning, storm, vlan, rule, "
+	    "cputag, known, sameport, flood, mcast, nodest, egress, egress-rate), \\fBegress\\fR ([{\"port\", "
+	    "\"role\", \"frame\", \"host\", \"tagged\", \"mirror\"}]), \\fBvid\\fR, \\fBlearned\\fR, "
+	    "\\fBpriority\\fR, \\fBqueue\\fR, \\fBclock_ms\\fR; \\fBmodel tick\\fR: \\fBstatus\\fR, "
 	    "\\fBclock_ms\\fR; \\fBexplain\\fR: \\fBstatus\\fR, \\fBexplain\\fR ({\"ports\", \"classes\", "
-	    "\"cells\"}: one cell per ingress port and class, each with \\fBingress\\fR, \\fBclass\\fR, "
-	    "\\fBframe\\fR, \\fBsent_vid\\fR (the tagged classes), \\fBdropped\\fR, \\fBreason\\fR, "
+	    "\"cells\", \"live\"}: a class has \\fBname\\fR, \\fBlabel\\fR and for the tagged classes "
+	    "\\fBvid\\fR and \\fBlast_vid\\fR (a run of VLAN ids that went alike); one cell per ingress port "
+	    "and class, each with \\fBingress\\fR, \\fBclass\\fR, "
+	    "\\fBframe\\fR, \\fBsent_vid\\fR (the tagged classes), \\fBpeer_learned\\fR (known unicast), "
+	    "\\fBdropped\\fR, \\fBreason\\fR, "
 	    "\\fBrule\\fR, \\fBvid\\fR and \\fBegress\\fR ([{\"port\", \"role\", \"tagged\", \"vid\", "
 	    "\"mirror\"}])), \\fBsvg\\fR (the picture's file, when written); \\fBset\\fR, \\fBload\\fR: \\fBboard\\fR "
 	    "(\\fBload\\fR "

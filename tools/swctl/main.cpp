@@ -159,7 +159,8 @@ int run(int argc, char **argv)
 	take_trailing_flags(words, opts);
 	for (const std::string &w : words)
 		if (looks_like_option(w) && !(words[0] == "help" && (w == "--man" || w == "--completion")) &&
-		    !(words[0] == "explain" && w == "--svg") && !(words[0] == "rules" && w == "--raw")) {
+		    !(words[0] == "explain" && (w == "--svg" || w == "--live" || w == "--vlan")) &&
+		    !(words[0] == "rules" && w == "--raw")) {
 			std::cerr << "swctl: unknown option " << swctl::quote_word(w)
 			          << " (swctl --help lists the options)\n";
 			return swctl::EXIT_USAGE;

@@ -206,6 +206,9 @@ std::string transcript_lines(const json &r, bool verbose)
 			t += " (rule " + std::to_string(r.at("rule").get<int>()) + ")";
 		if (r.value("dropped", false))
 			t += ", dropped";
+		if (r.contains("queue") && !r.value("dropped", false))
+			t += ", priority " + std::to_string(r.at("priority").get<int>()) + " queue " +
+			     std::to_string(r.at("queue").get<int>());
 		if (r.at("status").get<int>() != 0)
 			t += ", status " + status_text(r.at("status"));
 		t += "\n";

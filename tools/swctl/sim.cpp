@@ -356,9 +356,13 @@ private:
 		host::skb_fail_expand(0);
 		if (res == 0) {
 			// The tagged frame enters the switch on its CPU port and goes
-			// where its tag sends it, counted on the way.
+			// where its tag sends it, counted on the way; the host's
+			// Ethernet MAC pads a short frame to 60 bytes first.
+			Bytes wire = after;
+			if (wire.size() < MODEL_FRAME_MIN)
+				wire.resize(MODEL_FRAME_MIN, 0);
 			model_frame_result through{};
-			model_frame_inject(CHIP_PORT_CPU, after.data(), static_cast<u32>(after.size()), &through);
+			model_frame_inject(CHIP_PORT_CPU, wire.data(), static_cast<u32>(wire.size()), &through);
 		}
 		out["result"] = res;
 		out["frame"] = hex(after);
@@ -416,13 +420,15 @@ private:
 		out["egress"] = egress;
 		out["vid"] = res.vid;
 		out["learned"] = res.learned != 0;
+		out["priority"] = res.priority;
+		out["queue"] = res.queue;
 		out["clock_ms"] = model_clock_ms();
 	}
 
 	void explain(const ScriptLine &l, json &out)
 	{
 		out["status"] = 0;
-		out["explain"] = explain_matrix();
+		out["explain"] = explain_matrix(ExplainOptions{l.live, l.vlans});
 		if (!l.svg.empty()) {
 			std::ofstream f(l.svg);
 			f << explain_svg(out["explain"]);

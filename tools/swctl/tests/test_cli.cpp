@@ -190,7 +190,7 @@ TEST(Cli, AnObjectAloneAndTheScriptLinesHaveTheirUsage)
 	}
 	EXPECT_THAT(swctl("help model").out, HasSubstr("model tick MS"));
 	const Exec help = swctl("help");
-	EXPECT_THAT(help.out, HasSubstr("explain [--json] [--svg FILE]"));
+	EXPECT_THAT(help.out, HasSubstr("explain [--json] [--live] [--vlan LIST] [--svg FILE]"));
 	EXPECT_THAT(help.out, HasSubstr("tick"));
 }
 

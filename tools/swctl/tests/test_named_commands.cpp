@@ -212,7 +212,9 @@ TEST(NamedCommands, DryRunPrintsCodeAndRecord)
 TEST(NamedCommands, ShowAndStatsSummariseByName)
 {
 	const SimRun r = run_json("show\n"
-	                          "model frame 3 ffffffffffff 020000000099 0806 0001080006040001\n"
+	                          "model frame 3 ffffffffffff 020000000099 0806 0001080006040001" +
+	                          std::string(2 * 38, '0') +
+	                          "\n"
 	                          "stats lan\n"
 	                          "stats pc\n");
 	ASSERT_EQ(r.rc, 0) << r.err;
@@ -231,15 +233,15 @@ TEST(NamedCommands, ShowAndStatsSummariseByName)
 	ASSERT_EQ(show.at("output").size(), 3u);
 	EXPECT_THAT(show.at("output")[0].get<std::string>(), HasSubstr("pc: link up 1000full, configured auto"));
 
-	// A 26-byte broadcast in on the LAN port and out on the PC port: each
+	// A 60-byte broadcast in on the LAN port and out on the PC port: each
 	// counter read at its own offset of the port counter record.
 	const json &lan = r.lines[3].at("values").at("counters");
 	EXPECT_EQ(lan.size(), 33u);
-	EXPECT_EQ(lan.at("if_in_octets"), 26);
+	EXPECT_EQ(lan.at("if_in_octets"), 64);
 	EXPECT_EQ(lan.at("ether_stats_bcast_pkts"), 1);
 	EXPECT_EQ(lan.at("if_out_octets"), 0);
 	const json &pc = r.lines[4].at("values").at("counters");
-	EXPECT_EQ(pc.at("if_out_octets"), 26);
+	EXPECT_EQ(pc.at("if_out_octets"), 64);
 	EXPECT_EQ(pc.at("if_out_brocast_pkts"), 1);
 	EXPECT_EQ(pc.at("out_oampdu_pkts"), 0);
 	EXPECT_THAT(r.lines[3].at("output"), ::testing::Contains("  etherStatsBcastPkts 1"));

@@ -79,8 +79,10 @@ TEST(SchemaCorpus, EveryCommandInEveryShape)
 	keep(run_sim("ioctl 0x6736\nioctl 0xC0086723 @bad\nfault rtk_vlan_set 1 -1\nfault clear\n"
 	             "rx 0102030405060708090a0b0c\ntx 0100000003000000 ffffffffffff0200000000990806 cloned\n"
 	             "set swap_port 0\nmodel link 3 down\nmodel link 3 up 100 full\nmodel phyreg 1 0 0x1140\n"
-	             "model frame 3 ffffffffffff 020000000099 0806 0001080006040001\nmodel tick 1000\nexplain\n"
-	             "unload\nload\n",
+	             "model frame 3 ffffffffffff 020000000099 0806 0001080006040001" +
+	                 std::string(2 * 38, '0') +
+	                 "\nmodel tick 1000\nexplain\nexplain --live --vlan 1,30-31\n"
+	                 "unload\nload\n",
 	             forced));
 	keep(run_sim("ioctl 0x6736\nfault clear\n", dry));
 	corpus.close();

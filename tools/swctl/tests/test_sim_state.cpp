@@ -108,7 +108,8 @@ TEST_F(SimState, ConcurrentRunsTakeTurns)
 	std::string cmd;
 	for (int i = 0; i < kRuns; i++)
 		cmd += "SWCTL_SIM_STATE=" + path_ + " " + SWCTL_BINARY +
-		       " --sim model frame 3 ffffffffffff 020000000099 0806 0001080006040001 >/dev/null 2>&1 & ";
+		       " --sim model frame 3 ffffffffffff 020000000099 0806 0001080006040001 " +
+		       std::string(2 * 38, '0') + " >/dev/null 2>&1 & ";
 	cmd += "wait";
 	ASSERT_EQ(system(cmd.c_str()), 0);
 	const Exec e = swctl("--sim --json stats lan");
