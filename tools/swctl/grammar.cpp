@@ -1041,11 +1041,27 @@ int run_command(const std::vector<std::string> &words, Backend &backend, const O
 	const Parsed p = parse_command(words);
 	if (p.def->special) {
 		const std::string special = p.def->special;
-		if (special == "show")
-			return run_show(backend, opts, out);
-		if (special == "caps")
-			return run_caps(backend, opts, out);
-		return run_read_back(special, backend, opts, out);
+		const int rc = special == "show"   ? run_show(backend, opts, out)
+		               : special == "caps" ? run_caps(backend, opts, out)
+		                                   : run_read_back(special, backend, opts, out);
+		// A part refused with ENODEV: the module is not there to ask.
+		bool nodev = false;
+		for (const char *list : {"errors", "ports"})
+			if (out.contains(list) && out.at(list).is_array())
+				for (const json &e : out.at(list)) {
+					nodev = nodev || (e.contains("status") && e.at("status") == -19);
+					if (e.contains("errors") && e.at("errors").is_array())
+						for (const json &pe : e.at("errors"))
+							nodev =
+							    nodev || (pe.contains("status") && pe.at("status") == -19);
+				}
+		if (out.contains("caps") && out.at("caps").is_object())
+			for (const auto &[k, v] : out.at("caps").items())
+				nodev = nodev || (v.contains("error") && v.at("error").is_object() &&
+				                  v.at("error").value("status", json(0)) == -19);
+		if (nodev)
+			out["hint"] = refusal_hint(-19, backend.simulated());
+		return rc;
 	}
 	out["command"] = p.def->path;
 	out["code"] = hex32(p.def->code);

@@ -86,6 +86,9 @@ TEST(NamedCommands, RefusalsByNameExitOne)
 	            HasSubstr("  refused: ENODEV (-19)\n  the host driver has no switch module to hand the command to: "
 	                      "load it with modprobe kelto_switch_specific_rtl8363nb\n"));
 	EXPECT_EQ(swctl::refusal_hint(-5, false), "");
+	for (const char *summary : {"show", "caps", "vlan show", "stats"})
+		EXPECT_TRUE(run_json(std::string("unload\n") + summary + "\n").lines[2].contains("hint")) << summary;
+	EXPECT_FALSE(run_json("show\n").lines[1].contains("hint"));
 
 	// Forced, the batch goes on; the worst status is the exit status.
 	swctl::Options forced;
