@@ -242,6 +242,22 @@ kernel_settings() {
 		echo "$HUNG_TASK_PROC" >$HUNG_TASK
 	fi
 	boot_line_taken
+	log_settled
+}
+
+# The boot's last lines may come late: a probe that the kernel finishes after
+# init has started (the PS/2 ports of the ARM926 board with their drivers
+# built in, say) would log into a case. The cases start once the log has
+# had no new record for 2 s (15 s at most).
+log_settled() {
+	n=$(dmesg -r | wc -l) quiet=0 waited=0
+	while [ "$quiet" -lt 2 ] && [ "$waited" -lt 15 ]; do
+		sleep 1
+		waited=$((waited + 1))
+		m=$(dmesg -r | wc -l)
+		if [ "$m" = "$n" ]; then quiet=$((quiet + 1)); else quiet=0 n=$m; fi
+	done
+	[ "$quiet" -ge 2 ] || echo "vmtest: the kernel log still grows after 15 s"
 }
 
 # The hung-task timeout at the end of the run: 10 s on every machine.
