@@ -445,6 +445,8 @@ passed=$(grep '^ok - ' "$VM/results.txt" | grep -vc '# SKIP' || true)
 failed=$(grep -c '^not ok - ' "$VM/results.txt" || true)
 grep '^not ok - ' "$VM/results.txt" || true
 grep "$skip_re" "$VM/results.txt" || true
+# The debug kernel's checkers: active, and what they found.
+grep -E '^(ok|not ok) - debug kernel: ' "$VM/results.txt" | grep -v '^not ok' || true
 grep -E '^vmtest: (bench|storm) ' "$VM/results.txt" || true
 if ! grep -q '^vmtest: done' "$VM/results.txt"; then
 	say "the test machine did not finish (accelerator $accel, ${secs}s); its console:"
