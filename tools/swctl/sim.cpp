@@ -88,6 +88,11 @@ public:
 		return r;
 	}
 
+	int board_swap_port() override
+	{
+		return swap_port;
+	}
+
 	void set_frames(FrameSink frames) override
 	{
 		frames_ = std::move(frames);
@@ -396,6 +401,7 @@ private:
 		const s32 st = model_frame_inject(port, l.bytes.data(), static_cast<u32>(l.bytes.size()), &res);
 		out["status"] = st;
 		out["ingress"] = port_role(port);
+		out["ingress_port"] = port;
 		out["rule"] = res.rule < 0 ? json(nullptr) : json(res.rule);
 		out["dropped"] = res.dropped != 0;
 		out["reason"] = res.reason ? res.reason : "";

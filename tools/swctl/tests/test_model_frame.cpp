@@ -30,6 +30,17 @@ TEST(ModelFrame, PortNamesFollowSwapPort)
 		EXPECT_TRUE(r.lines[1].contains(f)) << f;
 	for (const char *f : {"port", "role", "frame", "tagged", "mirror"})
 		EXPECT_TRUE(r.lines[1].at("egress").at(0).contains(f)) << f;
+	EXPECT_EQ(r.lines[3].at("ingress_port"), 3);
+
+	// The transcript leads with the port's name, its chip port beside it.
+	swctl::Options o;
+	o.echo = false;
+	const SimRun t = swctl_test::run_sim(
+	    "set swap_port 1\nmodel frame pc " + kBcast60 + "\nmodel frame 2 " + kBcast60 + "\n", o);
+	EXPECT_THAT(t.text,
+	            ::testing::HasSubstr("\npc (chip port 3): flood, priority 0 queue 0\n-> lan (chip port 1): "));
+	EXPECT_THAT(t.text,
+	            ::testing::HasSubstr("\nport 2: nodest, dropped, status 393219 (0x60003 CHIP_ERR_PORT_ID)\n"));
 }
 
 TEST(ModelFrame, AFrameForTheCpuIsCountedThereOnce)

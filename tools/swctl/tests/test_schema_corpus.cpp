@@ -62,6 +62,11 @@ TEST(SchemaCorpus, EveryCommandInEveryShape)
 		keep(run_sim(line + "\n", dry));
 	}
 	keep(run_sim("fault rtk_port_phyStatus_get 2 1\nlink-mode all\n", forced));
+	// A command sent as two, done, refused and not sent; the rule rows.
+	const std::string split = "vlan add 10 pc,cpu untagged pc\nfault rtk_vlan_set 2 1\nvlan add 10 lan,cpu\n";
+	keep(run_sim(split, forced));
+	keep(run_sim(split, dry));
+	keep(run_sim("rules default\nrules forward pc lan broadcast,tagged vlan 10\nrules show\n", forced));
 	// explain after configurations that tag, mirror, trap and drop.
 	for (const char *example : {"dot1x.swctl", "mirroring.swctl", "vlan-separation.swctl", "forwarding.swctl"}) {
 		std::ifstream in(std::string(SWCTL_SOURCE_DIR) + "/examples/" + example);

@@ -114,7 +114,9 @@ TEST_F(SimState, ConcurrentRunsTakeTurns)
 	ASSERT_EQ(system(cmd.c_str()), 0);
 	const Exec e = swctl("--sim --json stats lan");
 	ASSERT_EQ(e.rc, 0) << e.out;
-	EXPECT_EQ(json::parse(e.out).at("values").at("counters").at("ether_stats_bcast_pkts"), kRuns);
+	// The load of the switch's power-on first, then the command.
+	const std::string last = e.out.substr(e.out.rfind('\n', e.out.size() - 2) + 1);
+	EXPECT_EQ(json::parse(last).at("values").at("counters").at("ether_stats_bcast_pkts"), kRuns);
 }
 
 } // namespace
