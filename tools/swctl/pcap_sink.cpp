@@ -83,6 +83,7 @@ struct Block {
 
 struct PcapngFile {
 	FILE *f = nullptr;
+	std::string path;
 
 	~PcapngFile()
 	{
@@ -93,7 +94,8 @@ struct PcapngFile {
 	void write(const std::vector<uint8_t> &block)
 	{
 		if (fwrite(block.data(), 1, block.size(), f) != block.size() || fflush(f) != 0)
-			throw std::runtime_error("cannot write the capture");
+			throw CaptureError("cannot write the capture " + path + ": " +
+			                   (ferror(f) && errno ? strerror(errno) : "short write"));
 	}
 };
 
@@ -114,9 +116,10 @@ int interface_of(const char *hook)
 FrameSink open_pcap_sink(const std::string &path)
 {
 	auto file = std::make_shared<PcapngFile>();
+	file->path = path;
 	file->f = fopen(path.c_str(), "wb");
 	if (!file->f)
-		throw std::runtime_error("cannot write " + path + ": " + strerror(errno));
+		throw CaptureError("cannot write the capture " + path + ": " + strerror(errno));
 
 	Block shb;
 	shb.u32(0x1A2B3C4D); // byte-order magic

@@ -221,6 +221,42 @@ std::string transcript_lines(const json &r, bool verbose)
 
 } // namespace
 
+namespace
+{
+
+// "swctl: refused: EINVAL (-22)" (for each refused port of a getter given
+// several, "swctl: lan: refused: EIO (-5)"), then, but with --json, the
+// module's log lines of the command (with -v its chip calls too).
+std::string refusal_text(const json &r, bool json_mode, bool verbose)
+{
+	std::string t;
+	const auto refused = [&](const std::string &who, const json &st) {
+		const int s = st.get<int>();
+		t += "swctl: " + who + "refused: " + status_name(s) + " (" + std::to_string(s) + ")\n";
+	};
+	if (r.contains("ports")) {
+		for (const json &p : r.at("ports"))
+			if (p.value("status", 0) != 0)
+				refused(p.value("port", std::string("?")) + ": ", p.at("status"));
+	} else {
+		refused("", r.at("status"));
+	}
+	if (json_mode)
+		return t;
+	std::string lines;
+	log_lines_of(r.value("log", json()), lines, verbose);
+	if (verbose)
+		chip_lines_of(r.value("chip", json()), lines);
+	for (size_t i = 0; i < lines.size();) {
+		const size_t nl = lines.find('\n', i);
+		t += lines.substr(i + 2, nl - i - 2) + "\n"; // without the transcript's indent
+		i = nl + 1;
+	}
+	return t;
+}
+
+} // namespace
+
 Runner::Runner(Backend &backend, const Options &opts, std::ostream &out, std::ostream &err)
     : backend_(backend), opts_(opts), out_(out), err_(err)
 {
@@ -234,11 +270,21 @@ void Runner::print(const json &result)
 	                    (!result.contains("output") || result.at("output").empty());
 	if (silent)
 		return;
+	// A command refused on its own (not a line of a batch's transcript):
+	// what it read stays on standard output, the refusal and the module's
+	// reason go to standard error.
+	const bool refused_alone = !batch_ && !opts_.echo && result.contains("command") &&
+	                           !result.contains("dry_run") && result.value("status", 0) != 0;
 	if (opts_.json)
 		out_ << result.dump(opts_.pretty ? 2 : -1, ' ', false, json::error_handler_t::replace) << "\n";
+	else if (refused_alone)
+		for (const json &o : result.value("output", json::array()))
+			out_ << o.get<std::string>() << "\n";
 	else if (!(quiet_success_ && result.value("status", 0) == 0))
 		out_ << transcript(result, opts_.verbose, opts_.echo);
 	out_.flush();
+	if (refused_alone)
+		err_ << refusal_text(result, opts_.json, opts_.verbose);
 }
 
 std::string Runner::check_line(const std::string &text) const
@@ -305,9 +351,22 @@ int Runner::run_load()
 
 int Runner::run_line(const std::string &text)
 {
+	return run_words(split_words(text), text);
+}
+
+int Runner::run_words(const std::vector<std::string> &words)
+{
+	std::string text;
+	for (const std::string &w : words)
+		text += (text.empty() ? "" : " ") + w;
+	return run_words(words, text);
+}
+
+int Runner::run_words(const std::vector<std::string> &words, const std::string &text)
+{
 	json out;
 	try {
-		const ScriptLine l = parse_script_line(text);
+		const ScriptLine l = parse_script_words(words, text);
 		out["line"] = l.text;
 		backend_.mark();
 		const int rc = run_parsed(l, out);
