@@ -201,8 +201,8 @@ TEST_F(Sim, VlanAddPortRefusalsAndFailures)
 		EXPECT_EQ(ioctl(RTL8363NB_IOC_VLAN_ADD_PORT, vid_rec(4096, {member, 0})).status, -5)
 		    << "member check first";
 		EXPECT_TRUE(chip().empty());
-		EXPECT_THAT(log(),
-		            ElementsAre("<3>error:Port Member not supported", vlan_err("Add VLAN Port", 0xfffffffb)));
+		EXPECT_THAT(log(), ElementsAre("<3>error:Port Member not supported" NO_NEWLINE,
+		                               vlan_err("Add VLAN Port", 0xfffffffb)));
 	}
 	clear();
 	EXPECT_EQ(ioctl(RTL8363NB_IOC_VLAN_ADD_PORT, vid_rec(4096, {0x403, 0})).status, -22);

@@ -288,7 +288,10 @@ end=$(date +%s.%N)
 secs=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.1f", b - a }')
 
 tr -d '\r' <"$VM/serial.log" | grep -E '^(ok|not ok) - |^vmtest: ' >"$VM/results.txt" || true
-passed=$(grep -c '^ok - ' "$VM/results.txt" || true)
+# A check that could not run on this kernel says "ok - NAME # SKIP why": it
+# is counted apart, never as passed.
+passed=$(grep '^ok - ' "$VM/results.txt" | grep -vc ' # SKIP' || true)
+skipped=$(grep -c '^ok - .* # SKIP' "$VM/results.txt" || true)
 failed=$(grep -c '^not ok - ' "$VM/results.txt" || true)
 grep '^not ok - ' "$VM/results.txt" || true
 grep -E '^vmtest: (bench|storm) ' "$VM/results.txt" || true
@@ -299,5 +302,6 @@ if ! grep -q '^vmtest: done' "$VM/results.txt"; then
 	die "no complete run"
 fi
 say "kernel $KVER, accelerator $accel, boot to power-off ${secs}s"
-echo "$TAG: $passed passed, $failed failed"
+echo "$TAG: $passed passed, $failed failed, $skipped skipped"
+grep '^ok - .* # SKIP' "$VM/results.txt" | sed "s/^ok - /$TAG: skipped: /" || true
 [ "$failed" -eq 0 ]
