@@ -170,9 +170,10 @@ TEST_F(Sim, VlanAddPortOnlyAddsMembersAndUntaggedBits)
 	struct Step {
 		uint32_t member, untag, mbr, untag_bits; // bits after the step, unswapped
 	} steps[] = {
-	    {0x001, 0x001, 0x2, 0x2},         // PC untagged
-	    {0x001, 0x000, 0x2, 0x2},         // added again as tagged: stays untagged
-	    {0x002, 0x001, 0xA, 0x2},         // untag names a port that is not added
+	    {0x002, 0x401, 0x8, 0x0},         // untag names ports neither added nor untagged
+	    {0x001, 0x001, 0xA, 0x2},         // PC untagged
+	    {0x001, 0x000, 0xA, 0x2},         // added again as tagged: stays untagged
+	    {0x002, 0x401, 0xA, 0x2},         // untag names one untagged, one not a member
 	    {0x400, 0x400, 0x1000A, 0x10002}, // CPU untagged
 	    {0x003, 0x000, 0x1000A, 0x10002}, // nothing removed
 	};
