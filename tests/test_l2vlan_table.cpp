@@ -418,7 +418,9 @@ TEST_F(Sim, TheChipRefusesVlanRecordsItCannotHold)
 	    {"a member outside the ports", 5, {0x1000A | 0x4, 0, 0, 0, 0, 0, 0, 0}, CHIP_ERR_PORT_ID},
 	    {"an untagged port outside the ports", 5, {0x2, 0x4, 0, 0, 0, 0, 0, 0}, CHIP_ERR_PORT_ID},
 	    {"a VLAN id past the table", 4096, {0x2, 0, 0, 0, 0, 0, 0, 0}, CHIP_ERR_VLAN_VID},
-	    {"the highest VLAN id", 4095, {0x2, 0x2, 0, 0, 0, 0, 0, 0}, 0},
+	    {"a filtering id past the last", 5, {0x2, 0, 0, 16, 0, 0, 0, 0}, CHIP_ERR_INPUT},
+	    {"learning neither shared nor independent", 5, {0x2, 0, 2, 0, 0, 0, 0, 0}, CHIP_ERR_INPUT},
+	    {"the highest VLAN id and filtering id", 4095, {0x2, 0x2, 0, 15, 0, 0, 0, 0}, 0},
 	};
 	for (const Case &c : cases) {
 		SCOPED_TRACE(c.what);

@@ -102,7 +102,7 @@ TEST(ScriptLines, RefusalsNameTheBadWord)
 {
 	struct Case {
 		std::string line;
-		const char *word; // must appear in the message
+		std::string word; // must appear in the message
 	};
 	const Case cases[] = {
 	    {"ioctl", "usage"},
@@ -122,6 +122,9 @@ TEST(ScriptLines, RefusalsNameTheBadWord)
 	    // '#' starts a comment only at a word's start; DEL is shown escaped.
 	    {"ioctl 0x6735 01#02", "'01#02'"},
 	    {"ioctl 0x6735 0\x7f", "'0\\x7f'"},
+	    // A word of 40 bytes is shown whole, a longer one cut with its length.
+	    {"ioctl 0x6735 " + std::string(40, 'z'), "'" + std::string(40, 'z') + "':"},
+	    {"ioctl 0x6735 " + std::string(41, 'z'), "'" + std::string(40, 'z') + "...' (41 bytes)"},
 	    {"ioctl 0x6735 01 @bad", "'@bad'"},
 	    {"fault rtk_vlan_set 0 1", "'0'"},
 	    {"fault rtk_vlan_set 1", "usage"},
