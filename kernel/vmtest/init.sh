@@ -92,7 +92,11 @@ phase_parallel() {
 }
 
 # ---- abuse: a stalled record, printk's context, the storm --------------------
-phase_stall() { [ -x /bin/vm-storm ] && vm-storm stall; }
+phase_stall() {
+	[ -x /bin/vm-storm ] || return 0
+	vm-storm stall $M/$SW.ko
+	vm-storm lock
+}
 phase_printk() { [ -x /bin/vm-storm ] && vm-storm printk; }
 phase_storm() {
 	dmesg -r >/tmp/dmesg.before-storm

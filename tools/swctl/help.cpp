@@ -120,7 +120,8 @@ std::string help_text(const std::string &object)
 	     "  set swap_port|link_speed|rgmii_mode N, load, unload, model link|phyreg|frame|tick ...,\n"
 	     "  explain [--json] [--live] [--vlan LIST] [--svg FILE] (swctl help explain, swctl help model)\n"
 	     "swctl commands [--json] lists the module's command index; swctl --sim reset powers the simulated\n"
-	     "switch off and on. Exit status: 0 done, 1 refused, 2 bad usage, 3 no device (swctl help --man).\n";
+	     "switch off and on. Exit status: 0 done, 1 refused, 2 bad usage, 3 no device, 4 capture not\n"
+	     "written (swctl help --man).\n";
 	return s;
 }
 
@@ -291,8 +292,14 @@ std::string man_page()
 	     "that failed or cannot be read; a fault that did not fit the simulation's 16\\-entry table\n.TP\n2\n"
 	     "bad usage: a bad word or option, a script that cannot be read, a line too long, a fault that "
 	     "names no chip call or arms nothing; nothing was sent\n.TP\n3\nthe control device cannot be opened "
-	     "(is the module loaded? \\-\\-sim runs on the simulated switch)\n.PP\nA batch exits with the status "
-	     "of its first failed line (with \\-\\-force, the worst) and names that line on standard error.\n";
+	     "(is the module loaded? \\-\\-sim runs on the simulated switch)\n.TP\n4\nthe capture file of "
+	     "\\-\\-pcap cannot be written (named in the message); before the first line runs when it cannot be "
+	     "opened, else at the frame that could not be written\n.PP\nA batch exits with the status "
+	     "of its first failed line (with \\-\\-force, the worst) and names that line on standard error. A "
+	     "command given alone that the module refuses prints what it read on standard output and its refusal "
+	     "(\\fBswctl: refused:\\fR \\fIname\\fR (\\fIstatus\\fR), for a getter given several ports one "
+	     "such line per refused port) with the module's reason on standard error; with \\-\\-json its object "
+	     "stays on standard output and the refusal line goes to standard error.\n";
 	m += ".SH ENVIRONMENT\n.TP\n\\fBSWCTL_DEVICE\\fR\nthe control device when \\-\\-device is not given\n"
 	     ".TP\n\\fBSWCTL_SIM_STATE\\fR\nthe state file of \\-\\-sim when \\-\\-sim\\-state is not given\n";
 	m += ".SH EXAMPLES\n.nf\n"

@@ -89,6 +89,7 @@ struct Block {
 
 struct PcapngFile {
 	FILE *f = nullptr;
+	std::string path;
 	uint32_t interfaces = 0; // written so far
 	uint32_t pc = 0, lan = 0, cpu = 0;
 	uint32_t pc_chip = 0; // the PC port's chip port when pc and lan were written
@@ -102,7 +103,8 @@ struct PcapngFile {
 	void write(const std::vector<uint8_t> &block)
 	{
 		if (fwrite(block.data(), 1, block.size(), f) != block.size() || fflush(f) != 0)
-			throw std::runtime_error("cannot write the capture");
+			throw CaptureError("cannot write the capture " + path + ": " +
+			                   (ferror(f) && errno ? strerror(errno) : "short write"));
 	}
 
 	uint32_t add_interface(const Interface &i)
@@ -155,9 +157,10 @@ struct PcapngFile {
 FrameSink open_pcap_sink(const std::string &path)
 {
 	auto file = std::make_shared<PcapngFile>();
+	file->path = path;
 	file->f = fopen(path.c_str(), "wb");
 	if (!file->f)
-		throw std::runtime_error("cannot write " + path + ": " + strerror(errno));
+		throw CaptureError("cannot write the capture " + path + ": " + strerror(errno));
 
 	Block shb;
 	shb.u32(0x1A2B3C4D); // byte-order magic

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "backend.h"
@@ -12,7 +13,16 @@
 namespace swctl
 {
 
-// Opens FILE for writing; throws std::runtime_error when it cannot. The
+// The capture file cannot be opened or written (exit status 4); the
+// message names the file.
+class CaptureError : public std::runtime_error
+{
+public:
+	using std::runtime_error::runtime_error;
+};
+
+// Opens FILE for writing; throws CaptureError when it cannot, or later when
+// a frame cannot be written. The
 // interfaces, all Ethernet:
 //   0 "rx-hook"  frames from the switch to the host, before and after the
 //                receive hook (inbound);

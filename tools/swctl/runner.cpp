@@ -243,6 +243,40 @@ std::string transcript_lines(const json &r, bool verbose)
 
 } // namespace
 
+namespace
+{
+
+// "swctl: refused: EINVAL (-22)" (for each refused port of a getter given
+// several, its line: "swctl: lan: refused: EIO (-5)"), then, but with --json,
+// what the transcript shows beneath it (the hint, the module's log lines and
+// the chip codes they name; with -v the chip calls too).
+std::string refusal_text(const json &r, bool json_mode, bool verbose)
+{
+	const json output = r.value("output", json::array());
+	std::string head;
+	if (r.contains("ports"))
+		for (const json &p : r.at("ports")) {
+			const std::string mark = p.value("port", std::string("?")) + ": refused: ";
+			for (const json &o : output)
+				if (p.value("status", 0) != 0 && o.get<std::string>().rfind(mark, 0) == 0)
+					head += "swctl: " + o.get<std::string>() + "\n";
+		}
+	// The transcript without the values read: the refusal and its reason.
+	const std::string t = transcript(r, verbose, false);
+	size_t at = 0;
+	for (size_t i = 0; i < output.size() && at < t.size(); i++)
+		at = t.find('\n', at) + 1;
+	std::string rest = t.substr(at);
+	if (rest.rfind("refused: ", 0) == 0) {
+		const size_t nl = rest.find('\n') + 1;
+		head += "swctl: " + rest.substr(0, nl);
+		rest = rest.substr(nl);
+	}
+	return json_mode ? head : head + rest;
+}
+
+} // namespace
+
 Runner::Runner(Backend &backend, const Options &opts, std::ostream &out, std::ostream &err)
     : backend_(backend), opts_(opts), out_(out), err_(err)
 {
@@ -256,11 +290,21 @@ void Runner::print(const json &result)
 	                    (!result.contains("output") || result.at("output").empty());
 	if (silent)
 		return;
+	// A command refused on its own (not a line of a batch's transcript):
+	// what it read stays on standard output, the refusal and the module's
+	// reason go to standard error.
+	const bool refused_alone = !batch_ && !opts_.echo && result.contains("command") &&
+	                           !result.contains("dry_run") && result.value("status", 0) != 0;
 	if (opts_.json)
 		out_ << result.dump(opts_.pretty ? 2 : -1, ' ', false, json::error_handler_t::replace) << "\n";
+	else if (refused_alone)
+		for (const json &o : result.value("output", json::array()))
+			out_ << o.get<std::string>() << "\n";
 	else if (!(quiet_success_ && result.value("status", 0) == 0))
 		out_ << transcript(result, opts_.verbose, opts_.echo);
 	out_.flush();
+	if (refused_alone)
+		err_ << refusal_text(result, opts_.json, opts_.verbose);
 }
 
 std::string Runner::check_line(const std::string &text) const
@@ -327,9 +371,22 @@ int Runner::run_load()
 
 int Runner::run_line(const std::string &text)
 {
+	return run_words(split_words(text), text);
+}
+
+int Runner::run_words(const std::vector<std::string> &words)
+{
+	std::string text;
+	for (const std::string &w : words)
+		text += (text.empty() ? "" : " ") + w;
+	return run_words(words, text);
+}
+
+int Runner::run_words(const std::vector<std::string> &words, const std::string &text)
+{
 	json out;
 	try {
-		const ScriptLine l = parse_script_line(text);
+		const ScriptLine l = parse_script_words(words, text);
 		out["line"] = l.text;
 		backend_.mark();
 		const int rc = run_parsed(l, out);

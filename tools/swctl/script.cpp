@@ -182,8 +182,13 @@ bool is_script_keyword(const std::string &word)
 
 ScriptLine parse_script_line(const std::string &text)
 {
+	return parse_script_words(split_words(text), text);
+}
+
+ScriptLine parse_script_words(const std::vector<std::string> &words, const std::string &text)
+{
 	ScriptLine l;
-	l.words = split_words(text);
+	l.words = words;
 	for (const std::string &w : l.words)
 		if (w.find('\0') != std::string::npos)
 			throw UsageError("a NUL byte inside the word " + quote_word(w) + ": lines are text");

@@ -69,5 +69,9 @@ bool is_script_keyword(const std::string &word);
 
 // Parses one non-empty line; throws UsageError naming the bad word.
 ScriptLine parse_script_line(const std::string &text);
+// The same for words already apart (a command's arguments), each taken whole:
+// a blank or control character inside one is part of it, so that a number
+// such as "450\n" or " 5" is refused. `text` is the line shown for them.
+ScriptLine parse_script_words(const std::vector<std::string> &words, const std::string &text);
 
 } // namespace swctl

@@ -186,6 +186,24 @@ TEST(NamedCommands, APortRefusedAmongOthersIsShownForThatPort)
 	                                 "  lan: refused: EIO (-5)\n  cpu: link up 1000full, configured 1000full\n"
 	                                 "  <3>error: rtk_port_phyStatus_get()"));
 
+	// Given alone, the ports read stay on standard output; the refused port
+	// and the module's reason go to standard error.
+	{
+		auto backend = swctl::make_sim_backend({});
+		std::ostringstream out, err;
+		swctl::Options alone;
+		alone.echo = false;
+		swctl::Runner runner(*backend, alone, out, err);
+		ASSERT_EQ(runner.run_load(), 0);
+		ASSERT_EQ(runner.run_line("fault rtk_port_phyStatus_get 2 1"), 0);
+		out.str("");
+		EXPECT_EQ(runner.run_line("link-mode all"), swctl::EXIT_REFUSED);
+		EXPECT_EQ(out.str(), "pc: link up 1000full, configured auto\nlan: refused: EIO (-5)\n"
+		                     "cpu: link up 1000full, configured 1000full\n");
+		EXPECT_THAT(err.str(), ::testing::StartsWith("swctl: lan: refused: EIO (-5)\n"
+		                                             "<3>error: rtk_port_phyStatus_get()"));
+	}
+
 	// Every port refused (no module): exit 1, each port says so.
 	const SimRun none = run_sim("unload\nflow-control all\n");
 	EXPECT_EQ(none.rc, swctl::EXIT_REFUSED);
@@ -260,12 +278,14 @@ TEST(NamedCommands, DeviceTransportIssuesTheIoctl)
 	o.echo = false;
 	swctl::Runner runner(*dev, o, out, err);
 	EXPECT_EQ(runner.run_line("link-mode pc"), swctl::EXIT_REFUSED);
+	// A command refused on its own says so on standard error.
+	EXPECT_EQ(out.str(), "");
 #ifdef SWCTL_TEST_EMULATED
 	// qemu's user emulation passes on only the ioctls it knows; the rest
 	// fail there with ENOSYS, which still comes back as the status.
-	EXPECT_EQ(out.str(), "refused: 0xFFFFFFDA (-38)\n");
+	EXPECT_EQ(err.str(), "swctl: refused: 0xFFFFFFDA (-38)\n");
 #else
-	EXPECT_EQ(out.str(), "refused: ENOTTY (-25)\n");
+	EXPECT_EQ(err.str(), "swctl: refused: ENOTTY (-25)\n");
 #endif
 	EXPECT_EQ(runner.run_line("rx 0102"), swctl::EXIT_USAGE) << "frames need the simulation";
 	auto missing = swctl::make_device_backend("/nonexistent/rtl8363nb_ctl");
