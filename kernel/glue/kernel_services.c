@@ -8,6 +8,7 @@
 #include <linux/preempt.h>
 #include <linux/printk.h>
 #include <linux/skbuff.h>
+#include <linux/string.h>
 #include <linux/uaccess.h>
 #include <linux/version.h>
 
@@ -25,41 +26,69 @@
 #endif
 
 /* The level may come from an argument ("%s" with a leveled text): both
- * kernels read it from the formatted text, so the piece is formatted first
- * and then handed over whole. The module logs from process context only
- * (load, unload, commands): a mutex keeps the buffer and the open-line state
- * while printk runs, so interrupts and preemption stay on however long the
- * console takes. Should a piece ever come from atomic context, it goes to
- * printk as it is, without the buffer. */
-static DEFINE_MUTEX(sw_log_mutex);
-static char sw_log_buf[1024];
+ * kernels read it from the formatted text, so the piece is formatted first,
+ * once, and handed over whole; its level and last character tell whether it
+ * continues the open line. The buffer is the caller's stack: the module
+ * logs from process context only (load, unload, and commands, which run
+ * one at a time under the dispatch lock, as does the open-line state
+ * below), so no lock is taken here and interrupts and preemption stay on
+ * however long the console takes. A piece longer than the stack buffer
+ * (none of the module's is) is formatted again into a larger one under a
+ * mutex. Should a piece ever come from atomic context, it goes to printk as
+ * it is, without a buffer. */
+#define SW_LOG_PIECE_MAX 256
+#define SW_LOG_LONG_MAX  1024
+
 static bool sw_log_line_open;
+
+static void sw_log_piece(const char *text, size_t size)
+{
+	const size_t len = strnlen(text, size);
+
+	if (len == 0)
+		return;
+	if (printk_get_level(text) == 0 && READ_ONCE(sw_log_line_open))
+		printk(SW_KERN_CONT "%s", text);
+	else
+		printk("%s", text);
+	WRITE_ONCE(sw_log_line_open, text[len - 1] != '\n');
+}
+
+static DEFINE_MUTEX(sw_log_mutex);
+static char sw_log_long[SW_LOG_LONG_MAX];
+
+static int sw_log_long_piece(const char *fmt, va_list args)
+{
+	int n;
+
+	mutex_lock(&sw_log_mutex);
+	n = vsnprintf(sw_log_long, sizeof(sw_log_long), fmt, args);
+	sw_log_piece(sw_log_long, sizeof(sw_log_long));
+	mutex_unlock(&sw_log_mutex);
+	return n;
+}
 
 int sw_printk(const char *fmt, ...)
 {
+	char text[SW_LOG_PIECE_MAX];
 	va_list args;
-	size_t len;
 	int n;
 
+	va_start(args, fmt);
 	if (in_atomic() || irqs_disabled()) {
-		va_start(args, fmt);
 		n = vprintk(fmt, args);
 		va_end(args);
 		return n;
 	}
-	mutex_lock(&sw_log_mutex);
-	va_start(args, fmt);
-	n = vsnprintf(sw_log_buf, sizeof(sw_log_buf), fmt, args);
+	n = vsnprintf(text, sizeof(text), fmt, args);
 	va_end(args);
-	len = strnlen(sw_log_buf, sizeof(sw_log_buf));
-	if (len > 0) {
-		if (printk_get_level(sw_log_buf) == 0 && sw_log_line_open)
-			printk(SW_KERN_CONT "%s", sw_log_buf);
-		else
-			printk("%s", sw_log_buf);
-		sw_log_line_open = sw_log_buf[len - 1] != '\n';
+	if (n >= 0 && (size_t)n < sizeof(text)) {
+		sw_log_piece(text, sizeof(text));
+		return n;
 	}
-	mutex_unlock(&sw_log_mutex);
+	va_start(args, fmt);
+	n = sw_log_long_piece(fmt, args);
+	va_end(args);
 	return n;
 }
 

@@ -21,6 +21,9 @@
 #                                   armv5 after board)
 #   VMTEST_STORM_SECONDS=SECONDS    length of the storm of random calls, frames,
 #                                   faults and reloads (default 60)
+#   VMTEST_PLAIN=1                  boot without slab debugging, poisoning and
+#                                   init-on-free (make bench: figures of the
+#                                   kernel as a device runs it)
 #
 # What runs inside is a list of phases (init.sh, PHASES in the /vmtest.conf
 # written here): a new check is a phase_NAME function there and its name in
@@ -189,7 +192,8 @@ boot_arm() {
 
 # Hung tasks reported after 10 s; freed and poisoned memory checked.
 APPEND="rdinit=/init panic=-1 printk.time=0 printk.devkmsg=on log_buf_len=8M loglevel=1 oops=panic"
-APPEND="$APPEND hung_task_timeout_secs=10 slub_debug=FZPU page_poison=1 init_on_free=1"
+APPEND="$APPEND hung_task_timeout_secs=10"
+[ "${VMTEST_PLAIN:-}" = 1 ] || APPEND="$APPEND slub_debug=FZPU page_poison=1 init_on_free=1"
 "setup_$MACHINE"
 
 # ---- the initramfs --------------------------------------------------------------
@@ -299,5 +303,6 @@ if ! grep -q '^vmtest: done' "$VM/results.txt"; then
 	die "no complete run"
 fi
 say "kernel $KVER, accelerator $accel, boot to power-off ${secs}s"
+[ "${VMTEST_PLAIN:-}" = 1 ] && say "boot line: $APPEND"
 echo "$TAG: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
