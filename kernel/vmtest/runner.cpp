@@ -565,11 +565,12 @@ void run_bench(const std::string &frames_text)
 // The idempotent link-status setter (the PC port asked for the state it has:
 // one chip read, its trace lines, no write) against the link-status getter
 // (one chip read, no line): the difference is what the setter's records
-// cost as the module logs them. The same records, as the kernel log holds
-// them, then go through the bench device's bare printk loop. Chunks of each
-// alternate so that the machine's other work slows all three alike; the
-// medians over the chunks count. Per record: (setter - getter) / records
-// against the bare loop's time / records.
+// cost as the module logs them. The same records then go through the bench
+// device's bare printk loops: with the module's formats and arguments, and
+// as finished texts. Rounds of a few calls of each alternate, so that the
+// machine's other work slows all of them alike; the medians over the rounds
+// count. Per record: (setter - getter) / records against a bare loop's
+// time / records.
 double time_ioctls(int fd, unsigned long code, uint8_t *rec, size_t size, const uint8_t *init, long calls, bool &ok)
 {
 	timespec t0{}, t1{};
@@ -585,7 +586,7 @@ double time_ioctls(int fd, unsigned long code, uint8_t *rec, size_t size, const 
 
 void run_logbench(const std::string &calls_text, Kmsg &kmsg)
 {
-	constexpr long CHUNK = 100;
+	constexpr long CHUNK = 10;
 	constexpr unsigned long SET = 0xC0086702ul, GET = 0xC0086701ul;
 	long calls = 0;
 	if (!parse_long(calls_text, calls) || calls < CHUNK || calls > SW_PRINTK_BENCH_ROUNDS_MAX) {
@@ -651,7 +652,7 @@ void run_logbench(const std::string &calls_text, Kmsg &kmsg)
 		clock_gettime(CLOCK_MONOTONIC, &t1);
 		return double(t1.tv_sec - t0.tv_sec) + double(t1.tv_nsec - t0.tv_nsec) / 1e9;
 	};
-	std::vector<double> set, get, same, text, ratio_same, ratio_text;
+	std::vector<double> set, get, logged, same, text, ratio_same, ratio_text;
 	for (long c = 0; c < calls / CHUNK && ok; c++) {
 		const double s = time_ioctls(ctl, SET, rec, sizeof(rec), set_rec, CHUNK, ok);
 		const double g = time_ioctls(ctl, GET, rec, sizeof(rec), get_rec, CHUNK, ok);
@@ -659,6 +660,7 @@ void run_logbench(const std::string &calls_text, Kmsg &kmsg)
 		const double t = time_bare(texts_req);
 		set.push_back(s);
 		get.push_back(g);
+		logged.push_back(s - g);
 		same.push_back(b);
 		text.push_back(t);
 		ratio_same.push_back((s - g) / b);
@@ -670,12 +672,12 @@ void run_logbench(const std::string &calls_text, Kmsg &kmsg)
 	if (!ok)
 		return;
 	const double per = 1e6 / double(CHUNK), recs = double(records);
-	std::printf("vmtest: bench log %ld records a call, %zu chunks of %ld calls: median %.2f us a setter call, "
+	std::printf("vmtest: bench log %ld records a call, %zu rounds of %ld calls each: median %.2f us a setter call, "
 	            "%.2f us a getter call\n",
 	            records, set.size(), CHUNK, median(set) * per, median(get) * per);
-	std::printf("vmtest: bench log per record: %.2f us as the module logs it, %.2f us by printk with the same "
-	            "formats and arguments, %.2f us by printk(\"%%s\") of the finished text\n",
-	            (median(set) - median(get)) * per / recs, median(same) * per / recs, median(text) * per / recs);
+	std::printf("vmtest: bench log per record (medians): %.2f us as the module logs it (setter less getter), %.2f us "
+	            "by printk with the same formats and arguments, %.2f us by printk(\"%%s\") of the finished text\n",
+	            median(logged) * per / recs, median(same) * per / recs, median(text) * per / recs);
 	std::printf("vmtest: bench log median ratio %.3f to printk with the same formats and arguments, %.3f to "
 	            "printk(\"%%s\") of the text\n",
 	            median(ratio_same), median(ratio_text));
