@@ -6,7 +6,8 @@
 //   vmtest-runner cases FILE...   command cases (kernel/vmtest/cases/README.md);
 //                                 the switch module is reloaded before each file
 //   vmtest-runner frames FILE     frames through the hooks (kernel/vmtest/frames.tsv)
-//   vmtest-runner bench FRAMES    frames per second through each hook and without it
+//   vmtest-runner bench FRAMES [CHUNK]  frames per second through each hook and without
+//                                 it, in loops of CHUNK frames (default 2000)
 //   vmtest-runner logbench CALLS  a setter's log records against bare printk of the same
 //   vmtest-runner ioctl CODE      one command without a record: prints the status
 //   vmtest-runner frame rx|tx     one untagged frame through a hook: prints the result
@@ -519,12 +520,12 @@ double median(std::vector<double> v)
 	return v.empty() ? 0 : v[v.size() / 2];
 }
 
-void run_bench(const std::string &frames_text)
+void run_bench(const std::string &frames_text, const std::string &chunk_text)
 {
-	constexpr long CHUNK = 2000;
-	long frames = 0;
+	long frames = 0, CHUNK = 0;
 	const int fd = open(BENCH_DEVICE, O_RDWR);
-	if (fd < 0 || !parse_long(frames_text, frames) || frames < CHUNK || frames > SW_BENCH_FRAMES_MAX) {
+	if (fd < 0 || !parse_long(frames_text, frames) || !parse_long(chunk_text, CHUNK) || CHUNK < 1 ||
+	    CHUNK > SW_BENCH_FRAMES_MAX || frames < CHUNK || frames > SW_BENCH_FRAMES_MAX) {
 		report("bench", std::string(BENCH_DEVICE) + ": " + (fd < 0 ? std::strerror(errno) : "bad frame count"));
 		if (fd >= 0)
 			close(fd);
@@ -540,8 +541,8 @@ void run_bench(const std::string &frames_text)
 		std::vector<double> hook, none, ratio;
 		bool ok = true;
 		for (long c = 0; c < chunks && ok; c++) {
-			const double h = bench_once(fd, p.path, 1, CHUNK, p.len, failures);
-			const double n = bench_once(fd, p.path, 0, CHUNK, p.len, none_failures);
+			const double h = bench_once(fd, p.path, 1, static_cast<__u32>(CHUNK), p.len, failures);
+			const double n = bench_once(fd, p.path, 0, static_cast<__u32>(CHUNK), p.len, none_failures);
 			ok = h > 0 && n > 0;
 			hook.push_back(h);
 			none.push_back(n);
@@ -675,9 +676,10 @@ void run_logbench(const std::string &calls_text, Kmsg &kmsg)
 	std::printf("vmtest: bench log %ld records a call, %zu rounds of %ld calls each: median %.2f us a setter call, "
 	            "%.2f us a getter call\n",
 	            records, set.size(), CHUNK, median(set) * per, median(get) * per);
-	std::printf("vmtest: bench log per record (medians): %.2f us as the module logs it (setter less getter), %.2f us "
-	            "by printk with the same formats and arguments, %.2f us by printk(\"%%s\") of the finished text\n",
-	            median(logged) * per / recs, median(same) * per / recs, median(text) * per / recs);
+	std::printf(
+	    "vmtest: bench log per record (medians): %.2f us as the module logs it (setter less getter), %.2f us "
+	    "by printk with the same formats and arguments, %.2f us by printk(\"%%s\") of the finished text\n",
+	    median(logged) * per / recs, median(same) * per / recs, median(text) * per / recs);
 	std::printf("vmtest: bench log median ratio %.3f to printk with the same formats and arguments, %.3f to "
 	            "printk(\"%%s\") of the text\n",
 	            median(ratio_same), median(ratio_text));
@@ -900,8 +902,8 @@ int main(int argc, char **argv)
 		run_frames(argv[2]);
 	} else if (mode == "stress" && argc == 3) {
 		run_stress(std::atoi(argv[2]));
-	} else if (mode == "bench" && argc == 3) {
-		run_bench(argv[2]);
+	} else if (mode == "bench" && (argc == 3 || argc == 4)) {
+		run_bench(argv[2], argc == 4 ? argv[3] : "2000");
 	} else if (mode == "logbench" && argc == 3) {
 		run_logbench(argv[2], kmsg);
 	} else if (mode == "swctl" && argc == 3) {
