@@ -277,11 +277,12 @@ hung_task_checked() {
 }
 
 # The debug kernel's own reports: lockdep, sleeping in atomic context, list
-# and slab corruption, debug objects (at any level); lockdep still on at the
+# and slab corruption, debug objects, a backtrace that lost its way through
+# module code (at any level); lockdep still on at the
 # end (a report or a tainting module turns it off); and kmemleak's findings
 # after a scan with the modules unloaded.
 debug_kernel_log() {
-	if dmesg -r | grep -E 'INFO: possible|INFO: inconsistent|INFO: suspicious|locking correctness validator|bad unlock balance|held lock freed|lock held when returning|non-static key|sleeping function called from invalid context|scheduling while atomic|list_add corruption|list_del corruption|^<[0-7]>BUG [^ :]+ \(|Poison overwritten|Redzone|Object padding|Freepointer|ODEBUG|suspected memory leak'; then
+	if dmesg -r | grep -E 'INFO: possible|INFO: inconsistent|INFO: suspicious|locking correctness validator|bad unlock balance|held lock freed|lock held when returning|non-static key|sleeping function called from invalid context|scheduling while atomic|list_add corruption|list_del corruption|^<[0-7]>BUG [^ :]+ \(|Poison overwritten|Redzone|Object padding|Freepointer|ODEBUG|suspected memory leak|unwind: Index not found'; then
 		notok "debug kernel: no lockdep, atomic-sleep, list, slab or debug-object report" "the kernel reported the lines above"
 	else
 		ok "debug kernel: no lockdep, atomic-sleep, list, slab or debug-object report"
