@@ -53,7 +53,7 @@ __attribute__((always_inline)) inline int ref_strip(struct sk_buff *skb, u8 *d, 
 	return 0;
 }
 
-__attribute__((noipa, cold)) int ref_rx_slow(void *args, struct sk_buff *skb, struct port_tag_info *info)
+CPU_TAG_SLOW_PATH int ref_rx_slow(void *args, struct sk_buff *skb, struct port_tag_info *info)
 {
 	(void)args;
 	const u32 head = sw_skb_headlen(skb);
@@ -96,7 +96,7 @@ __attribute__((always_inline)) inline int ref_insert(struct sk_buff *skb, const 
 	return 0;
 }
 
-__attribute__((noipa, cold)) int ref_tx_slow(void *args, struct sk_buff *skb, struct port_tag_info *info)
+CPU_TAG_SLOW_PATH int ref_tx_slow(void *args, struct sk_buff *skb, struct port_tag_info *info)
 {
 	(void)args;
 	if (sw_skb_headlen(skb) < ETH_ADDRS_LEN)

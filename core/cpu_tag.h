@@ -30,6 +30,16 @@ enum : u32 {
 	CPU_TAG_OFF_PORT = ETH_ADDRS_LEN + 7,
 };
 
+/* A hook's slow path: out of line and cold, with its signature as written,
+ * so that the hook reaches it by a tail jump with its own arguments in
+ * place (GCC's noipa keeps it from cloning the function with fewer
+ * parameters; clang has no such attribute). */
+#if defined(__clang__)
+#define CPU_TAG_SLOW_PATH __attribute__((noinline, cold))
+#else
+#define CPU_TAG_SLOW_PATH __attribute__((noipa, cold))
+#endif
+
 /* Tag bytes 6 and 7 of a transmitted frame as one little-endian halfword:
  * the destination flag and the front port mask, for the port bits of the
  * port tag info (index PTI_LAN | PTI_PC, 0 when the port is not known) and

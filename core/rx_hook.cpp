@@ -37,7 +37,7 @@ __attribute__((always_inline)) inline int strip(struct sk_buff *skb, u8 *d, stru
 /* Header bytes in the paged part (pulled into the linear part), or a
  * buffer marked cloned: a header that a clone shares (a packet tap, say)
  * is copied first, so that the other holder keeps its frame. */
-__attribute__((noipa, cold)) int rx_slow(void *args, struct sk_buff *skb, struct port_tag_info *info)
+CPU_TAG_SLOW_PATH int rx_slow(void *args, struct sk_buff *skb, struct port_tag_info *info)
 {
 	(void)args;
 	const u32 headlen = sw_skb_headlen(skb);

@@ -32,7 +32,7 @@ __attribute__((always_inline)) inline int insert(struct sk_buff *skb, u8 *d, con
 /* Address bytes not in the linear part (refused: the move would read past
  * them), too little headroom (the header grows), or a buffer marked
  * cloned (a header that a clone shares is copied). */
-__attribute__((noipa, cold)) int tx_slow(void *args, struct sk_buff *skb, const struct port_tag_info *info)
+CPU_TAG_SLOW_PATH int tx_slow(void *args, struct sk_buff *skb, const struct port_tag_info *info)
 {
 	(void)args;
 	if (sw_skb_headlen(skb) < ETH_ADDRS_LEN)
