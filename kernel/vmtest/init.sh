@@ -82,7 +82,9 @@ phase_load() {
 # ---- commands and frames -------------------------------------------------
 phase_cases() { vmtest-runner cases /cases/*.tsv; }
 phase_frames() { vmtest-runner frames /frames.tsv; }
-phase_bench() { vmtest-runner bench "$BENCH_FRAMES"; }
+phase_bench() { vmtest-runner bench "$BENCH_FRAMES" "${BENCH_CHUNK:-2000}"; }
+# A setter's log records against bare printk of the same (make bench).
+phase_logbench() { vmtest-runner logbench "${LOG_BENCH_CALLS:-2000}"; }
 phase_swctl() { vmtest-runner swctl /swctl.tsv; }
 phase_stress() { vmtest-runner stress 300; }
 phase_parallel() {

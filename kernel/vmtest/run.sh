@@ -30,6 +30,12 @@
 #                                   faults and reloads (default 60)
 #   ARM44_KERNELS=DIR               arm44: the folder of plain.tar.xz and
 #                                   debug.tar.xz (unpacked into build-kernel/arm44/)
+#   VMTEST_PLAIN=1                  boot without slab debugging, poisoning,
+#                                   init-on-free and page debugging (make bench:
+#                                   figures of the kernel as a device runs it)
+#   VMTEST_BENCH_FRAMES=N           frames of the bench phase, each way
+#   VMTEST_BENCH_CHUNK=N            frames of each of its timed loops (default 2000)
+#   VMTEST_LOG_BENCH_CALLS=N        setter calls of the logbench phase
 #
 # What runs inside is a list of phases (init.sh, PHASES in the /vmtest.conf
 # written here): a new check is a phase_NAME function there and its name in
@@ -336,7 +342,15 @@ boot_arm44-debug() { boot_arm44 "$@"; }
 
 APPEND="rdinit=/init panic=-1 printk.time=0 log_buf_len=8M loglevel=1 oops=panic"
 "setup_$MACHINE"
-APPEND="$APPEND $KERNEL_APPEND"
+# make bench: the machine's kernel with none of the allocator's checks.
+if [ "${VMTEST_PLAIN:-}" = 1 ]; then
+	KERNEL_APPEND=$(for w in $KERNEL_APPEND; do
+		case $w in slub_debug=* | page_poison=* | init_on_free=* | debug_pagealloc=*) ;; *) printf '%s ' "$w" ;; esac
+	done)
+	HARDENING="none on the allocator (VMTEST_PLAIN=1: no slab debugging, poisoning, init-on-free or page debugging)"
+fi
+KERNEL_APPEND=${KERNEL_APPEND% }
+APPEND="$APPEND${KERNEL_APPEND:+ $KERNEL_APPEND}"
 [ -n "$KDESC" ] || KDESC=$KVER
 say "hardening: $HARDENING"
 
@@ -391,6 +405,10 @@ cp kernel/vmtest/dmesg.expect "$VM/root/dmesg.expect"
 	[ "$MACHINE" = arm ] && echo "BENCH_FRAMES=20000"
 	echo "STORM_SECONDS=${VMTEST_STORM_SECONDS:-60}"
 	[ ${#VM_CONF[@]} -eq 0 ] || printf '%s\n' "${VM_CONF[@]}"
+	# make bench: as many frames and setter calls as it asks for.
+	[ -z "${VMTEST_BENCH_FRAMES:-}" ] || echo "BENCH_FRAMES=$VMTEST_BENCH_FRAMES"
+	[ -z "${VMTEST_BENCH_CHUNK:-}" ] || echo "BENCH_CHUNK=$VMTEST_BENCH_CHUNK"
+	[ -z "${VMTEST_LOG_BENCH_CALLS:-}" ] || echo "LOG_BENCH_CALLS=$VMTEST_LOG_BENCH_CALLS"
 	true
 } >"$VM/root/vmtest.conf"
 (cd "$VM/root" && find . | cpio -o -H newc --quiet | gzip -1) >"$VM/initramfs.gz"
@@ -457,6 +475,7 @@ if ! grep -q '^vmtest: done' "$VM/results.txt"; then
 fi
 cpu=$(sed -n 's/^vmtest: cpu //p' "$VM/results.txt" | head -1)
 say "kernel $KDESC, CPU ${cpu:-unknown}, accelerator $accel, boot to power-off ${secs}s"
+[ "${VMTEST_PLAIN:-}" = 1 ] && say "boot line: $APPEND"
 [ "$skipped" -eq 0 ] || say "$skipped skipped (not counted as passed)"
 echo "$TAG: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
