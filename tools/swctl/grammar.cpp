@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "grammar.h"
+#include "save.h"
 
 #include <algorithm>
 #include <cctype>
@@ -941,6 +942,8 @@ int run_command(const std::vector<std::string> &words, Backend &backend, const O
 			return run_show(backend, opts, out);
 		if (special == "caps")
 			return run_caps(backend, opts, out);
+		if (special == "save")
+			return run_save(backend, opts, out);
 		return run_read_back(special, backend, opts, out);
 	}
 	out["command"] = p.def->path;
