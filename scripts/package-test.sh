@@ -187,6 +187,21 @@ if grep -q 'bash-completion' tools/swctl/CMakeLists.txt; then
 fi
 ok "installed swctl runs on the simulated switch; manual page$(grep -q 'bash-completion' tools/swctl/CMakeLists.txt && echo ', bash completion') installed"
 
+# The examples the manual page names, and what brings the configuration up
+# at boot (not started by the install: nothing is applied on this machine).
+for e in examples/*.swctl; do
+	cmp -s "$e" "/usr/share/doc/swctl/examples/$(basename "$e")" || die "/usr/share/doc/swctl/examples/$(basename "$e") is not installed as $e"
+done
+for f in /usr/libexec/swctl/swctl-boot /etc/init.d/swctl; do
+	[ -x "$f" ] || die "$f is not installed"
+done
+systemctl_unit=$(dpkg -L swctl | grep -E '/systemd/system/swctl\.service$' | head -1)
+[ -n "$systemctl_unit" ] && [ -f "$systemctl_unit" ] || die "no swctl.service in the swctl package"
+[ -f /etc/modprobe.d/rtl8363nb-dkms.conf ] || die "no /etc/modprobe.d/rtl8363nb-dkms.conf"
+out=$(SWCTL_BOOT_CONF=/nonexistent/switch.swctl /usr/libexec/swctl/swctl-boot 2>&1) ||
+	die "swctl-boot without a configuration: $out"
+ok "examples in /usr/share/doc/swctl/examples; swctl-boot, its init script, $systemctl_unit and the modprobe.d file installed"
+
 # The module as DKMS built it, for the virtual machine.
 mkdir -p "$OUT/dkms-$KVER"
 cp "$ko" "$OUT/dkms-$KVER/"
