@@ -9,7 +9,12 @@
 #   make arm-swctl       static armel swctl: build-armel/tools/swctl/swctl
 #   make arm-swctl-test  swctl's tests under qemu-arm, and the examples compared
 #                        with the host build
+#   make vm-shell        a shell on the test machine's console, the three modules
+#                        loaded and swctl on the PATH; exit powers it off
+#   make arm-vm-shell    the same on the ARM machine
+#   make vm-shell-test   the x86 shell driven through its standard input
 .PHONY: kernel-modules vmtest arm-test arm-vmtest arm-swctl arm-swctl-test
+.PHONY: vm-shell arm-vm-shell vm-shell-test
 
 kernel-modules:
 	@scripts/install-deps.sh kernel
@@ -23,6 +28,13 @@ arm-test:
 
 arm-vmtest:
 	@kernel/vmtest/run.sh arm
+
+# A shell per machine of run.sh: a new machine is one line here.
+VM_SHELLS := vm-shell:x86 arm-vm-shell:arm
+$(foreach s,$(VM_SHELLS),$(eval $(firstword $(subst :, ,$(s))): ; @kernel/vmtest/run.sh $(lastword $(subst :, ,$(s))) shell))
+
+vm-shell-test:
+	@kernel/vmtest/shell-test.sh x86
 
 arm-swctl:
 	@kernel/arm/swctl.sh build $(BUILD)-armel
