@@ -168,7 +168,8 @@ phase_bootconf() {
 	expect "boot: aging as configured" "aging time 77 s" swctl aging
 	expect "boot: mirroring as configured" "mirroring on: pc to cpu" swctl mirror show
 	expect "boot: stp as configured" "lan: stp blocking" swctl stp lan
-	rmmod $SW
+	# Again with a bad line at the end, the module still loaded: the
+	# configuration above stays as it is.
 	printf '%s\n' early-init reset-defaults "aging 55" "vlan craete 5" >$conf
 	check "boot: the init script ends well with a bad file" sh /etc/init.d/swctl start
 	expect "boot: nothing of a bad file applied" "aging time 77 s" swctl aging
