@@ -12,9 +12,10 @@
 #   make vm-shell        a shell on the test machine's console, the three modules
 #                        loaded and swctl on the PATH; exit powers it off
 #   make arm-vm-shell    the same on the ARM machine
-#   make vm-shell-test   the x86 shell driven through its standard input
+#   make vm-shell-test   the x86 shell driven through its standard input (and
+#                        arm-vm-shell-test)
 .PHONY: kernel-modules vmtest arm-test arm-vmtest arm-swctl arm-swctl-test
-.PHONY: vm-shell arm-vm-shell vm-shell-test
+.PHONY: vm-shell arm-vm-shell vm-shell-test arm-vm-shell-test
 
 kernel-modules:
 	@scripts/install-deps.sh kernel
@@ -36,10 +37,13 @@ $(foreach s,$(VM_SHELLS),$(eval $(firstword $(subst :, ,$(s))): ; @kernel/vmtest
 vm-shell-test:
 	@kernel/vmtest/shell-test.sh x86
 
+arm-vm-shell-test:
+	@kernel/vmtest/shell-test.sh arm
+
 arm-swctl:
 	@kernel/arm/swctl.sh build $(BUILD)-armel
 
 arm-swctl-test: build
 	@HOST_SWCTL=$(BUILD)/tools/swctl/swctl kernel/arm/swctl.sh test $(BUILD)-armel
 
-TEST_TARGETS += vmtest arm-test arm-swctl-test arm-vmtest
+TEST_TARGETS += vmtest vm-shell-test arm-test arm-swctl-test arm-vmtest

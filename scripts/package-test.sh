@@ -221,7 +221,7 @@ done
 [ ! -e "$SAVED" ] || die "the packages are not all removed (see $OUT/state/remove.log)"
 ! grep -q "^still known to dpkg" "$OUT/state/remove.log" || die "removing the packages leaves them known to dpkg (see $OUT/state/remove.log)"
 for f in /etc/init.d/swctl /etc/modprobe.d/rtl8363nb-dkms.conf /etc/systemd/system/multi-user.target.wants/swctl.service \
-	/etc/rc2.d/S01swctl; do
+	/etc/rc?.d/[SK][0-9][0-9]swctl; do
 	[ ! -e "$f" ] || die "$f is left after the purge"
 done
 if ! diff -u "$OUT/state/before" "$OUT/state/after" >"$OUT/state/diff"; then
