@@ -147,9 +147,11 @@ void save_vlans(Saver &s)
 			// single port is a member set the module takes.
 			for (const char *port : kPorts)
 				if (has(members, port))
-					s.line("vlan add " + vid + " " + port + (has(untagged, port) ? " untagged " + std::string(port) : ""));
+					s.line("vlan add " + vid + " " + port +
+					       (has(untagged, port) ? " untagged " + std::string(port) : ""));
 			if (v.contains("fid") && v.at("fid") != 0)
-				s.note("vlan " + vid + ": filtering id " + v.at("fid").dump() + " not saved (no command sets it)");
+				s.note("vlan " + vid + ": filtering id " + v.at("fid").dump() +
+				       " not saved (no command sets it)");
 		}
 	}
 	for (const char *port : kPorts)
@@ -180,8 +182,9 @@ void save_rates(Saver &s)
 	for (const json &l : rate)
 		if (l.at("enabled").get<bool>()) {
 			if (l.at("rate_kbit").is_number())
-				s.line("rate-limit " + l.at("class").get<std::string>() + " " + l.at("port").get<std::string>() +
-				       " " + rate_word(l.at("rate_kbit").get<uint32_t>()));
+				s.line("rate-limit " + l.at("class").get<std::string>() + " " +
+				       l.at("port").get<std::string>() + " " +
+				       rate_word(l.at("rate_kbit").get<uint32_t>()));
 			else
 				s.note(l.at("port").get<std::string>() + " " + l.at("class").get<std::string>() +
 				       ": limit on, its meter unreadable; not saved");

@@ -53,11 +53,16 @@ std::string sel_names(u32 sel)
 
 std::string class_names(u32 flags)
 {
-	static const std::pair<u32, const char *> names[] = {
-	    {PKT_LLDP, "lldp"},          {PKT_STP, "stp"},         {PKT_EAPOL, "eapol"},
-	    {PKT_EAPOL_UNICAST, "eapol-unicast"}, {PKT_EAPOL_GROUP, "eapol-group"}, {PKT_CTAGGED, "tagged"},
-	    {PKT_UNTAGGED, "untagged"},  {PKT_BROADCAST, "broadcast"}, {PKT_MULTICAST, "multicast"},
-	    {PKT_UNICAST, "unicast"}};
+	static const std::pair<u32, const char *> names[] = {{PKT_LLDP, "lldp"},
+	                                                     {PKT_STP, "stp"},
+	                                                     {PKT_EAPOL, "eapol"},
+	                                                     {PKT_EAPOL_UNICAST, "eapol-unicast"},
+	                                                     {PKT_EAPOL_GROUP, "eapol-group"},
+	                                                     {PKT_CTAGGED, "tagged"},
+	                                                     {PKT_UNTAGGED, "untagged"},
+	                                                     {PKT_BROADCAST, "broadcast"},
+	                                                     {PKT_MULTICAST, "multicast"},
+	                                                     {PKT_UNICAST, "unicast"}};
 	std::string s;
 	for (const auto &[bit, name] : names)
 		if (flags & bit)
@@ -75,8 +80,8 @@ std::string command_of(const RuleCall &c)
 	case RuleCall::Dot1xSet:
 		return "rules dot1x " + std::to_string(c.dot1x) + " " + std::to_string(c.dot1xstat);
 	case RuleCall::Bpdus:
-		return "rules forward-bpdus " + sel_names(c.src) + " " + sel_names(c.dst) + " " + class_names(c.classes) +
-		       keep;
+		return "rules forward-bpdus " + sel_names(c.src) + " " + sel_names(c.dst) + " " +
+		       class_names(c.classes) + keep;
 	case RuleCall::Frames:
 		return "rules forward " + sel_names(c.src) + " " + sel_names(c.dst) + " " + class_names(c.classes) +
 		       vlan + keep;
@@ -190,10 +195,15 @@ bool decode(const Entry &e, RuleCall &c)
 		}
 	}
 	const rtk_filter_u32_t care = r.careTag.tag[CARE_TAG_CTAG];
-	enum { ANY, TAGGED, UNTAGGED, BAD } tag = care.mask == 0 && care.value == 0 ? ANY
-	                                          : care.mask == 1 && care.value == 1 ? TAGGED
-	                                          : care.mask == 1 && care.value == 0 ? UNTAGGED
-	                                                                                : BAD;
+	enum {
+		ANY,
+		TAGGED,
+		UNTAGGED,
+		BAD
+	} tag = care.mask == 0 && care.value == 0   ? ANY
+	        : care.mask == 1 && care.value == 1 ? TAGGED
+	        : care.mask == 1 && care.value == 0 ? UNTAGGED
+	                                            : BAD;
 	for (u32 t = 1; t < CARE_TAG_NUM; t++)
 		if (r.careTag.tag[t].mask != 0 || r.careTag.tag[t].value != 0)
 			tag = BAD;
@@ -305,7 +315,8 @@ json read_rules()
 {
 	const u32 counter = nextFreeRuleNum;
 	const std::vector<Entry> table = read_table();
-	json out = json{{"counter", counter}, {"commands", json::array()}, {"rebuilt", false}, {"unexpressed", json::array()}};
+	json out =
+	    json{{"counter", counter}, {"commands", json::array()}, {"rebuilt", false}, {"unexpressed", json::array()}};
 	std::vector<RuleCall> calls;
 	u32 used = 0;
 	for (u32 i = 0; i < FILTER_TABLE_SIZE; i++) {

@@ -214,7 +214,10 @@ TEST(Save, APartRuleSetIsSavedRuleByRule)
 	EXPECT_THAT(batch, ::testing::Not(HasSubstr("rules default")));
 	EXPECT_THAT(batch, ::testing::Not(HasSubstr("\nfault ")));
 	const SimRun got = run_json(batch + "rules show\n");
-	EXPECT_EQ(got.lines.back().at("output"), run_json("rules forward-bpdus lan cpu lldp keep-ctag\nrules drop pc lldp\nrules show\n").lines.back().at("output"));
+	EXPECT_EQ(got.lines.back().at("output"),
+	          run_json("rules forward-bpdus lan cpu lldp keep-ctag\nrules drop pc lldp\nrules show\n")
+	              .lines.back()
+	              .at("output"));
 }
 
 namespace
@@ -265,11 +268,11 @@ TEST(Save, OnTheDeviceWhatTheModuleCannotReadIsNamed)
 	const std::string batch = out.str();
 	expect_only_setters(batch);
 	EXPECT_THAT(batch, HasSubstr("# swctl save: the configuration of the device"));
-	for (const char *what : {"the VLAN table cannot be read", "the address table cannot be read",
-	                         "the rate limits cannot be read", "the rule table and rule lookup cannot be read",
-	                         "link-status down) cannot be read"})
+	for (const char *what :
+	     {"the VLAN table cannot be read", "the address table cannot be read", "the rate limits cannot be read",
+	      "the rule table and rule lookup cannot be read", "link-status down) cannot be read"})
 		EXPECT_THAT(batch, HasSubstr(what));
-	for (const char *set : {"vlan mode dot1q\n", "vlan pvid pc 100\n", "mirror set pc cpu\n", "dos set 2 on\n",
-	                        "aging 20\n"})
+	for (const char *set :
+	     {"vlan mode dot1q\n", "vlan pvid pc 100\n", "mirror set pc cpu\n", "dos set 2 on\n", "aging 20\n"})
 		EXPECT_THAT(batch, HasSubstr(set));
 }
