@@ -85,6 +85,15 @@ bool has(const json &ports, const std::string &port)
 	return std::find(ports.begin(), ports.end(), json(port)) != ports.end();
 }
 
+// Port names as one word: pc,lan or all.
+std::string port_words(const json &ports)
+{
+	std::string w;
+	for (const json &p : ports)
+		w += (w.empty() ? "" : ",") + p.get<std::string>();
+	return w == "pc,lan,cpu" ? "all" : w;
+}
+
 std::string rate_word(uint32_t kbit)
 {
 	if (kbit % 1000000 == 0)
@@ -138,20 +147,39 @@ void save_vlans(Saver &s)
 	if (!vlans.is_array()) {
 		s.note("the VLAN table cannot be read on the device (the module has no command for it); not saved");
 	} else {
-		for (const json &v : vlans) {
+		for (size_t i = 0; i < vlans.size();) {
+			const json &v = vlans[i];
 			const std::string vid = v.at("vid").dump();
-			s.line("vlan create " + vid + " learning " + v.at("learning").get<std::string>());
 			const json &members = v.at("members");
 			const json &untagged = v.at("untagged");
+			const std::string learning = v.at("learning").get<std::string>();
+			// A run of VLAN ids with the same entry: one range, written
+			// whole.
+			size_t end = i + 1;
+			while (end < vlans.size() && vlans[end].at("vid") == vlans[end - 1].at("vid").get<int>() + 1 &&
+			       vlans[end].at("members") == members && vlans[end].at("untagged") == untagged &&
+			       vlans[end].at("learning") == v.at("learning") && vlans[end].at("fid") == 0)
+				end++;
+			if (v.at("fid") == 0 && !members.empty() && end - i > 1) {
+				std::string line = "vlan range " + vid + "-" + vlans[end - 1].at("vid").dump() + " " +
+				                   port_words(members);
+				if (!untagged.empty())
+					line += " untagged " + port_words(untagged);
+				s.line(line + " learning " + learning);
+				i = end;
+				continue;
+			}
+			s.line("vlan create " + vid + " learning " + learning);
 			// One port at a time: adding never removes a port, and every
 			// single port is a member set the module takes.
 			for (const char *port : kPorts)
 				if (has(members, port))
 					s.line("vlan add " + vid + " " + port +
 					       (has(untagged, port) ? " untagged " + std::string(port) : ""));
-			if (v.contains("fid") && v.at("fid") != 0)
+			if (v.at("fid") != 0)
 				s.note("vlan " + vid + ": filtering id " + v.at("fid").dump() +
 				       " not saved (no command sets it)");
+			i++;
 		}
 	}
 	for (const char *port : kPorts)

@@ -170,6 +170,52 @@ TEST(Save, EveryExampleRecreatedFromPowerOnAndAfterAReset)
 	}
 }
 
+// The batch saved after `script` reads back as `script` left the switch,
+// from power-on and after another configuration and a reset.
+void expect_recreated(const std::string &script, swctl::Board board = {})
+{
+	const std::vector<json> want = answers(run_json(script + "\n" + kReads, board));
+	const SimRun r = run_json(script + "\nsave\n", board);
+	ASSERT_EQ(r.rc, 0) << r.err;
+	std::string batch;
+	for (const json &l : r.lines.back().at("output"))
+		batch += l.get<std::string>() + "\n";
+	expect_only_setters(batch);
+	for (const std::string &start : {std::string(), std::string("vlan mode dot1q\nvlan create 9\nvlan add 9 all\n"
+	                                                            "rules default\nrules on\nreset-defaults\n")}) {
+		const SimRun got = run_json(start + batch + kReads, board);
+		EXPECT_EQ(got.rc, 0) << got.err;
+		const std::vector<json> a = answers(got);
+		ASSERT_EQ(a.size(), want.size());
+		for (size_t i = 0; i < want.size(); i++)
+			EXPECT_EQ(a[i], want[i]) << (start.empty() ? "from power-on" : "after a reset") << "\n"
+			                         << batch;
+	}
+}
+
+TEST(Save, EveryPartOfTheConfigurationOnBothBoards)
+{
+	const std::string script =
+	    "early-init auto-mdix off\nreset-defaults\n"
+	    "link-mode pc 100full\nlink-mode lan 10half\nflow-control lan on\nmdix lan on\neee pc on\n"
+	    "test-mode lan 2\nstp pc learning\nlink-status lan down\ngreen on\naging 45\nmcast-unknown router\n"
+	    "vlan mode dot1q\nvlan range 10-12 lan,cpu untagged lan learning independent\nvlan create 20\n"
+	    "vlan add 20 pc untagged pc\nvlan pvid pc 20\nvlan pvid cpu 10\n"
+	    "qos port-priority lan 5\nqos remap 3 6\nqos queue-map 7 2\n"
+	    "rate-limit broadcast pc 640kbit\nrate-limit multicast lan 3mbit\n"
+	    "mirror set lan pc\nmirror isolation on\ndos set 1 on\ndos set 5 on\n"
+	    "fdb add 02:00:00:00:00:42 lan vlan 10 type static learning independent\n"
+	    "fdb add 02:00:00:00:00:43 cpu vlan 20 type static\n"
+	    "rules dot1x 1 2\nrules forward pc lan broadcast\nrules on lan,cpu\n"
+	    "vlan no-separation 4\nvlan range 30-40 all untagged pc,cpu learning shared\nvlan create 41\n";
+	for (const int swap : {0, 1}) {
+		SCOPED_TRACE("swap_port " + std::to_string(swap));
+		swctl::Board board;
+		board.swap_port = swap;
+		expect_recreated(script, board);
+	}
+}
+
 TEST(Save, RulesOfEveryBuilderAndSetRebuilt)
 {
 	const std::string script = "early-init\nreset-defaults\n"
