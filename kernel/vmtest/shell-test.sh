@@ -5,7 +5,7 @@
 # standard input; their output is checked, and leaving the shell must power
 # the machine off.
 #
-#   kernel/vmtest/shell-test.sh [x86|arm]   (VMTEST_TIMEOUT: the limit, default 300 s)
+#   kernel/vmtest/shell-test.sh [x86|arm|arm44|...]   (VMTEST_TIMEOUT: the limit, default 300 s)
 set -uo pipefail
 REPO=$(cd "$(dirname "$0")/../.." && pwd)
 MACHINE=${1:-x86}
@@ -17,6 +17,8 @@ say() { echo "$TAG: $*"; }
 
 start=$(date +%s)
 coproc VM { exec timeout -k 5 "$TIMEOUT" "$REPO/kernel/vmtest/run.sh" "$MACHINE" shell 2>&1; }
+# (bash forgets VM_PID and VM once the coprocess has ended)
+vm_pid=$VM_PID
 exec 5>&"${VM[1]}" 6<&"${VM[0]}"
 : >"$LOG"
 # Everything the machine prints, kept; wait for the shell.
@@ -36,7 +38,7 @@ printf '%s\n' 'swctl link-mode pc' 'swctl vlan mode dot1q' 'swctl vlan mode' 'sw
 	'lsmod | sed -n "s/^\([a-z0-9_]*\) .*/module \1/p"' 'echo "status $?"' 'exit' >&5
 exec 5>&-
 while IFS= read -r -u 6 line; do printf '%s\n' "$line" >>"$LOG"; done
-wait "$VM_PID"
+wait "$vm_pid"
 rc=$?
 secs=$(($(date +%s) - start))
 out=$(tr -d '\r' <"$LOG")
