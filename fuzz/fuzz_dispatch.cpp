@@ -130,7 +130,6 @@ void one_command(fuzz::Input &in)
 		host::umem_unmap(buf.data());
 		return;
 	}
-	FUZZ_CHECK(fuzz::row_statuses(row) != ~0u); // every row has its set
 	if (!fuzz::status_allowed(row, st, injected)) {
 		fprintf(stderr, "%s returned %d (0x%08x)\n", row->op, st, (unsigned)st);
 		FUZZ_CHECK(!"a status the row cannot return");

@@ -131,11 +131,16 @@ std::string read_file(const char *path)
 }
 
 // ---- the command index --------------------------------------------------
+// One line a command, from the index swctl prints: "CODE IN OUT NAME
+// STATUSES CHIP", STATUSES the comma-separated statuses the row can return
+// (0 and -14 included where they apply), CHIP true when it passes the chip
+// API's codes on.
 struct Row {
 	uint32_t code;
 	uint16_t in, out;
 	std::string name;
-	unsigned set; // fuzz/row_statuses.h
+	std::vector<int32_t> statuses;
+	bool chip_codes;
 };
 
 std::vector<Row> read_index(const char *path)
@@ -144,23 +149,29 @@ std::vector<Row> read_index(const char *path)
 	FILE *f = fopen(path, "r");
 	if (!f)
 		return rows;
-	char line[256];
+	char line[512];
 	while (fgets(line, sizeof(line), f)) {
+		// CODE IN OUT NAME STATUSES CHIP
 		char *p = line;
 		const unsigned long code = strtoul(p, &p, 10);
 		const unsigned long in = strtoul(p, &p, 10);
 		const unsigned long out = strtoul(p, &p, 10);
-		while (*p == ' ')
-			p++;
-		std::string name(p);
-		while (!name.empty() && (name.back() == '\n' || name.back() == ' '))
-			name.pop_back();
-		if (name.empty())
+		std::vector<std::string> words;
+		for (char *w = strtok(p, " \n"); w; w = strtok(nullptr, " \n"))
+			words.emplace_back(w);
+		if (words.size() != 3)
 			continue;
-		cmd_row r{};
-		r.op = name.c_str();
-		rows.push_back({static_cast<uint32_t>(code), static_cast<uint16_t>(in), static_cast<uint16_t>(out),
-		                name, fuzz::row_statuses(&r)});
+		Row r{static_cast<uint32_t>(code), static_cast<uint16_t>(in), static_cast<uint16_t>(out), words[0], {},
+		      words[2] == "true"};
+		for (const char *s = words[1].c_str(); *s;) {
+			char *end = nullptr;
+			const long st = strtol(s, &end, 10);
+			if (end == s)
+				break;
+			r.statuses.push_back(static_cast<int32_t>(st));
+			s = *end == ',' ? end + 1 : end;
+		}
+		rows.push_back(std::move(r));
 	}
 	fclose(f);
 	return rows;
@@ -175,27 +186,18 @@ const Row *row_of(const std::vector<Row> &rows, uint32_t code)
 }
 
 // Whether a status is one the command can return during the storm: the
-// row's own, -14 for a bad address, -19 while the module is away, and the
-// injected chip code or the chip's own where the row passes codes on.
+// row's own, -19 while the module is away, and the injected chip code or the
+// chip's own where the row passes codes on.
 bool storm_status_allowed(const Row *row, int32_t st)
 {
 	if (st == ENODEV_STATUS)
 		return true;
 	if (!row)
 		return st == ST_EOPNOTSUPP;
-	if (st == 0)
-		return true;
-	if (st == ST_EFAULT)
-		return row->in || row->out;
-	if (st == ST_EIO)
-		return row->set & fuzz::S_EIO;
-	if (st == ST_EINVAL)
-		return row->set & fuzz::S_EINVAL;
-	if (st == ST_EPERM_COUNTERS)
-		return row->set & fuzz::S_EPERM;
-	if (st == ST_EOPNOTSUPP)
-		return row->set & fuzz::S_NOSUP;
-	return (row->set & fuzz::S_CHIP) && fuzz::is_chip_code(st);
+	for (const int32_t s : row->statuses)
+		if (s == st)
+			return true;
+	return row->chip_codes && fuzz::is_chip_code(st);
 }
 
 // ---- figures shared by the processes --------------------------------------
@@ -518,8 +520,8 @@ int storm(int seconds, const char *index, const char *module)
 		return 1;
 	}
 	for (const Row &r : rows)
-		if (r.set == ~0u) {
-			notok("storm", "no status set for " + r.name);
+		if (r.statuses.empty()) {
+			notok("storm", "no statuses for " + r.name);
 			return 1;
 		}
 	g_shared = static_cast<Shared *>(

@@ -359,14 +359,15 @@ if [ -f fuzz/vm_parallel.cpp ]; then
 fi
 if [ -f fuzz/vm_storm.cpp ]; then
 	"${CXX[@]}" -std=gnu++20 -O2 -Wall -Wextra -Werror -static -I. -o "$VM/root/bin/vm-storm" fuzz/vm_storm.cpp
-	# The command index for it, from the host's swctl: "CODE IN OUT NAME".
+	# The command index for it, from the host's swctl: "CODE IN OUT NAME
+	# STATUSES CHIP_CODES".
 	host_swctl=${SWCTL_BUILD:-$REPO/build}/tools/swctl/swctl
 	if [ ! -x "$host_swctl" ]; then
 		[ -f "${SWCTL_BUILD:-$REPO/build}/CMakeCache.txt" ] || cmake -S . -B "${SWCTL_BUILD:-$REPO/build}" >/dev/null
 		cmake --build "${SWCTL_BUILD:-$REPO/build}" -j"$(nproc)" --target swctl >/dev/null || die "swctl does not build"
 	fi
 	"$host_swctl" commands --json | grep -oE '\{[^}]*\}' |
-		sed -nE 's/.*"code":([0-9]+).*"name":"([^"]+)","in":([0-9]+),"out":([0-9]+).*/\1 \3 \4 \2/p' >"$VM/root/index.tsv"
+		sed -nE 's/.*"code":([0-9]+).*"name":"([^"]+)","in":([0-9]+),"out":([0-9]+).*"statuses":\[([^]]*)\],"chip_codes":(true|false).*/\1 \3 \4 \2 \5 \6/p' >"$VM/root/index.tsv"
 	[ -s "$VM/root/index.tsv" ] || die "no command index for the storm"
 fi
 cp "$BUSYBOX" "$VM/root/bin/busybox"

@@ -159,7 +159,8 @@ int run(int argc, char **argv)
 	take_trailing_flags(words, opts);
 	for (const std::string &w : words)
 		if (looks_like_option(w) && !(words[0] == "help" && (w == "--man" || w == "--completion")) &&
-		    !(words[0] == "explain" && w == "--svg")) {
+		    !(words[0] == "explain" && (w == "--svg" || w == "--live" || w == "--vlan")) &&
+		    !(words[0] == "rules" && w == "--raw")) {
 			std::cerr << "swctl: unknown option " << swctl::quote_word(w)
 			          << " (swctl --help lists the options)\n";
 			return swctl::EXIT_USAGE;
@@ -245,6 +246,18 @@ int run(int argc, char **argv)
 			swctl::Runner replay(*backend, quiet, null_out, null_err);
 			for (const std::string &l : state->journal())
 				replay.run_line(l);
+			// --json starts with the load whether or not the switch was
+			// powered on in this run: a resumed switch gives the load of its
+			// power-on, marked resumed.
+			std::istringstream replayed(null_out.str());
+			std::string first;
+			if (opts.json && std::getline(replayed, first)) {
+				swctl::json load = swctl::json::parse(first, nullptr, false);
+				if (load.is_object() && load.value("line", "") == "load") {
+					load["resumed"] = true;
+					std::cout << load.dump(opts.pretty ? 2 : -1) << "\n";
+				}
+			}
 		} else {
 			rc = runner.run_load();
 		}

@@ -18,8 +18,12 @@ namespace swctl
 //                receive hook (inbound);
 //   1 "tx-hook"  frames from the host to the switch, before and after the
 //                transmit hook (outbound);
-//   2 "port1", 3 "port3", 4 "port16": frames the switch model's frame path
-//                takes in (inbound) and sends (outbound) on that chip port.
+//   2 "pc", 3 "lan", 4 "cpu": frames the switch model's frame path takes in
+//                (inbound) and sends (outbound) on that port; the
+//                description names its chip port ("PC port: switch chip
+//                port 1"), as swap_port maps it. When swap_port changes
+//                during the capture, two more interfaces "pc" and "lan" say
+//                the new mapping and take the front ports' frames from then on.
 // Each packet carries its direction and a comment ("before", "after", "in"
 // or "out"); its timestamp is the model's virtual clock (milliseconds since
 // power-on), so frames of the same millisecond share it.

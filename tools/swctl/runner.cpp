@@ -33,7 +33,8 @@ std::string grouped_hex_of(const json &v)
 std::string status_text(const json &st)
 {
 	const int s = st.get<int>();
-	return s == 0 ? "0" : std::to_string(s) + " (" + status_name(s) + ")";
+	const std::string chip = chip_code_name(static_cast<uint32_t>(s));
+	return s == 0 ? "0" : std::to_string(s) + " (" + status_name(s) + (chip.empty() ? "" : " " + chip) + ")";
 }
 
 // The kernel log of a line as dmesg -r shows it; KERN_DEBUG lines only
@@ -60,7 +61,9 @@ void chip_lines_of(const json &chip, std::string &t)
 		for (const json &a : c.at("args"))
 			args += (args.empty() ? "" : ", ") + a.dump();
 		const int r = c.at("result").get<int>();
-		t += "  chip " + c.at("call").get<std::string>() + "(" + args + ") = " + (r ? hex32(r) : "0") + "\n";
+		const std::string name = chip_code_name(static_cast<uint32_t>(r));
+		t += "  chip " + c.at("call").get<std::string>() + "(" + args + ") = " + (r ? hex32(r) : "0") +
+		     (name.empty() ? "" : " " + name) + "\n";
 	}
 }
 
@@ -160,13 +163,22 @@ std::string transcript_lines(const json &r, bool verbose)
 			for (const json &o : r.at("output"))
 				t += "  " + o.get<std::string>() + "\n";
 		const int st = r.at("status").get<int>();
+		const std::string chip = chip_code_name(static_cast<uint32_t>(st));
 		if (st != 0 && r.contains("status_name"))
-			t += "  refused: " + status_name(st) + " (" + std::to_string(st) + ")\n";
+			t += "  refused: " + status_name(st) + (chip.empty() ? "" : " " + chip) + " (" +
+			     std::to_string(st) + ")\n";
 		else if (st == 0 && (!r.contains("output") || r.at("output").empty()))
 			t += "  ok\n";
-		// The module's log with a refusal (its reason), all of it with -v.
-		if (verbose || st != 0)
+		if (r.contains("hint"))
+			t += "  " + r.at("hint").get<std::string>() + "\n";
+		// The module's log with a refusal (its reason), all of it with -v;
+		// the chip codes it prints by name.
+		if (verbose || st != 0) {
 			log_lines_of(r.value("log", json()), t, verbose);
+			if (st != 0)
+				for (const std::string &n : chip_codes_in(log_texts(r.value("log", json()))))
+					t += "  (" + n + ")\n";
+		}
 		if (verbose)
 			chip_lines_of(r.value("chip", json()), t);
 		return t;
@@ -183,12 +195,22 @@ std::string transcript_lines(const json &r, bool verbose)
 	} else if (r.contains("result")) {
 		t += "  " + frame_text(r, "  ") + "\n";
 	} else if (r.contains("egress")) {
-		t += "  status " + status_text(r.at("status")) + ", from " + r.value("ingress", std::string("?")) +
-		     ": " + r.at("reason").get<std::string>();
+		// The ingress port first, by name with its chip port.
+		const std::string from = r.value("ingress", std::string("?"));
+		t += "  " + (from == "none" ? std::string("port") : from);
+		if (r.contains("ingress_port"))
+			t += from == "none" ? " " + r.at("ingress_port").dump()
+			                    : " (chip port " + r.at("ingress_port").dump() + ")";
+		t += ": " + r.at("reason").get<std::string>();
 		if (!r.at("rule").is_null())
 			t += " (rule " + std::to_string(r.at("rule").get<int>()) + ")";
 		if (r.value("dropped", false))
 			t += ", dropped";
+		if (r.contains("queue") && !r.value("dropped", false))
+			t += ", priority " + std::to_string(r.at("priority").get<int>()) + " queue " +
+			     std::to_string(r.at("queue").get<int>());
+		if (r.at("status").get<int>() != 0)
+			t += ", status " + status_text(r.at("status"));
 		t += "\n";
 		for (const json &e : r.at("egress")) {
 			t += "  -> " + e.value("role", std::string("port")) + " (chip port " +

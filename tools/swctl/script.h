@@ -27,7 +27,7 @@ enum class LineKind {
 	ModelPhyreg, // model phyreg PORT REG VALUE
 	ModelFrame,  // model frame PORT BYTES... (PORT a chip port or pc|lan|cpu)
 	ModelTick,   // model tick MS
-	Explain,     // explain [--svg FILE]
+	Explain,     // explain [--live] [--vlan LIST] [--svg FILE]
 	Command,     // a named command of the grammar
 };
 
@@ -58,6 +58,10 @@ struct ScriptLine {
 	std::string port_role; // model frame: pc, lan or cpu, mapped when the line runs
 	uint32_t ms = 0;       // model tick
 	std::string svg;       // explain: the picture's file, if any
+	// explain --live (the switch's dynamic state as it is) and --vlan LIST
+	// (the VLAN ids of the tagged rows)
+	bool live = false;
+	std::vector<uint32_t> vlans;
 };
 
 // True when the first word starts a script line rather than a named command.

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "include/uapi/rtl8363nb_ioctl.h"
 #include "swctl_test.h"
@@ -171,6 +172,44 @@ TEST(Cli, VersionHelpAndPrettyJson)
 	EXPECT_EQ(swctl("--sim explain --svg " + svg).rc, 0);
 	EXPECT_EQ(swctl("help --completion").rc, 0);
 	std::remove(svg.c_str());
+}
+
+TEST(Cli, AnObjectAloneAndTheScriptLinesHaveTheirUsage)
+{
+	for (const char *object : {"vlan", "rules", "fdb", "qos", "mirror", "dos", "phy"}) {
+		SCOPED_TRACE(object);
+		const Exec e = swctl(std::string("--sim ") + object);
+		EXPECT_EQ(e.rc, 2) << e.out;
+		EXPECT_THAT(e.out, HasSubstr("needs a verb"));
+		EXPECT_THAT(e.out, HasSubstr("\n  " + std::string(object) + " ")) << "its commands, one a line";
+	}
+	for (const char *topic : {"explain", "model"}) {
+		const Exec e = swctl(std::string("help ") + topic);
+		EXPECT_EQ(e.rc, 0) << e.out;
+		EXPECT_THAT(e.out, HasSubstr("  " + std::string(topic) + " ")) << topic;
+	}
+	EXPECT_THAT(swctl("help model").out, HasSubstr("model tick MS"));
+	const Exec help = swctl("help");
+	EXPECT_THAT(help.out, HasSubstr("explain [--json] [--live] [--vlan LIST] [--svg FILE]"));
+	EXPECT_THAT(help.out, HasSubstr("tick"));
+}
+
+TEST(Cli, JsonStartsWithTheLoadWithOrWithoutAStateFile)
+{
+	const std::string state = ::testing::TempDir() + "swctl-cli-load-" + std::to_string(getpid());
+	std::remove(state.c_str());
+	auto first = [](const Exec &e) { return json::parse(e.out.substr(0, e.out.find('\n'))); };
+	const json none = first(swctl("--sim -j aging"));
+	const json powered_on = first(run_swctl("--sim -j aging", "SWCTL_SIM_STATE=" + state));
+	const json resumed = first(run_swctl("--sim -j aging", "SWCTL_SIM_STATE=" + state));
+	EXPECT_EQ(none.at("line"), "load");
+	EXPECT_EQ(powered_on, none);
+	EXPECT_EQ(resumed.at("line"), "load") << "a resumed switch gives its power-on load";
+	EXPECT_EQ(resumed.at("status"), 0);
+	EXPECT_EQ(resumed.at("resumed"), true);
+	EXPECT_EQ(resumed.at("board"), none.at("board"));
+	EXPECT_EQ(run_swctl("--sim aging", "SWCTL_SIM_STATE=" + state).out, "aging time 300 s\n") << "text: unchanged";
+	std::remove(state.c_str());
 }
 
 TEST(Cli, ScriptFromStandardInput)
