@@ -12,6 +12,7 @@
 #include "grammar.h"
 #include "save.h"
 
+#include "include/rtl8363nb.h"
 #include "include/uapi/rtl8363nb_ioctl.h"
 
 namespace swctl
@@ -190,6 +191,13 @@ void save_qos(Saver &s)
 {
 	s.blank();
 	s.note("QoS");
+	// reset-defaults leaves eight output queues; qos init sets the
+	// priorities and the remap afresh, so it comes first.
+	const json queues = s.read("save queues");
+	if (!queues.is_number())
+		s.note("the number of output queues (qos init) cannot be read on the device; not saved");
+	else if (queues.get<uint32_t>() != RTL8363NB_CAP_PRIORITY_QUEUES)
+		s.line("qos init " + queues.dump());
 	for (const char *port : kPorts)
 		s.from_get("qos port-priority " + std::string(port), "qos port-priority", {port}, "priority");
 	for (int i = 0; i < 8; i++)

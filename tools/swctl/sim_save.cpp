@@ -16,6 +16,7 @@
 #include "include/rtl8363nb.h"
 #include "include/rtl8363nb_ops.h"
 #include "model/model.h"
+#include "model/traffic.h"
 
 namespace swctl
 {
@@ -397,6 +398,8 @@ json sim_save_read(const std::string &what)
 		return read_rules();
 	if (what == "save ports")
 		return read_ports();
+	if (what == "save queues")
+		return model_qos_queue_num();
 	return nullptr;
 }
 

@@ -201,7 +201,7 @@ TEST(Save, EveryPartOfTheConfigurationOnBothBoards)
 	    "test-mode lan 2\nstp pc learning\nlink-status lan down\ngreen on\naging 45\nmcast-unknown router\n"
 	    "vlan mode dot1q\nvlan range 10-12 lan,cpu untagged lan learning independent\nvlan create 20\n"
 	    "vlan add 20 pc untagged pc\nvlan pvid pc 20\nvlan pvid cpu 10\n"
-	    "qos port-priority lan 5\nqos remap 3 6\nqos queue-map 7 2\n"
+	    "qos init 4\nqos port-priority lan 5\nqos remap 3 6\nqos queue-map 7 2\n"
 	    "rate-limit broadcast pc 640kbit\nrate-limit multicast lan 3mbit\n"
 	    "mirror set lan pc\nmirror isolation on\ndos set 1 on\ndos set 5 on\n"
 	    "fdb add 02:00:00:00:00:42 lan vlan 10 type static learning independent\n"
@@ -214,6 +214,13 @@ TEST(Save, EveryPartOfTheConfigurationOnBothBoards)
 		board.swap_port = swap;
 		expect_recreated(script, board);
 	}
+	// What no getter reads, from the switch model.
+	const std::string batch = saved(script);
+	for (const char *line :
+	     {"qos init 4\n", "link-status lan down\n", "vlan range 30-40 all untagged pc,cpu learning shared\n",
+	      "fdb add 02:00:00:00:00:42 lan vlan 10 type static learning independent\n",
+	      "rate-limit broadcast pc 640kbit\n", "rules on lan,cpu\nrules off pc\n"})
+		EXPECT_THAT(batch, HasSubstr(line));
 }
 
 TEST(Save, RulesOfEveryBuilderAndSetRebuilt)
