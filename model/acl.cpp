@@ -460,6 +460,11 @@ extern "C" rtk_api_ret_t rtk_filter_igrAcl_cfg_get(u32 filter_id, rtk_filter_cfg
 	return MODEL_END(CHIP_OK);
 }
 
+extern "C" u32 model_acl_lookup(u32 port)
+{
+	return port <= CHIP_PORT_MAX ? g_acl.lookup[port] : 0;
+}
+
 extern "C" void *model_acl_state(u32 *size)
 {
 	*size = sizeof(g_acl);
