@@ -14,7 +14,13 @@
 #   make arm-swctl       static armel swctl: build-armel/tools/swctl/swctl
 #   make arm-swctl-test  swctl's tests under qemu-arm, and the examples compared
 #                        with the host build
+#   make vm-shell        a shell on the test machine's console, the three modules
+#                        loaded and swctl on the PATH; exit powers it off
+#   make arm-vm-shell    the same on the ARM machine, arm44-vm-shell on Linux 4.4
+#   make vm-shell-test   the x86 shell driven through its standard input (and
+#                        arm-vm-shell-test)
 .PHONY: kernel-modules vmtest arm-test arm-vmtest arm44-vmtest arm-swctl arm-swctl-test
+.PHONY: vm-shell arm-vm-shell arm44-vm-shell vm-shell-test arm-vm-shell-test
 
 kernel-modules:
 	@scripts/install-deps.sh kernel
@@ -29,6 +35,16 @@ arm-test:
 arm-vmtest:
 	@kernel/vmtest/run.sh arm
 
+# A shell per machine of run.sh: a new machine is one word here.
+VM_SHELLS := vm-shell:x86 arm-vm-shell:arm arm44-vm-shell:arm44
+$(foreach s,$(VM_SHELLS),$(eval $(firstword $(subst :, ,$(s))): ; @kernel/vmtest/run.sh $(lastword $(subst :, ,$(s))) shell))
+
+vm-shell-test:
+	@kernel/vmtest/shell-test.sh x86
+
+arm-vm-shell-test:
+	@kernel/vmtest/shell-test.sh arm
+
 # Both kernels run even when the first fails; either failing fails the target.
 arm44-vmtest:
 	@status=0; for m in arm44 arm44-debug; do \
@@ -41,4 +57,4 @@ arm-swctl:
 arm-swctl-test: build
 	@HOST_SWCTL=$(BUILD)/tools/swctl/swctl kernel/arm/swctl.sh test $(BUILD)-armel
 
-TEST_TARGETS += vmtest arm-test arm-swctl-test arm-vmtest arm44-vmtest
+TEST_TARGETS += vmtest vm-shell-test arm-test arm-swctl-test arm-vmtest arm44-vmtest

@@ -14,7 +14,7 @@ swctl-schema-test: build
 		$(BUILD)/tools/swctl/tests/schema-corpus.jsonl
 
 # make install [PREFIX=/usr/local] [DESTDIR=...]: swctl, its manual page,
-# its bash completion and its JSON schema.
+# its bash completion, its JSON schema, the examples and swctl-boot.
 PREFIX ?= /usr/local
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
@@ -23,11 +23,15 @@ swctl-install-test: build
 	@root=$$(mktemp -d) && trap 'rm -rf "$$root"' EXIT && \
 	$(MAKE) --no-print-directory -s install DESTDIR="$$root" PREFIX=/usr >/dev/null && \
 	for f in bin/swctl share/man/man1/swctl.1 share/bash-completion/completions/swctl \
-		share/swctl/swctl.schema.json; do \
+		share/swctl/swctl.schema.json libexec/swctl/swctl-boot \
+		$$(cd examples && for e in *.swctl; do echo share/doc/swctl/examples/$$e; done); do \
 		[ -s "$$root/usr/$$f" ] || { echo "swctl-install-test: /usr/$$f not installed"; exit 1; }; \
 	done && \
 	"$$root/usr/bin/swctl" --version | grep -qx "swctl $$(cat VERSION)" && \
 	bash --norc -c "source $$root/usr/share/bash-completion/completions/swctl; complete -p swctl" >/dev/null && \
-	echo "swctl-install-test: swctl, manual page, completion and schema installed under DESTDIR"
+	if [ ! -x "$$root/usr/libexec/swctl/swctl-boot" ]; then echo "swctl-install-test: swctl-boot not executable"; exit 1; fi && \
+	if ! "$$root/usr/bin/swctl" help --man | grep -q 'share/doc/swctl/examples'; then \
+		echo "swctl-install-test: the manual page's EXAMPLES do not name the installed examples"; exit 1; fi && \
+	echo "swctl-install-test: swctl, manual page, completion, schema, examples and swctl-boot installed under DESTDIR"
 
 TEST_TARGETS += swctl-pcap-test swctl-schema-test swctl-install-test

@@ -17,6 +17,7 @@
  * address, so two destination fields in one rule match either address);
  * every other field must match. */
 #include "chip_impl.h"
+#include "control.h"
 #include "pipeline.h"
 
 namespace
@@ -459,6 +460,11 @@ extern "C" rtk_api_ret_t rtk_filter_igrAcl_cfg_get(u32 filter_id, rtk_filter_cfg
 	cfg->valid = 1;
 	*action = en.action;
 	return MODEL_END(CHIP_OK);
+}
+
+extern "C" u32 model_acl_lookup(u32 port)
+{
+	return port <= CHIP_PORT_MAX ? g_acl.lookup[port] : 0;
 }
 
 extern "C" void *model_acl_state(u32 *size)

@@ -27,6 +27,9 @@ void model_quiet(int on);
  * it is in use, else 0. */
 int model_l2_entry(u32 i, rtk_mac_t *mac, rtk_l2_ucastAddr_t *entry);
 
+/* Rule lookup on a chip port: 1 on, 0 off (no chip call, no trace). */
+u32 model_acl_lookup(u32 port);
+
 /* Chip calls begun while another was in progress (the chip API is not
  * reentrant: its caller must serialise), since the model started. */
 u32 model_overlap_count(void);

@@ -98,8 +98,14 @@ remove() {
 	# As dpkg -r does; a purge only where that leaves something known to dpkg.
 	DEBIAN_FRONTEND=noninteractive "${APT[@]}" remove -y "${PKGS[@]}" </dev/null >"$SAVED/remove.log" 2>&1 ||
 		{ cat "$SAVED/remove.log"; say "apt-get remove failed"; } 2>/dev/null
-	if dpkg-query -W -f='${Status}\n' "${PKGS[@]}" 2>/dev/null | grep -qv 'not-installed'; then
+	# Their files in /etc (the init script, the modprobe.d file) are
+	# conffiles, which a removal keeps: purged as well.
+	if dpkg-query -W -f='${Status}\n' "${PKGS[@]}" 2>/dev/null | grep -v 'not-installed' | grep -qv 'config-files$'; then
 		echo "still known to dpkg after the removal: purging" >>"$SAVED/remove.log"
+		DEBIAN_FRONTEND=noninteractive "${APT[@]}" purge -y "${PKGS[@]}" </dev/null >>"$SAVED/remove.log" 2>&1 ||
+			{ cat "$SAVED/remove.log"; say "apt-get purge failed"; } 2>/dev/null
+	elif dpkg-query -W -f='${Status}\n' "${PKGS[@]}" 2>/dev/null | grep -qv 'not-installed'; then
+		echo "conffiles kept by the removal: purged" >>"$SAVED/remove.log"
 		DEBIAN_FRONTEND=noninteractive "${APT[@]}" purge -y "${PKGS[@]}" </dev/null >>"$SAVED/remove.log" 2>&1 ||
 			{ cat "$SAVED/remove.log"; say "apt-get purge failed"; } 2>/dev/null
 	fi
@@ -187,6 +193,21 @@ if grep -q 'bash-completion' tools/swctl/CMakeLists.txt; then
 fi
 ok "installed swctl runs on the simulated switch; manual page$(grep -q 'bash-completion' tools/swctl/CMakeLists.txt && echo ', bash completion') installed"
 
+# The examples the manual page names, and what brings the configuration up
+# at boot (not started by the install: nothing is applied on this machine).
+for e in examples/*.swctl; do
+	cmp -s "$e" "/usr/share/doc/swctl/examples/$(basename "$e")" || die "/usr/share/doc/swctl/examples/$(basename "$e") is not installed as $e"
+done
+for f in /usr/libexec/swctl/swctl-boot /etc/init.d/swctl; do
+	[ -x "$f" ] || die "$f is not installed"
+done
+systemctl_unit=$(dpkg -L swctl | grep -E '/systemd/system/swctl\.service$' | head -1)
+[ -n "$systemctl_unit" ] && [ -f "$systemctl_unit" ] || die "no swctl.service in the swctl package"
+[ -f /etc/modprobe.d/rtl8363nb-dkms.conf ] || die "no /etc/modprobe.d/rtl8363nb-dkms.conf"
+out=$(SWCTL_BOOT_CONF=/nonexistent/switch.swctl /usr/libexec/swctl/swctl-boot 2>&1) ||
+	die "swctl-boot without a configuration: $out"
+ok "examples in /usr/share/doc/swctl/examples; swctl-boot, its init script, $systemctl_unit and the modprobe.d file installed"
+
 # The module as DKMS built it, for the virtual machine.
 mkdir -p "$OUT/dkms-$KVER"
 cp "$ko" "$OUT/dkms-$KVER/"
@@ -199,6 +220,10 @@ for p in "${PKGS[@]}"; do
 done
 [ ! -e "$SAVED" ] || die "the packages are not all removed (see $OUT/state/remove.log)"
 ! grep -q "^still known to dpkg" "$OUT/state/remove.log" || die "removing the packages leaves them known to dpkg (see $OUT/state/remove.log)"
+for f in /etc/init.d/swctl /etc/modprobe.d/rtl8363nb-dkms.conf /etc/systemd/system/multi-user.target.wants/swctl.service \
+	/etc/rc?.d/[SK][0-9][0-9]swctl; do
+	[ ! -e "$f" ] || die "$f is left after the purge"
+done
 if ! diff -u "$OUT/state/before" "$OUT/state/after" >"$OUT/state/diff"; then
 	cat "$OUT/state/diff"
 	die "the machine is not as it was (dpkg, /usr/src, /var/lib/dkms, /lib/modules/$KVER)"

@@ -27,7 +27,7 @@ HOST=agn_eth_standin
 PARAMS=/sys/module/$HOST/parameters
 FAULT=/sys/module/$MODEL/parameters/fault
 MACHINE=x86
-PHASES="modinfo load cases frames bench swctl stress parallel stall printk storm failing board reload log"
+PHASES="modinfo load cases frames bench swctl stress parallel stall printk storm failing board bootconf reload log"
 BENCH_FRAMES=200000
 STORM_SECONDS=60
 HUNG_TASK_PROC=
@@ -167,6 +167,49 @@ phase_armv5() {
 	# without them).
 	[ -n "$traps" ] || notok "armv5: alignment fix-ups" "/proc/cpu/alignment has no System: count"
 	expect "armv5: no alignment fix-ups in the kernel" "$traps" sed -n 's/^System:[ \t]*\([0-9]*\).*/\1/p' /proc/cpu/alignment
+}
+
+# ---- the configuration at boot ---------------------------------------------
+# The packages' init script (debian/swctl.init, through swctl-boot) loads the
+# switch module and applies /etc/swctl/switch.swctl; a file with a bad line
+# sends nothing, its failure goes to the kernel log, and the script ends
+# well (the boot goes on). Starts and ends with the switch module unloaded.
+phase_bootconf() {
+	conf=/etc/swctl/switch.swctl
+	mkdir -p /etc/swctl
+	printf '%s\n' "# the boot configuration" early-init reset-defaults "vlan mode dot1q" "vlan pvid pc 100" \
+		"aging 77" "mirror set pc cpu" "stp lan blocking" >$conf
+	check "boot: the init script runs under busybox sh" sh /etc/init.d/swctl start
+	check "boot: the init script loaded the switch module" test -d /sys/module/$SW
+	expect "boot: vlan mode as configured" "vlan mode dot1q" swctl vlan mode
+	expect "boot: pvid as configured" "pc: pvid 100" swctl vlan pvid pc
+	expect "boot: aging as configured" "aging time 77 s" swctl aging
+	expect "boot: mirroring as configured" "mirroring on: pc to cpu" swctl mirror show
+	expect "boot: stp as configured" "lan: stp blocking" swctl stp lan
+	# Again with a bad line at the end, the module still loaded: the
+	# configuration above stays as it is.
+	printf '%s\n' early-init reset-defaults "aging 55" "vlan craete 5" >$conf
+	check "boot: the init script ends well with a bad file" sh /etc/init.d/swctl start
+	expect "boot: nothing of a bad file applied" "aging time 77 s" swctl aging
+	expect "boot: mirroring kept with a bad file" "mirroring on: pc to cpu" swctl mirror show
+	logged "boot: the bad line in the kernel log" \
+		"<11>swctl-boot: swctl: line 4: unknown verb 'craete' for vlan (did you mean 'create'?): expected init, mode, create, delete, add, pvid, no-separation, range or show"
+	logged "boot: not applied, in the kernel log" \
+		"<11>swctl-boot: $conf not applied: nothing was sent (exit status 2)"
+	rm -f $conf
+	check "boot: no configuration, nothing done" sh /etc/init.d/swctl start
+	rmmod $SW
+}
+
+# ---- a shell on the console (run.sh MACHINE shell) ---------------------------
+# The three modules loaded and swctl on the PATH; leaving the shell powers
+# the machine off.
+phase_shell() {
+	phase_load
+	echo "vm-shell: ready: the switch module is loaded, swctl --device reaches it; exit powers off"
+	HOME=/tmp PS1='vm# ' setsid cttyhack sh -i
+	echo "vm-shell: power off"
+	if [ "$MACHINE" = x86 ]; then poweroff -f; else reboot -f; fi
 }
 
 # ---- unload and reload ----------------------------------------------------

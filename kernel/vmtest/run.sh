@@ -6,9 +6,12 @@
 # from the serial console. One runner, one init script (kernel/vmtest/init.sh)
 # and the same case tables on every machine.
 #
-#   kernel/vmtest/run.sh [x86|arm|arm44|arm44-debug]
+#   kernel/vmtest/run.sh [x86|arm|arm44|arm44-debug] [shell]
 #                                   the machine (default x86); installs what
-#                                   is missing
+#                                   is missing. With shell: no test, a shell on
+#                                   the console (qemu -serial mon:stdio) with the
+#                                   three modules loaded and swctl on the PATH;
+#                                   exit powers the machine off
 #     x86   Debian's amd64 kernel (linux-headers-amd64) under qemu-system-x86_64
 #     arm   Debian's armel kernel for the ARM1176 boards (linux-image-rpi) under
 #           qemu-system-arm -M raspi0; the switch module is also built with
@@ -46,14 +49,19 @@ cd "$REPO"
 MACHINE=${1:-x86}
 TIMEOUT=${VMTEST_TIMEOUT:-300}
 CACHE=$REPO/kernel/.cache
-PHASES=${VMTEST_PHASES:-"modinfo load cases frames bench swctl stress parallel stall printk storm failing board reload log"}
+PHASES=${VMTEST_PHASES:-"modinfo load cases frames bench swctl stress parallel stall printk storm failing board bootconf reload log"}
+SHELL_MODE=0
+if [ "${2:-}" = shell ]; then
+	SHELL_MODE=1
+	PHASES=shell
+fi
 
 case $MACHINE in
 x86) TAG=vmtest ;;
 arm) TAG=arm-vmtest ;;
 arm44 | arm44-debug) TAG=arm44-vmtest ;;
 *)
-	echo "usage: kernel/vmtest/run.sh [x86|arm|arm44|arm44-debug]" >&2
+	echo "usage: kernel/vmtest/run.sh [x86|arm|arm44|arm44-debug] [shell]" >&2
 	exit 2
 	;;
 esac
@@ -392,8 +400,13 @@ fi
 if [ -n "$OUT5" ]; then
 	mkdir -p "$VM/root/lib/modules/armv5"
 	cp "$OUT5/kelto_switch_specific_rtl8363nb.ko" "$VM/root/lib/modules/armv5/"
-	PHASES="${PHASES/ board / board armv5 }"
+	[ "$SHELL_MODE" = 1 ] || PHASES="${PHASES/ board / board armv5 }"
 fi
+# What applies the configuration at boot, as the packages install it.
+mkdir -p "$VM/root/etc/init.d" "$VM/root/usr/libexec/swctl"
+cp debian/swctl.init "$VM/root/etc/init.d/swctl"
+cp tools/swctl/boot/swctl-boot "$VM/root/usr/libexec/swctl/swctl-boot"
+chmod +x "$VM/root/etc/init.d/swctl" "$VM/root/usr/libexec/swctl/swctl-boot"
 cp kernel/vmtest/cases/*.tsv "$VM/root/cases/" 2>/dev/null || true
 cp kernel/vmtest/frames.tsv "$VM/root/frames.tsv"
 cp kernel/vmtest/swctl.tsv "$VM/root/swctl.tsv"
@@ -435,6 +448,46 @@ boot() {
 	wait "$pid" || true
 	grep -q '^vmtest: done' "$VM/serial.log" 2>/dev/null
 }
+
+# ---- a shell on the console --------------------------------------------------
+# The machine's own qemu command line (its boot_MACHINE, with `timeout`
+# standing in to take it down), its serial port on this terminal or
+# standard input and output, no time limit.
+if [ "$SHELL_MODE" = 1 ]; then
+	# KVM when a short boot reaches the machine's init with it.
+	kvm_boots() {
+		local pid n=0
+		rm -f "$VM/serial.log"
+		"boot_$MACHINE" kvm 30 &
+		pid=$!
+		while [ $n -lt 150 ] && kill -0 "$pid" 2>/dev/null && ! grep -q '^vmtest: begin' "$VM/serial.log" 2>/dev/null; do
+			sleep 0.1
+			n=$((n + 1))
+		done
+		kill "$pid" 2>/dev/null
+		wait "$pid" 2>/dev/null
+		grep -q '^vmtest: begin' "$VM/serial.log" 2>/dev/null
+	}
+	accel=${VMTEST_ACCEL:-}
+	if [ "$MACHINE" != x86 ]; then
+		accel=tcg
+	elif [ -z "$accel" ]; then
+		if [ -w /dev/kvm ] && kvm_boots; then accel=kvm; else accel=tcg; fi
+	fi
+	timeout() {
+		shift 3
+		QEMU=()
+		local a
+		for a in "$@"; do
+			case $a in file:"$VM"/serial.log) a=mon:stdio ;; esac
+			QEMU+=("$a")
+		done
+	}
+	"boot_$MACHINE" "$accel" 0
+	unset -f timeout
+	say "booting $KVER (accelerator $accel); the shell comes on this console, exit powers off (Ctrl-A x stops qemu)" >&2
+	exec "${QEMU[@]}"
+fi
 
 accel=${VMTEST_ACCEL:-}
 [ "$MACHINE" = arm ] && accel=tcg

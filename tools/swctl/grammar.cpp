@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "grammar.h"
+#include "save.h"
 
 #include <algorithm>
 #include <cctype>
@@ -1043,6 +1044,7 @@ int run_command(const std::vector<std::string> &words, Backend &backend, const O
 		const std::string special = p.def->special;
 		const int rc = special == "show"   ? run_show(backend, opts, out)
 		               : special == "caps" ? run_caps(backend, opts, out)
+		               : special == "save" ? run_save(backend, opts, out)
 		                                   : run_read_back(special, backend, opts, out);
 		// A part refused with ENODEV: the module is not there to ask.
 		bool nodev = false;

@@ -312,7 +312,14 @@ std::string man_page()
 	     "swctl \\-\\-sim vlan show\n"
 	     "swctl \\-\\-sim \\-\\-json stats lan\n"
 	     "swctl \\-\\-sim \\-f examples/bring\\-up.swctl\n"
-	     ".fi\n";
+	     "swctl \\-\\-sim \\-f /usr/share/doc/swctl/examples/vlan\\-separation.swctl\n"
+	     "swctl \\-\\-sim save > switch.swctl      # with SWCTL_SIM_STATE: the state the batch left\n"
+	     ".fi\n"
+	     ".PP\nThe example scripts (bring\\-up, dot1x, vlan\\-separation, mirroring, rate\\-limit, "
+	     "forwarding, demo) are installed in /usr/share/doc/swctl/examples (under the prefix: "
+	     "share/doc/swctl/examples). At boot the packages apply /etc/swctl/switch.swctl, a batch such as "
+	     "\\fBswctl save\\fR prints, with /usr/libexec/swctl/swctl\\-boot: a file with a bad line is not "
+	     "applied, and the failure is logged to the kernel log.\n";
 	return m;
 }
 

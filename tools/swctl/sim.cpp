@@ -9,6 +9,7 @@
 
 #include "backend.h"
 #include "explain.h"
+#include "save.h"
 #include "host/chip_trace.h"
 #include "host/host.h"
 #include "include/rtl8363nb.h"
@@ -84,6 +85,8 @@ public:
 			r = read_fdb();
 		else if (what == "rate")
 			r = read_rate();
+		else if (what.rfind("save ", 0) == 0)
+			r = sim_save_read(what);
 		model_quiet(0);
 		return r;
 	}

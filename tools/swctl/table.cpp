@@ -823,6 +823,18 @@ void summaries_commands(std::vector<CommandDef> &t)
 	     nullptr,
 	     "qos show"});
 	add({"stats", "every counter of every port, as one table", 0, 0, {}, {}, {}, nullptr, "stats"});
+	add({"save",
+	     "print the configuration as a batch of setters (swctl -f FILE recreates it)",
+	     0,
+	     0,
+	     {},
+	     {},
+	     {},
+	     nullptr,
+	     "save",
+	     "Only getters are sent. The batch starts with early-init and reset-defaults; what cannot be read "
+	     "(on the device: the VLAN table, the address table, the rate limits, the rules) is named in a "
+	     "comment."});
 }
 
 std::vector<CommandDef> build()
@@ -860,6 +872,7 @@ const std::vector<Topic> &command_topics()
 	    {"vlan", "VLANs"},          {"mcast-unknown", "VLANs"},     {"qos", "priorities and queues"},
 	    {"rate-limit", "traffic"},  {"mirror", "traffic"},          {"dos", "traffic"},
 	    {"stats", "traffic"},       {"caps", "capabilities"},       {"show", "summary"},
+	    {"save", "summary"},
 	};
 	return topics;
 }
