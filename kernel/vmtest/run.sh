@@ -21,6 +21,9 @@
 #                                   armv5 after board)
 #   VMTEST_STORM_SECONDS=SECONDS    length of the storm of random calls, frames,
 #                                   faults and reloads (default 60)
+#   VMTEST_VM=DIR                   the machine's folder (initramfs, console):
+#                                   default build-kernel/vm[-MACHINE]; runs at
+#                                   the same time need one each
 #   VMTEST_STALL=SECONDS            a machine whose console shows no heartbeat
 #                                   for this long has stopped (default 60)
 #   VMTEST_KVM_PROBE=SECONDS        x86: the KVM probe's limit (default 15)
@@ -202,6 +205,7 @@ read -ra QEMU_ARGS <<<"${VMTEST_QEMU_ARGS:-}"
 # ---- the initramfs --------------------------------------------------------------
 VM=$REPO/build-kernel/vm-$MACHINE
 [ "$MACHINE" = x86 ] && VM=$REPO/build-kernel/vm
+VM=${VMTEST_VM:-$VM}
 rm -rf "$VM/root"
 mkdir -p "$VM/root"/{bin,dev,proc,sys,tmp,cases,lib/modules/"$KVER"}
 "${CXX[@]}" -std=gnu++20 -O2 -Wall -Wextra -Werror -static -o "$VM/root/bin/vmtest-runner" kernel/vmtest/runner.cpp
