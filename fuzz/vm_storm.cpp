@@ -843,17 +843,24 @@ int printk_irqs()
 	const char *tr = "/sys/kernel/tracing";
 	mkdir(tr, 0755);
 	mount("nodev", tr, "tracefs", 0, nullptr);
+	// The flags register as hexadecimal where the kernel knows that type
+	// (4.20 on), else as unsigned decimal (4.4 knows u8..u64, not x64/x32).
 #if defined(__x86_64__)
-	const char *probe = "p:swlog vprintk_emit flags=%flags:x64";
+	const char *probes[] = {"p:swlog vprintk_emit flags=%flags:x64", "p:swlog vprintk_emit flags=%flags:u64"};
 	const unsigned long irq_on_bit = 0x200; // EFLAGS.IF set: interrupts on
 	const bool on_when_set = true;
 #else
-	const char *probe = "p:swlog vprintk_emit flags=%cpsr:x32";
+	const char *probes[] = {"p:swlog vprintk_emit flags=%cpsr:x32", "p:swlog vprintk_emit flags=%cpsr:u32"};
 	const unsigned long irq_on_bit = 0x80; // CPSR.I set: interrupts off
 	const bool on_when_set = false;
 #endif
-	if (!write_file("/sys/kernel/tracing/kprobe_events", probe) ||
-	    !write_file("/sys/kernel/tracing/events/kprobes/swlog/enable", "1")) {
+	bool probed = false;
+	for (const char *probe : probes)
+		if (write_file("/sys/kernel/tracing/kprobe_events", probe)) {
+			probed = true;
+			break;
+		}
+	if (!probed || !write_file("/sys/kernel/tracing/events/kprobes/swlog/enable", "1")) {
 		ok("printk: interrupts on in the log routine # SKIP no kprobe events in this kernel");
 		return 0;
 	}
@@ -876,10 +883,11 @@ int printk_irqs()
 		traced++;
 		if (!strstr(line, me.c_str()))
 			continue;
-		const char *fl = strstr(line, "flags=0x");
-		if (!fl)
+		const char *fl = strstr(line, "flags=");
+		char *end = nullptr;
+		const unsigned long flags = fl ? strtoul(fl + 6, &end, 0) : 0;
+		if (!fl || end == fl + 6)
 			continue;
-		const unsigned long flags = strtoul(fl + 6, nullptr, 16);
 		seen++;
 		if (((flags & irq_on_bit) != 0) != on_when_set)
 			off++;

@@ -16,6 +16,7 @@
 #include <linux/moduleparam.h>
 #include <linux/string.h>
 
+#include "glue/licence.h"
 #include "model/model.h"
 
 /* The model keeps the function name by address: names live here until the
@@ -130,4 +131,4 @@ module_exit(sw_model_exit);
 
 MODULE_DESCRIPTION("rtl8363nb switch model (chip API stand-in)");
 MODULE_AUTHOR("Kelto switch driver team");
-MODULE_LICENSE("Proprietary");
+SW_MODULE_LICENSE("Proprietary");

@@ -18,6 +18,7 @@
 #include <linux/moduleparam.h>
 #include <linux/rwsem.h>
 
+#include "glue/licence.h"
 #include "standin/agn_eth.h"
 
 int swap_port = 0;
@@ -159,4 +160,4 @@ module_exit(agn_exit);
 
 MODULE_DESCRIPTION("host Ethernet driver stand-in for switch modules");
 MODULE_AUTHOR("Kelto switch driver team");
-MODULE_LICENSE("Proprietary");
+SW_MODULE_LICENSE("Proprietary");

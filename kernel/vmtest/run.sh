@@ -6,12 +6,19 @@
 # from the serial console. One runner, one init script (kernel/vmtest/init.sh)
 # and the same case tables on every machine.
 #
-#   kernel/vmtest/run.sh [x86|arm]  the machine (default x86); installs what
+#   kernel/vmtest/run.sh [x86|arm|arm44|arm44-debug]
+#                                   the machine (default x86); installs what
 #                                   is missing
 #     x86   Debian's amd64 kernel (linux-headers-amd64) under qemu-system-x86_64
 #     arm   Debian's armel kernel for the ARM1176 boards (linux-image-rpi) under
 #           qemu-system-arm -M raspi0; the switch module is also built with
 #           ARMv5 code generation and its frame and command cases run on it
+#     arm44 the device's kernel generation and CPU: Linux 4.4.178 for the
+#           ARM926EJ-S under qemu-system-arm -M versatilepb, from the test
+#           kernels in ARM44_KERNELS (default ../shared/kernels/linux-4.4-arm926
+#           beside the repository); plain, the device-like build
+#     arm44-debug  the same kernel with lockdep, kmemleak, atomic-sleep, list
+#           and slab checks; the three modules as a test build tagged GPL
 #   VMTEST_ACCEL=tcg|kvm            x86: force the accelerator (default: KVM
 #                                   only when a short probe boots, else TCG)
 #   VMTEST_TIMEOUT=SECONDS          limit of one boot (default 300)
@@ -30,6 +37,8 @@
 #   VMTEST_QEMU_ARGS="..."          more qemu options, VMTEST_APPEND="..." more
 #                                   of the kernel's command line (for trying a
 #                                   setting)
+#   ARM44_KERNELS=DIR               arm44: the folder of plain.tar.xz and
+#                                   debug.tar.xz (unpacked into build-kernel/arm44/)
 #
 # What runs inside is a list of phases (init.sh, PHASES in the /vmtest.conf
 # written here): a new check is a phase_NAME function there and its name in
@@ -45,8 +54,9 @@ PHASES=${VMTEST_PHASES:-"modinfo load cases frames bench swctl stress parallel s
 case $MACHINE in
 x86) TAG=vmtest ;;
 arm) TAG=arm-vmtest ;;
+arm44 | arm44-debug) TAG=arm44-vmtest ;;
 *)
-	echo "usage: kernel/vmtest/run.sh [x86|arm]" >&2
+	echo "usage: kernel/vmtest/run.sh [x86|arm|arm44|arm44-debug]" >&2
 	exit 2
 	;;
 esac
@@ -85,7 +95,18 @@ section_check_fails() {
 
 # ---- the machine: kernel, modules, user-space programs -----------------------
 # Each machine sets KVER, VMLINUZ, OUT (the modules), the compilers for the
-# static programs, BUSYBOX, SWCTL, and boot_machine ACCEL LIMIT.
+# static programs, BUSYBOX, SWCTL, and boot_machine ACCEL LIMIT; it may set
+# OUT5 (the switch module with ARMv5 code generation: the armv5 phase),
+# KDESC (the kernel as the results name it), KERNEL_APPEND (the boot line's
+# kernel-specific part) and VM_CONF (lines for /vmtest.conf).
+KDESC=
+OUT5=
+VM_CONF=()
+# Hung tasks reported after 10 s; freed and poisoned memory checked. These
+# are the 6.1 kernels' parameters; a machine whose kernel lacks some sets its
+# own.
+KERNEL_APPEND="printk.devkmsg=on hung_task_timeout_secs=10 slub_debug=FZPU page_poison=1 init_on_free=1"
+HARDENING="hung-task timeout 10 s, slub_debug=FZPU, page_poison=1, init_on_free=1 (boot line)"
 setup_x86() {
 	scripts/install-deps.sh kernel || die "could not install the packages of scripts/deps.d/kernel"
 	# The headers that linux-headers-amd64 brings name the kernel release;
@@ -196,11 +217,136 @@ boot_arm() {
 		-display none -monitor none -serial "file:$VM/serial.log" -no-reboot "${QEMU_ARGS[@]}" </dev/null >"$VM/qemu.log" 2>&1
 }
 
-# Hung tasks reported after 10 s; freed and poisoned memory checked.
-APPEND="rdinit=/init panic=-1 printk.time=0 printk.devkmsg=on log_buf_len=8M loglevel=1 oops=panic"
-APPEND="$APPEND hung_task_timeout_secs=10 slub_debug=FZPU page_poison=1 init_on_free=1 ${VMTEST_APPEND:-}"
-read -ra QEMU_ARGS <<<"${VMTEST_QEMU_ARGS:-}"
+
+# ---- Linux 4.4 on the ARM926EJ-S (versatilepb) ------------------------------
+# The test kernels: a folder of plain.tar.xz and debug.tar.xz (zImage,
+# config, System.map and build/, a tree to build modules against), by default
+# ../shared/kernels/linux-4.4-arm926 beside the repository (beside the main
+# checkout, for a git worktree). Each tarball is unpacked into
+# build-kernel/arm44/KIND, again when it changes.
+arm44_kernels() {
+	local rel=../shared/kernels/linux-4.4-arm926 dir main
+	ARM44_DIR=
+	if [ -n "${ARM44_KERNELS:-}" ]; then
+		dir=$ARM44_KERNELS
+	else
+		dir=$REPO/$rel
+		if [ ! -d "$dir" ]; then
+			main=$(git -C "$REPO" rev-parse --path-format=absolute --git-common-dir 2>/dev/null || true)
+			main=${main%/.git}
+			[ -n "$main" ] && [ -d "$main/$rel" ] && dir=$main/$rel
+		fi
+	fi
+	if [ ! -d "$dir" ]; then
+		[ -n "${ARM44_KERNELS:-}" ] && die "the Linux 4.4 test kernels are missing: no folder $dir (ARM44_KERNELS)"
+		die "the Linux 4.4 test kernels are missing: no folder $rel/ beside the repository ($dir); give another as ARM44_KERNELS=DIR"
+	fi
+	ARM44_DIR=$(cd "$dir" && pwd)
+}
+
+# setup_arm44 [plain|debug]
+setup_arm44() {
+	local kind=${1:-plain} dir tarball stamp root
+	scripts/install-deps.sh arm arm-vm build || die "could not install the packages of scripts/deps.d/arm and arm-vm"
+	arm44_kernels
+	dir=$ARM44_DIR
+	tarball=$dir/$kind.tar.xz
+	[ -f "$tarball" ] || die "no $kind.tar.xz in $dir"
+	root=$REPO/build-kernel/arm44/$kind
+	stamp=$(stat -Lc '%s %Y' "$tarball")
+	if [ "$(cat "$root/.unpacked" 2>/dev/null)" != "$stamp" ]; then
+		say "unpacking $tarball"
+		rm -rf "$root"
+		mkdir -p "$root"
+		tar -C "$root" -xJf "$tarball" || die "cannot unpack $tarball"
+		echo "$stamp" >"$root/.unpacked"
+	fi
+	KDIR=$root/build
+	VMLINUZ=$root/zImage
+	[ -f "$VMLINUZ" ] && [ -f "$KDIR/Makefile" ] || die "$tarball lacks zImage or build/"
+	KVER=$(sed -n 's/^#define UTS_RELEASE "\(.*\)"/\1/p' "$KDIR/include/generated/utsrelease.h")
+	[ -n "$KVER" ] || die "cannot tell the release of $KDIR"
+	# busybox, armel (ARMv5: it runs on the ARM926EJ-S).
+	local bb=$CACHE/armel-busybox
+	if [ ! -x "$bb/bin/busybox" ]; then
+		say "fetching busybox-static (armel)"
+		fetch "$bb" busybox-static:armel
+	fi
+	BUSYBOX=$bb/bin/busybox
+
+	# The debug kernel has lockdep: the three modules as the test build tagged
+	# GPL (kernel/glue/licence.h), which its lock-tracking mutex calls need and
+	# with which lockdep stays on. Never installed or packaged.
+	local kmake=(make --no-print-directory -C kernel KVER="$KVER" KDIR="$KDIR" ARCH=arm CROSS_COMPILE=arm-linux-gnueabi-)
+	OUT=$REPO/build-kernel/$KVER-$kind
+	if [ "$kind" = debug ]; then
+		kmake+=(TEST_GPL_LICENCE=1)
+		OUT=$OUT-gpl-test
+	fi
+	"${kmake[@]}" OUT="$OUT" STANDINS=1 modules >/dev/null || {
+		cat "$OUT/build.log" 2>/dev/null
+		die "the modules do not build for $KVER ($kind)"
+	}
+	OUT5=$OUT-armv5
+	"${kmake[@]}" OUT="$OUT5" SW_CXXFLAGS="-march=armv5te -marm -mno-unaligned-access" modules >/dev/null || {
+		cat "$OUT5/build.log" 2>/dev/null
+		die "the ARMv5 build of the module does not build for $KVER ($kind)"
+	}
+	local o
+	for o in "$OUT5"/src/core/*.o; do
+		arm-linux-gnueabi-readelf -A "$o" | grep -q 'Tag_CPU_arch: v5TE' || die "$o is not ARMv5TE code"
+	done
+	section_check_fails "${kmake[@]}"
+	if [ "$kind" = debug ]; then
+		say "modules built for $KVER ($kind) as the TEST BUILD tagged GPL, and the switch module with ARMv5 code generation; without readelf the build fails"
+	else
+		say "modules built for $KVER ($kind), and the switch module with ARMv5 code generation; without readelf the build fails"
+	fi
+
+	CXX=(arm-linux-gnueabi-g++ -Wno-psabi)
+	SWCTL=$REPO/build-armel/tools/swctl/swctl
+	mkdir -p "$REPO/build-kernel"
+	make --no-print-directory arm-swctl >"$REPO/build-kernel/arm-swctl.log" 2>&1 || {
+		cat "$REPO/build-kernel/arm-swctl.log"
+		die "the armel swctl does not build"
+	}
+
+	# 4.4 has neither hung_task_timeout_secs= (set through /proc/sys/kernel by
+	# init.sh), nor page_poison= and init_on_free= (freed pages are poisoned by
+	# the debug kernel's debug_pagealloc=on), nor printk.devkmsg= (/dev/kmsg is
+	# not rate-limited there): none of them is on its boot line.
+	KERNEL_APPEND="slub_debug=FZPU"
+	VM_CONF+=("HUNG_TASK_PROC=10" "BENCH_FRAMES=20000")
+	if [ "$kind" = debug ]; then
+		KERNEL_APPEND="$KERNEL_APPEND debug_pagealloc=on"
+		HARDENING="slub_debug=FZPU, debug_pagealloc=on (boot line); hung-task timeout 10 s (/proc/sys/kernel, once kmemleak's first 60 s sleep is over)"
+		VM_CONF+=("DEBUG_KERNEL=1" "LICENSE=GPL")
+		KDESC="$KVER debug (lockdep, kmemleak, atomic-sleep, list and slab checks; modules: test build tagged GPL)"
+	else
+		KDESC="$KVER plain"
+		HARDENING="slub_debug=FZPU (boot line); hung-task timeout 10 s (/proc/sys/kernel)"
+	fi
+	# No KVM for an ARM guest here.
+	VMTEST_ACCEL=tcg
+}
+setup_arm44-debug() { setup_arm44 debug; }
+
+# The board has no power-off device either (reboot -f ends the run), and
+# takes at most 256 MiB.
+boot_arm44() {
+	local limit=$2
+	timeout -k 5 "$limit" qemu-system-arm -M versatilepb -m 256 -kernel "$VMLINUZ" -initrd "$VM/initramfs.gz" \
+		-append "console=ttyAMA0 $APPEND" \
+		-display none -monitor none -serial "file:$VM/serial.log" -no-reboot "${QEMU_ARGS[@]}" </dev/null >"$VM/qemu.log" 2>&1
+}
+boot_arm44-debug() { boot_arm44 "$@"; }
+
+APPEND="rdinit=/init panic=-1 printk.time=0 log_buf_len=8M loglevel=1 oops=panic"
 "setup_$MACHINE"
+APPEND="$APPEND $KERNEL_APPEND ${VMTEST_APPEND:-}"
+read -ra QEMU_ARGS <<<"${VMTEST_QEMU_ARGS:-}"
+[ -n "$KDESC" ] || KDESC=$KVER
+say "hardening: $HARDENING"
 
 # ---- the initramfs --------------------------------------------------------------
 VM=$REPO/build-kernel/vm-$MACHINE
@@ -237,7 +383,7 @@ if [ -n "${VMTEST_MODULE:-}" ]; then
 	cp "$VMTEST_MODULE" "$VM/root/lib/modules/$KVER/kelto_switch_specific_rtl8363nb.ko" || die "no $VMTEST_MODULE"
 	say "switch module: $VMTEST_MODULE"
 fi
-if [ "$MACHINE" = arm ]; then
+if [ -n "$OUT5" ]; then
 	mkdir -p "$VM/root/lib/modules/armv5"
 	cp "$OUT5/kelto_switch_specific_rtl8363nb.ko" "$VM/root/lib/modules/armv5/"
 	PHASES="${PHASES/ board / board armv5 }"
@@ -252,6 +398,7 @@ cp kernel/vmtest/dmesg.expect "$VM/root/dmesg.expect"
 	# The ARM board emulates one slow core: fewer frames for the figures.
 	[ "$MACHINE" = arm ] && echo "BENCH_FRAMES=20000"
 	echo "STORM_SECONDS=${VMTEST_STORM_SECONDS:-60}"
+	[ ${#VM_CONF[@]} -eq 0 ] || printf '%s\n' "${VM_CONF[@]}"
 	true
 } >"$VM/root/vmtest.conf"
 (cd "$VM/root" && find . | cpio -o -H newc --quiet | gzip -1) >"$VM/initramfs.gz"
@@ -369,9 +516,14 @@ end=$(date +%s.%N)
 secs=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.1f", b - a }')
 
 tr -d '\r' <"$VM/serial.log" | grep -E '^(ok|not ok) - |^vmtest: ' | grep -v '^vmtest: heartbeat' >"$VM/results.txt" || true
-passed=$(grep -c '^ok - ' "$VM/results.txt" || true)
+# A check that could not run says "ok - NAME # SKIP why": counted apart,
+# never as passed.
+skip_re='^ok - .*# SKIP'
+skipped=$(grep -c "$skip_re" "$VM/results.txt" || true)
+passed=$(grep '^ok - ' "$VM/results.txt" | grep -vc '# SKIP' || true)
 failed=$(grep -c '^not ok - ' "$VM/results.txt" || true)
 grep '^not ok - ' "$VM/results.txt" || true
+grep "$skip_re" "$VM/results.txt" || true
 grep -E '^vmtest: (bench|storm|plain storm) ' "$VM/results.txt" || true
 if [ "$BOOT_END" != finished ]; then
 	case $BOOT_END in
@@ -388,6 +540,8 @@ if [ "$BOOT_END" != finished ]; then
 	*) die "no complete run: the machine ended early" ;;
 	esac
 fi
-say "kernel $KVER, accelerator $accel, boot to power-off ${secs}s"
+cpu=$(sed -n 's/^vmtest: cpu //p' "$VM/results.txt" | head -1)
+say "kernel $KDESC, CPU ${cpu:-unknown}, accelerator $accel, boot to power-off ${secs}s"
+[ "$skipped" -eq 0 ] || say "$skipped skipped (not counted as passed)"
 echo "$TAG: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
