@@ -210,9 +210,22 @@ boot_x86() {
 # The board has no power-off device: init ends with reboot -f, which
 # -no-reboot turns into qemu's exit. The power-domain driver faults on
 # qemu's board at boot and is left out.
+#
+# The board's only timer for the kernel's events is a free-running counter
+# with compare registers: the kernel reads the counter, adds the delay and
+# writes the sum, and the interrupt comes when the counter equals it. Under
+# plain emulation the counter follows the host's clock, so when the host
+# holds qemu's CPU thread back between that read and that write for longer
+# than the delay (a loaded host), the sum is already past and the interrupt
+# comes only when the 32-bit counter comes round again, 71 minutes later:
+# sleeping tasks never wake. With -icount the counter follows the guest's
+# instructions (the host's clock only paces it), so the few instructions
+# between the read and the write take the same guest time however loaded
+# the host is.
 boot_arm() {
 	local limit=$2
-	timeout -k 5 "$limit" qemu-system-arm -M raspi0 -kernel "$VMLINUZ" -dtb "$DTB" -initrd "$VM/initramfs.gz" \
+	timeout -k 5 "$limit" qemu-system-arm -M raspi0 -icount shift=auto \
+		-kernel "$VMLINUZ" -dtb "$DTB" -initrd "$VM/initramfs.gz" \
 		-append "console=ttyAMA0 initcall_blacklist=bcm2835_power_driver_init $APPEND" \
 		-display none -monitor none -serial "file:$VM/serial.log" -no-reboot "${QEMU_ARGS[@]}" </dev/null >"$VM/qemu.log" 2>&1
 }
