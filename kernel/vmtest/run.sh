@@ -34,6 +34,7 @@
 #   VMTEST_STALL=SECONDS            a machine whose console shows no heartbeat
 #                                   for this long has stopped (default 60)
 #   VMTEST_KVM_PROBE=SECONDS        x86: the KVM probe's limit (default 15)
+#   VMTEST_ARM_ICOUNT=off           arm: boot without -icount (see boot_arm)
 #   VMTEST_QEMU_ARGS="..."          more qemu options, VMTEST_APPEND="..." more
 #                                   of the kernel's command line (for trying a
 #                                   setting)
@@ -221,10 +222,11 @@ boot_x86() {
 # sleeping tasks never wake. With -icount the counter follows the guest's
 # instructions (the host's clock only paces it), so the few instructions
 # between the read and the write take the same guest time however loaded
-# the host is.
+# the host is. (VMTEST_ARM_ICOUNT=off boots without it, to see the fault.)
 boot_arm() {
-	local limit=$2
-	timeout -k 5 "$limit" qemu-system-arm -M raspi0 -icount shift=auto \
+	local limit=$2 icount=(-icount shift=auto)
+	[ "${VMTEST_ARM_ICOUNT:-}" = off ] && icount=()
+	timeout -k 5 "$limit" qemu-system-arm -M raspi0 "${icount[@]}" \
 		-kernel "$VMLINUZ" -dtb "$DTB" -initrd "$VM/initramfs.gz" \
 		-append "console=ttyAMA0 initcall_blacklist=bcm2835_power_driver_init $APPEND" \
 		-display none -monitor none -serial "file:$VM/serial.log" -no-reboot "${QEMU_ARGS[@]}" </dev/null >"$VM/qemu.log" 2>&1
