@@ -680,7 +680,8 @@ int plain(int seconds)
 			Pages mem;
 			const int fd = open("/dev/null", O_RDWR);
 			while (!g_shared->stop) {
-				const unsigned long addr = rng.below(2) ? mem.unmapped() : reinterpret_cast<unsigned long>(mem.rw);
+				const unsigned long addr =
+				    rng.below(2) ? mem.unmapped() : reinterpret_cast<unsigned long>(mem.rw);
 				command(fd, rng.next() ^ (rng.next() << 21), addr);
 				__atomic_fetch_add(&g_shared->calls, 1, __ATOMIC_RELAXED);
 				if (rng.below(4))
