@@ -255,6 +255,22 @@ kernel_settings() {
 		echo "$HUNG_TASK_PROC" >$HUNG_TASK
 	fi
 	boot_line_taken
+	log_settled
+}
+
+# The boot's last lines may come late: a probe that the kernel finishes after
+# init has started (the PS/2 ports of the ARM926 board with their drivers
+# built in, say) would log into a case. The cases start once the log has
+# had no new record for 2 s (15 s at most).
+log_settled() {
+	n=$(dmesg -r | wc -l) quiet=0 waited=0
+	while [ "$quiet" -lt 2 ] && [ "$waited" -lt 15 ]; do
+		sleep 1
+		waited=$((waited + 1))
+		m=$(dmesg -r | wc -l)
+		if [ "$m" = "$n" ]; then quiet=$((quiet + 1)); else quiet=0 n=$m; fi
+	done
+	[ "$quiet" -ge 2 ] || echo "vmtest: the kernel log still grows after 15 s"
 }
 
 # The hung-task timeout at the end of the run: 10 s on every machine.
@@ -272,11 +288,12 @@ hung_task_checked() {
 }
 
 # The debug kernel's own reports: lockdep, sleeping in atomic context, list
-# and slab corruption, debug objects (at any level); lockdep still on at the
+# and slab corruption, debug objects, a backtrace that lost its way through
+# module code (at any level); lockdep still on at the
 # end (a report or a tainting module turns it off); and kmemleak's findings
 # after a scan with the modules unloaded.
 debug_kernel_log() {
-	if dmesg -r | grep -E 'INFO: possible|INFO: inconsistent|INFO: suspicious|locking correctness validator|bad unlock balance|held lock freed|lock held when returning|non-static key|sleeping function called from invalid context|scheduling while atomic|list_add corruption|list_del corruption|^<[0-7]>BUG [^ :]+ \(|Poison overwritten|Redzone|Object padding|Freepointer|ODEBUG|suspected memory leak'; then
+	if dmesg -r | grep -E 'INFO: possible|INFO: inconsistent|INFO: suspicious|locking correctness validator|bad unlock balance|held lock freed|lock held when returning|non-static key|sleeping function called from invalid context|scheduling while atomic|list_add corruption|list_del corruption|^<[0-7]>BUG [^ :]+ \(|Poison overwritten|Redzone|Object padding|Freepointer|ODEBUG|suspected memory leak|unwind: Index not found'; then
 		notok "debug kernel: no lockdep, atomic-sleep, list, slab or debug-object report" "the kernel reported the lines above"
 	else
 		ok "debug kernel: no lockdep, atomic-sleep, list, slab or debug-object report"

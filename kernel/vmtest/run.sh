@@ -103,11 +103,12 @@ section_check_fails() {
 KDESC=
 OUT5=
 VM_CONF=()
-# Hung tasks reported after 10 s; freed and poisoned memory checked. These
-# are the 6.1 kernels' parameters; a machine whose kernel lacks some sets its
-# own.
-KERNEL_APPEND="printk.devkmsg=on hung_task_timeout_secs=10 slub_debug=FZPU page_poison=1 init_on_free=1"
-HARDENING="hung-task timeout 10 s, slub_debug=FZPU, page_poison=1, init_on_free=1 (boot line)"
+# Hung tasks reported after 10 s (a sysctl, which 6.1 sets from the boot
+# line's sysctl.NAME=VALUE; no kernel has a hung_task_timeout_secs=
+# parameter); freed and poisoned memory checked. These are the 6.1 kernels'
+# parameters; a machine whose kernel lacks some sets its own.
+KERNEL_APPEND="printk.devkmsg=on sysctl.kernel.hung_task_timeout_secs=10 slub_debug=FZPU page_poison=1 init_on_free=1"
+HARDENING="hung-task timeout 10 s (sysctl.kernel.hung_task_timeout_secs=10), slub_debug=FZPU, page_poison=1, init_on_free=1 (boot line)"
 setup_x86() {
 	scripts/install-deps.sh kernel || die "could not install the packages of scripts/deps.d/kernel"
 	# The headers that linux-headers-amd64 brings name the kernel release;
@@ -326,10 +327,11 @@ setup_arm44() {
 		die "the armel swctl does not build"
 	}
 
-	# 4.4 has neither hung_task_timeout_secs= (set through /proc/sys/kernel by
-	# init.sh), nor page_poison= and init_on_free= (freed pages are poisoned by
-	# the debug kernel's debug_pagealloc=on), nor printk.devkmsg= (/dev/kmsg is
-	# not rate-limited there): none of them is on its boot line.
+	# 4.4 sets no sysctl from the boot line (the hung-task timeout is written
+	# to /proc/sys/kernel by init.sh), and has neither page_poison= nor
+	# init_on_free= (freed pages are poisoned by the debug kernel's
+	# debug_pagealloc=on), nor printk.devkmsg= (/dev/kmsg is not rate-limited
+	# there): none of them is on its boot line.
 	KERNEL_APPEND="slub_debug=FZPU"
 	VM_CONF+=("HUNG_TASK_PROC=10" "BENCH_FRAMES=20000")
 	if [ "$kind" = debug ]; then
