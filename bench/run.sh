@@ -3,14 +3,14 @@
 # Runs every benchmark and writes the figures into BENCHMARKS.md, between
 # its <!-- BEGIN name --> and <!-- END name --> markers.
 # Usage: bench/run.sh BUILD_DIR [section...]
-# Sections: machine counts-x86 counts-arm counts-arm-rpi timed vm vm-arm chip-accesses (default:
-# all).
+# Sections: machine counts-x86 counts-arm counts-arm-rpi timed vm vm-arm vm-arm44 chip-accesses
+# (default: all). Each vm section also writes its machine's log-* section.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:?usage: run.sh BUILD_DIR [section...]}" && pwd)
 shift
 sections=("$@")
-[ ${#sections[@]} -gt 0 ] || sections=(machine counts-x86 counts-arm counts-arm-rpi timed vm vm-arm chip-accesses)
+[ ${#sections[@]} -gt 0 ] || sections=(machine counts-x86 counts-arm counts-arm-rpi timed vm vm-arm vm-arm44 chip-accesses)
 doc="$root/BENCHMARKS.md"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -188,28 +188,47 @@ timed() {
 	put timed "$work/timed"
 }
 
-# The virtual-machine test (kernel/vmtest/run.sh) runs the frame injector's
-# timed loop; its figures are taken from the console, whatever the test's
-# other checks say (they are the test's business).
-# vm MACHINE SECTION: the figures of one virtual machine (x86, arm).
+# The virtual-machine test (kernel/vmtest/run.sh) on a plain boot line
+# (VMTEST_PLAIN=1: no slab debugging, poisoning, init-on-free or page
+# debugging, which the test runs keep), only the phases that take figures:
+# the frame injector's timed loop (bench) and the setter's log records
+# against bare printk (logbench). The figures are taken from the console.
+# vm MACHINE SECTION LOG_SECTION: the figures of one virtual machine (x86,
+# arm, arm44) into SECTION (frames) and LOG_SECTION (log records).
 vm() {
-	local machine=$1 section=$2 dir=vm tag=vmtest
+	local machine=$1 section=$2 log_section=$3 dir=vm tag=vmtest
 	[ "$machine" = x86 ] || { dir=vm-$machine; tag=$machine-vmtest; }
-	"$root/kernel/vmtest/run.sh" "$machine" >"$work/$section.log" 2>&1 || true
+	# Loops of some 10 ms or more on each machine, 50 pairs of them.
+	local chunk=2000
+	case $machine in arm) chunk=4000 ;; arm44) chunk=8000 ;; esac
+	VMTEST_PLAIN=1 VMTEST_PHASES="load bench logbench" VMTEST_TIMEOUT=${VMTEST_TIMEOUT:-1800} \
+		VMTEST_BENCH_FRAMES=$((chunk * ${VM_BENCH_PAIRS:-50})) VMTEST_BENCH_CHUNK=$chunk \
+		VMTEST_LOG_BENCH_CALLS=${LOG_BENCH_CALLS:-10000} \
+		"$root/kernel/vmtest/run.sh" "$machine" >"$work/$section.log" 2>&1 || true
 	local results="$root/build-kernel/$dir/results.txt"
 	if ! grep -q '^vmtest: bench ' "$results" 2>/dev/null; then
 		echo "bench: the $machine virtual machine gave no figures; its output:" >&2
 		tail -20 "$work/$section.log" >&2
 		return 1
 	fi
+	local head
+	head=$(grep -E "^$tag: (kernel|boot line:) " "$work/$section.log" | sed "s/^$tag: //")
 	{
 		echo '```'
-		grep -E "^$tag: kernel " "$work/$section.log" | sed "s/^$tag: //"
-		grep -E '^vmtest: bench ' "$results" | sed 's/^vmtest: //'
+		echo "$head"
+		grep -E '^vmtest: bench (rx|tx) ' "$results" | sed 's/^vmtest: //'
 		grep -E '^(ok|not ok) - bench' "$results"
 		echo '```'
 	} >"$work/$section"
 	put "$section" "$work/$section"
+	{
+		echo '```'
+		echo "$head"
+		grep -E '^vmtest: bench log ' "$results" | sed 's/^vmtest: //'
+		grep -E '^(ok|not ok) - logbench' "$results"
+		echo '```'
+	} >"$work/$log_section"
+	put "$log_section" "$work/$log_section"
 }
 
 chip_accesses() {
@@ -224,8 +243,9 @@ for s in "${sections[@]}"; do
 	counts-arm) counts_arm ;;
 	counts-arm-rpi) counts_arm_rpi ;;
 	timed) timed ;;
-	vm) vm x86 vm ;;
-	vm-arm) vm arm vm-arm ;;
+	vm) vm x86 vm log-x86 ;;
+	vm-arm) vm arm vm-arm log-arm ;;
+	vm-arm44) vm arm44 vm-arm44 log-arm44 ;;
 	chip-accesses) chip_accesses ;;
 	*) echo "run.sh: unknown section $s" >&2; exit 2 ;;
 	esac

@@ -30,6 +30,16 @@ enum : u32 {
 	CPU_TAG_OFF_PORT = ETH_ADDRS_LEN + 7,
 };
 
+/* A hook's slow path: out of line and cold, with its signature as written,
+ * so that the hook reaches it by a tail jump with its own arguments in
+ * place (GCC's noipa keeps it from cloning the function with fewer
+ * parameters; clang has no such attribute). */
+#if defined(__clang__)
+#define CPU_TAG_SLOW_PATH __attribute__((noinline, cold))
+#else
+#define CPU_TAG_SLOW_PATH __attribute__((noipa, cold))
+#endif
+
 /* Tag bytes 6 and 7 of a transmitted frame as one little-endian halfword:
  * the destination flag and the front port mask, for the port bits of the
  * port tag info (index PTI_LAN | PTI_PC, 0 when the port is not known) and
@@ -51,7 +61,8 @@ static constexpr u16 cpu_tag_tx_dest_table[2][4] = {
 };
 static_assert(PTI_LAN == 1 && PTI_PC == 2, "the table's index is the port tag info's port bits");
 
-/* Byte moves of the hooks' common path. Source and destination of the
+/* Byte moves of the hooks' common path, inline whatever the optimisation
+ * (at -Os the compiler would make calls of them). Source and destination of the
  * address move overlap by 4 bytes and differ by the tag length, so they
  * share their alignment. Every byte is loaded before any is stored, which
  * makes the move right in either direction. Where the target cannot load
@@ -66,12 +77,12 @@ typedef u16 __attribute__((may_alias, aligned(2))) cpu_tag_u16;
 typedef u32 __attribute__((may_alias, aligned(4))) cpu_tag_u32;
 
 /* Start 2 bytes past a word boundary. */
-static inline bool cpu_tag_usual(const void *a)
+static inline __attribute__((always_inline)) bool cpu_tag_usual(const void *a)
 {
 	return ((sw_uptr)a & 3) == 2;
 }
 
-static inline void cpu_tag_move_usual(u8 *dst, const u8 *src)
+static inline __attribute__((always_inline)) void cpu_tag_move_usual(u8 *dst, const u8 *src)
 {
 	const u16 a = *(const cpu_tag_u16 *)src;
 	const u32 b = *(const cpu_tag_u32 *)(src + 2);
@@ -83,7 +94,7 @@ static inline void cpu_tag_move_usual(u8 *dst, const u8 *src)
 	*(cpu_tag_u16 *)(dst + 10) = e;
 }
 
-static inline void cpu_tag_move_other(u8 *dst, const u8 *src)
+__attribute__((noinline, cold)) static void cpu_tag_move_other(u8 *dst, const u8 *src)
 {
 	if ((((sw_uptr)dst | (sw_uptr)src) & 1) == 0) {
 		const cpu_tag_u16 *s = (const cpu_tag_u16 *)src;
@@ -107,7 +118,7 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the tag and the port t
 
 /* The whole port tag info in one go: byte 0 the known flag, byte 4 the port
  * bits, every other byte zero. */
-static inline void cpu_tag_put_info(struct port_tag_info *info, u8 known, u8 port)
+static inline __attribute__((always_inline)) void cpu_tag_put_info(struct port_tag_info *info, u8 known, u8 port)
 {
 #ifdef CPU_TAG_STRICT_ALIGN
 	/* Byte stores: the record's alignment is the caller's. */
@@ -127,7 +138,7 @@ static inline void cpu_tag_put_info(struct port_tag_info *info, u8 known, u8 por
 }
 
 /* Moves the 12 address bytes from src to dst. */
-static inline void cpu_tag_move_addrs(u8 *dst, const u8 *src)
+static inline __attribute__((always_inline)) void cpu_tag_move_addrs(u8 *dst, const u8 *src)
 {
 #ifdef CPU_TAG_STRICT_ALIGN
 	if (cpu_tag_usual(src))
@@ -150,7 +161,7 @@ static inline void cpu_tag_move_addrs(u8 *dst, const u8 *src)
  * the old one: the address bytes move up to d, the 8 tag bytes (EtherType,
  * protocol, three zero bytes, then bytes 6 and 7 as dest67 gives them)
  * follow them. */
-static inline void cpu_tag_insert_tx(u8 *d, u16 dest67)
+static inline __attribute__((always_inline)) void cpu_tag_insert_tx(u8 *d, u16 dest67)
 {
 #ifdef CPU_TAG_STRICT_ALIGN
 	u8 *tag = d + ETH_ADDRS_LEN;

@@ -2,7 +2,7 @@
 /* A snapshot of the whole switch state: every family's state block and the
  * virtual clock, one after the other. The trace sink, the fault table and
  * the call count are the embedding program's and stay out of it. */
-#include "model.h"
+#include "pipeline.h"
 
 namespace
 {
@@ -47,4 +47,10 @@ extern "C" void model_state_restore(const void *buf)
 		__builtin_memcpy(p, in, n);
 		in += n;
 	}
+}
+
+extern "C" void model_dynamic_reset(void)
+{
+	model_rate_refill();
+	model_l2_forget_dynamic();
 }

@@ -70,6 +70,12 @@ static inline u32 sw_skb_headroom(const struct sk_buff *skb)
 	return (u32)(SW_SKB_CFIELD(skb, SW_SKB_DATA, sw_skb_ptr) - SW_SKB_CFIELD(skb, SW_SKB_HEAD, sw_skb_ptr));
 }
 
+/* Marked cloned: the one bit, read in place. */
+static inline bool sw_skb_cloned(const struct sk_buff *skb)
+{
+	return (SW_SKB_CFIELD(skb, SW_SKB_CLONED, u8) & SW_SKB_CLONED_MASK) != 0;
+}
+
 /* The data's references less those covering only the payload, for a
  * buffer marked cloned: nonzero when they are not 1. */
 int sw_skb_shared_header(const struct sk_buff *skb);

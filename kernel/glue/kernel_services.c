@@ -6,65 +6,231 @@
  * platform/kernel.h as well: a return type that differs from the kernel's
  * stops the build. */
 #include "glue/c_types.h"
+#include <linux/err.h>
 #include <linux/kernel.h>
 #include <linux/mutex.h>
 #include <linux/preempt.h>
 #include <linux/printk.h>
 #include <linux/skbuff.h>
+#include <linux/string.h>
 #include <linux/uaccess.h>
 #include <linux/version.h>
 
 #include "platform/kernel.h"
 
 /* ---- printk ----------------------------------------------------------- */
-/* A piece without a level continues the line that the previous piece left
- * open (no final newline). Up to 4.8 the kernel joined such pieces by
- * itself and KERN_CONT was empty; later kernels start a new line unless the
- * piece is marked KERN_CONT. Marking it keeps the lines as 4.4 shows them. */
+/* One call is one piece of the kernel log, its text as printk formats it:
+ * both kernels read the level from the formatted text, so a level may come
+ * from an argument ("%s" with a leveled text).
+ *
+ * Up to 4.8 the kernel joined a piece without a level to the line that the
+ * previous piece left open (no final newline) by itself and KERN_CONT was
+ * empty: each piece goes to printk as it is. Later kernels start a new line
+ * unless the piece is marked KERN_CONT; marking exactly the pieces that
+ * have no level and follow an open line keeps the lines as 4.4 shows them.
+ * The piece is not formatted here for that: its level and its last
+ * character are read from the format, and from its string argument when
+ * the format is a plain "%s" piece (sw_piece_shape); only a shape that
+ * tells neither is formatted first, into a buffer under a mutex. */
 #if LINUX_VERSION_CODE < KERNEL_VERSION(4, 9, 0)
-#define SW_KERN_CONT ""
-#else
-#define SW_KERN_CONT KERN_CONT
-#endif
 
-/* The level may come from an argument ("%s" with a leveled text): both
- * kernels read it from the formatted text, so the piece is formatted first
- * and then handed over whole. The module logs from process context only
- * (load, unload, commands): a mutex keeps the buffer and the open-line state
- * while printk runs, so interrupts and preemption stay on however long the
- * console takes. Should a piece ever come from atomic context, it goes to
- * printk as it is, without the buffer. */
-static DEFINE_MUTEX(sw_log_mutex);
-static char sw_log_buf[1024];
-static bool sw_log_line_open;
+/* A piece that formats to nothing is no piece: "" or "%s" of "". */
+static bool sw_piece_empty(const char *fmt, va_list args)
+{
+	const char *s;
+	va_list a;
+
+	if (fmt[0] == '\0')
+		return true;
+	if (fmt[0] != '%' || fmt[1] != 's' || fmt[2] != '\0')
+		return false;
+	va_copy(a, args);
+	s = va_arg(a, const char *);
+	va_end(a);
+	return (unsigned long)s >= PAGE_SIZE && !IS_ERR(s) && s[0] == '\0';
+}
 
 int sw_printk(const char *fmt, ...)
 {
 	va_list args;
+	int n = 0;
+
+	va_start(args, fmt);
+	if (!sw_piece_empty(fmt, args))
+		n = vprintk(fmt, args);
+	va_end(args);
+	return n;
+}
+
+#else
+
+/* The module logs from process context (load, unload, commands under the
+ * dispatch lock); should a piece ever come from atomic context, it goes to
+ * printk as it is and leaves the open-line state alone. */
+static bool sw_log_line_open;
+
+enum sw_piece {
+	SW_PIECE_UNKNOWN, /* neither level nor last character known: format it */
+	SW_PIECE_EMPTY,   /* formats to nothing: no piece */
+	SW_PIECE_KNOWN,
+};
+
+/* Limits of the shapes read; a longer format or leading or trailing string
+ * is formatted first. The module's pieces are all far shorter than
+ * printk's line (992 bytes): a piece cut there would end without its
+ * newline whatever its format says. */
+#define SW_PIECE_FMT_MAX 256
+#define SW_PIECE_ARG_MAX 512
+
+static bool sw_bad_string(const char *s)
+{
+	return (unsigned long)s < PAGE_SIZE || IS_ERR(s);
+}
+
+/* The formatted piece's level (set when it has one) and whether its last
+ * character is a newline, read from the format. A conversion is a number
+ * ([-+ 0#], width, precision, h/l/z/t and diouxX: it neither begins with a
+ * level nor ends with a newline) or a string; the first argument is read
+ * when the piece begins or ends with it and it is a bare "%s". Any other
+ * shape is unknown. */
+enum sw_conv {
+	SW_CONV_NONE,
+	SW_CONV_NUMBER,
+	SW_CONV_FIRST_STRING, /* a bare "%s", the first conversion */
+	SW_CONV_STRING,
+};
+
+static enum sw_piece sw_piece_shape(const char *fmt, va_list args, bool *level, bool *newline)
+{
+	enum sw_conv lead = SW_CONV_NONE, end = SW_CONV_NONE;
+	const char *p = fmt, *arg = NULL;
+	size_t alen = 0;
+	char last = 0;
+	int convs = 0;
+
+	while (*p) {
+		const char *spec;
+		enum sw_conv kind;
+
+		if (p - fmt >= SW_PIECE_FMT_MAX)
+			return SW_PIECE_UNKNOWN;
+		if (*p != '%' || p[1] == '%') {
+			last = *p;
+			p += *p == '%' ? 2 : 1;
+			end = SW_CONV_NONE;
+			continue;
+		}
+		spec = ++p;
+		while (*p == '-' || *p == '+' || *p == ' ' || *p == '0' || *p == '#')
+			p++;
+		while (*p >= '0' && *p <= '9')
+			p++;
+		if (*p == '.') {
+			p++;
+			while (*p >= '0' && *p <= '9')
+				p++;
+		}
+		while (*p == 'h' || *p == 'l' || *p == 'z' || *p == 't')
+			p++;
+		if (*p == 's')
+			kind = convs == 0 && p == spec ? SW_CONV_FIRST_STRING : SW_CONV_STRING;
+		else if (*p != '\0' && strchr("diouxX", *p))
+			kind = SW_CONV_NUMBER;
+		else
+			return SW_PIECE_UNKNOWN; /* a character, a pointer, '*', ... */
+		if (spec == fmt + 1)
+			lead = kind;
+		end = kind;
+		convs++;
+		p++;
+	}
+	if (p == fmt)
+		return SW_PIECE_EMPTY;
+	if (lead == SW_CONV_STRING || end == SW_CONV_STRING)
+		return SW_PIECE_UNKNOWN;
+	if (lead == SW_CONV_FIRST_STRING || end == SW_CONV_FIRST_STRING) {
+		va_list a;
+
+		va_copy(a, args);
+		arg = va_arg(a, const char *);
+		va_end(a);
+		if (sw_bad_string(arg))
+			return SW_PIECE_UNKNOWN;
+		alen = strnlen(arg, SW_PIECE_ARG_MAX);
+		if (alen == SW_PIECE_ARG_MAX)
+			return SW_PIECE_UNKNOWN;
+		if (alen == 0)
+			/* "%s" alone formats to nothing; elsewhere the level or
+			 * the last character comes from the format around it */
+			return fmt[2] == '\0' ? SW_PIECE_EMPTY : SW_PIECE_UNKNOWN;
+		if (lead == SW_CONV_FIRST_STRING && alen < 2 && fmt[2] != '\0')
+			return SW_PIECE_UNKNOWN; /* a level split across the string and the format */
+	}
+	if (lead == SW_CONV_FIRST_STRING)
+		*level = printk_get_level(arg) != 0;
+	else
+		*level = printk_get_level(fmt) != 0;
+	if (end == SW_CONV_FIRST_STRING)
+		last = arg[alen - 1];
+	*newline = end != SW_CONV_NUMBER && last == '\n';
+	return SW_PIECE_KNOWN;
+}
+
+/* A shape that sw_piece_shape cannot tell: formatted into the buffer, then
+ * handed to printk whole. */
+static DEFINE_MUTEX(sw_log_mutex);
+static char sw_log_buf[1024];
+
+static int sw_printk_formatted(const char *fmt, va_list args)
+{
 	size_t len;
 	int n;
 
-	if (in_atomic() || irqs_disabled()) {
-		va_start(args, fmt);
-		n = vprintk(fmt, args);
-		va_end(args);
-		return n;
-	}
 	mutex_lock(&sw_log_mutex);
-	va_start(args, fmt);
 	n = vsnprintf(sw_log_buf, sizeof(sw_log_buf), fmt, args);
-	va_end(args);
 	len = strnlen(sw_log_buf, sizeof(sw_log_buf));
 	if (len > 0) {
-		if (printk_get_level(sw_log_buf) == 0 && sw_log_line_open)
-			printk(SW_KERN_CONT "%s", sw_log_buf);
+		if (printk_get_level(sw_log_buf) == 0 && READ_ONCE(sw_log_line_open))
+			printk(KERN_CONT "%s", sw_log_buf);
 		else
 			printk("%s", sw_log_buf);
-		sw_log_line_open = sw_log_buf[len - 1] != '\n';
+		WRITE_ONCE(sw_log_line_open, sw_log_buf[len - 1] != '\n');
 	}
 	mutex_unlock(&sw_log_mutex);
 	return n;
 }
+
+int sw_printk(const char *fmt, ...)
+{
+	va_list args;
+	bool level = false, newline = false;
+	enum sw_piece shape;
+	int n = 0;
+
+	va_start(args, fmt);
+	if (in_atomic() || irqs_disabled()) {
+		n = vprintk(fmt, args);
+		va_end(args);
+		return n;
+	}
+	shape = sw_piece_shape(fmt, args, &level, &newline);
+	if (shape == SW_PIECE_UNKNOWN) {
+		n = sw_printk_formatted(fmt, args);
+	} else if (shape == SW_PIECE_KNOWN) {
+		if (!level && READ_ONCE(sw_log_line_open)) {
+			struct va_format vaf = {.fmt = fmt, .va = &args};
+
+			n = printk(KERN_CONT "%pV", &vaf);
+		} else {
+			n = vprintk(fmt, args);
+		}
+		WRITE_ONCE(sw_log_line_open, !newline);
+	}
+	va_end(args);
+	return n;
+}
+
+#endif
 
 /* ---- socket buffers --------------------------------------------------- */
 /* The module reads these fields in place, at the offsets that Kbuild

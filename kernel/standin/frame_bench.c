@@ -78,12 +78,78 @@ static long fb_run(struct sw_frame_bench_req *req)
 	return ret;
 }
 
+/* The link-status setter's records for the PC port asked for the state it
+ * has, as the module's command hook and setter log them (their formats and
+ * arguments); the runner checks that the texts are the setter's. */
+static void fb_link_status_nop(int port, const char *role, int state)
+{
+	static const char hook[] = "rtl8363nb_ioctl_hook";
+	static const char fn[] = "kelto_port_adminEnable_set";
+
+	printk(KERN_DEBUG "%s(): Calling %s ...\n", hook, "rtl8363nb_SetLinkStatus (info.port, info.linkstatus )");
+	printk(KERN_DEBUG "%s(): ==========[ port = %d <%s> ]==========\n", fn, port, role);
+	printk(KERN_DEBUG "%s(): %s = %d\n", fn, "requested_state", state);
+	printk(KERN_DEBUG "%s(): %s\n", fn, "Calling rtk_port_adminEnable_get(port, &current_state) ...");
+	printk(KERN_DEBUG "%s(): %s = %d\n", fn, "current_state", state);
+	printk(KERN_DEBUG "%s(): %s(%d) == %s(%d) Therefore, NOP.\n", fn, "requested_state", state, "current_state",
+	       state);
+}
+
+/* The bare printk loops (SW_PRINTK_BENCH): the records copied in once, then
+ * each handed to printk as it stands; or the setter's records. */
+static long fb_printk(const struct sw_printk_bench_req *req)
+{
+	const char *p, *end;
+	char *texts;
+	u32 i;
+
+	if (req->kind > SW_PRINTK_LINK_STATUS_NOP || req->pad != 0 || req->rounds == 0 ||
+	    req->rounds > SW_PRINTK_BENCH_ROUNDS_MAX)
+		return -EINVAL;
+	if (req->kind == SW_PRINTK_LINK_STATUS_NOP) {
+		for (i = 0; i < req->rounds; i++) {
+			fb_link_status_nop(1, "PC ", 1);
+			cond_resched();
+		}
+		return 0;
+	}
+	if (req->len == 0 || req->len > SW_PRINTK_BENCH_TEXT_MAX || req->rounds == 0 ||
+	    req->rounds > SW_PRINTK_BENCH_ROUNDS_MAX)
+		return -EINVAL;
+	texts = kmalloc(req->len, GFP_KERNEL);
+	if (!texts)
+		return -ENOMEM;
+	if (copy_from_user(texts, (const void __user *)(unsigned long)req->texts, req->len)) {
+		kfree(texts);
+		return -EFAULT;
+	}
+	if (texts[req->len - 1] != '\0') {
+		kfree(texts);
+		return -EINVAL;
+	}
+	end = texts + req->len;
+	for (i = 0; i < req->rounds; i++) {
+		for (p = texts; p < end; p += strlen(p) + 1)
+			printk("%s", p);
+		cond_resched();
+	}
+	kfree(texts);
+	return 0;
+}
+
 static long fb_ioctl(struct file *file, unsigned int cmd, unsigned long arg)
 {
 	struct sw_frame_bench_req req;
 	long ret;
 
 	(void)file;
+	if (cmd == SW_PRINTK_BENCH) {
+		struct sw_printk_bench_req preq;
+
+		if (copy_from_user(&preq, (const void __user *)arg, sizeof(preq)))
+			return -EFAULT;
+		return fb_printk(&preq);
+	}
 	if (cmd != SW_FRAME_BENCH)
 		return -ENOTTY;
 	if (copy_from_user(&req, (const void __user *)arg, sizeof(req)))

@@ -32,4 +32,27 @@ struct sw_frame_bench_req {
 
 #define SW_FRAME_BENCH _IOWR('F', 2, struct sw_frame_bench_req)
 
+/* The bare printk loops that the module's logging is set against, rounds
+ * times each. SW_PRINTK_TEXTS: the records given (each "\001" level, text
+ * and newline, NUL-terminated, one after the other), each logged with
+ * printk("%s", record). SW_PRINTK_LINK_STATUS_NOP: the records of the
+ * link-status setter asked for the PC port's state as it stands, logged by
+ * printk with the module's own formats and arguments (texts unused). */
+enum sw_printk_bench_kind {
+	SW_PRINTK_TEXTS = 0,
+	SW_PRINTK_LINK_STATUS_NOP = 1,
+};
+#define SW_PRINTK_BENCH_TEXT_MAX   4096
+#define SW_PRINTK_BENCH_ROUNDS_MAX 100000
+
+struct sw_printk_bench_req {
+	__u64 texts;  /* in: user address of the records */
+	__u32 len;    /* in: their bytes, the last NUL included, at most SW_PRINTK_BENCH_TEXT_MAX */
+	__u32 rounds; /* in: 1 to SW_PRINTK_BENCH_ROUNDS_MAX */
+	__u32 kind;   /* in: enum sw_printk_bench_kind */
+	__u32 pad;    /* in: 0 */
+};
+
+#define SW_PRINTK_BENCH _IOW('F', 3, struct sw_printk_bench_req)
+
 #endif

@@ -8,8 +8,8 @@
 # /vmtest.conf (written by run.sh) names the machine (MACHINE=x86|arm|arm44|
 # arm44-debug) and the phases to run in order (PHASES): each is a phase_NAME
 # function below. Per kernel it may set HUNG_TASK_PROC (the hung-task
-# timeout, written to /proc/sys/kernel where the kernel has no boot
-# parameter for it), DEBUG_KERNEL=1 (lockdep and kmemleak: checked at the
+# timeout, written to /proc/sys/kernel where the kernel sets no sysctl from
+# the boot line), DEBUG_KERNEL=1 (lockdep and kmemleak: checked at the
 # start and in the log) and LICENSE (the modules' licence tag: GPL for the
 # test build of the debug kernel).
 /bin/busybox --install -s /bin
@@ -91,7 +91,9 @@ phase_load() {
 # ---- commands and frames -------------------------------------------------
 phase_cases() { vmtest-runner cases /cases/*.tsv; }
 phase_frames() { vmtest-runner frames /frames.tsv; }
-phase_bench() { vmtest-runner bench "$BENCH_FRAMES"; }
+phase_bench() { vmtest-runner bench "$BENCH_FRAMES" "${BENCH_CHUNK:-2000}"; }
+# A setter's log records against bare printk of the same (make bench).
+phase_logbench() { vmtest-runner logbench "${LOG_BENCH_CALLS:-2000}"; }
 phase_swctl() { vmtest-runner swctl /swctl.tsv; }
 phase_stress() { vmtest-runner stress 300; }
 phase_parallel() {
@@ -101,7 +103,11 @@ phase_parallel() {
 }
 
 # ---- abuse: a stalled record, printk's context, the storm --------------------
-phase_stall() { [ -x /bin/vm-storm ] && vm-storm stall; }
+phase_stall() {
+	[ -x /bin/vm-storm ] || return 0
+	vm-storm stall $M/$SW.ko
+	vm-storm lock
+}
 phase_printk() { [ -x /bin/vm-storm ] && vm-storm printk; }
 phase_storm() {
 	dmesg -r >/tmp/dmesg.before-storm
@@ -226,8 +232,8 @@ boot_line_taken() {
 	fi
 }
 
-# The hung-task timeout: from the boot line, or where the kernel has no such
-# parameter (4.4) written here. On the debug kernel kmemleak's scan thread
+# The hung-task timeout: from the boot line (6.1 sets sysctls from it), or
+# where the kernel does not (4.4) written here. On the debug kernel kmemleak's scan thread
 # first sleeps 60 s uninterruptibly, which a shorter timeout reports as a
 # hung task: the timeout is set once that sleep is over. Stopping the
 # automatic scans (scan=off) waits for the thread, which ends at the end of
@@ -289,9 +295,9 @@ hung_task_checked() {
 
 # The debug kernel's own reports: lockdep, sleeping in atomic context, list
 # and slab corruption, debug objects, a backtrace that lost its way through
-# module code (at any level); lockdep still on at the
-# end (a report or a tainting module turns it off); and kmemleak's findings
-# after a scan with the modules unloaded.
+# module code (at any level); lockdep still on at the end (a report or a
+# tainting module turns it off); and kmemleak's findings after a scan with
+# the modules unloaded.
 debug_kernel_log() {
 	if dmesg -r | grep -E 'INFO: possible|INFO: inconsistent|INFO: suspicious|locking correctness validator|bad unlock balance|held lock freed|lock held when returning|non-static key|sleeping function called from invalid context|scheduling while atomic|list_add corruption|list_del corruption|^<[0-7]>BUG [^ :]+ \(|Poison overwritten|Redzone|Object padding|Freepointer|ODEBUG|suspected memory leak|unwind: Index not found'; then
 		notok "debug kernel: no lockdep, atomic-sleep, list, slab or debug-object report" "the kernel reported the lines above"

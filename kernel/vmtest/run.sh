@@ -40,6 +40,12 @@
 #                                   setting)
 #   ARM44_KERNELS=DIR               arm44: the folder of plain.tar.xz and
 #                                   debug.tar.xz (unpacked into build-kernel/arm44/)
+#   VMTEST_PLAIN=1                  boot without slab debugging, poisoning,
+#                                   init-on-free and page debugging (make bench:
+#                                   figures of the kernel as a device runs it)
+#   VMTEST_BENCH_FRAMES=N           frames of the bench phase, each way
+#   VMTEST_BENCH_CHUNK=N            frames of each of its timed loops (default 2000)
+#   VMTEST_LOG_BENCH_CALLS=N        setter calls of the logbench phase
 #
 # What runs inside is a list of phases (init.sh, PHASES in the /vmtest.conf
 # written here): a new check is a phase_NAME function there and its name in
@@ -360,7 +366,15 @@ boot_arm44-debug() { boot_arm44 "$@"; }
 
 APPEND="rdinit=/init panic=-1 printk.time=0 log_buf_len=8M loglevel=1 oops=panic"
 "setup_$MACHINE"
-APPEND="$APPEND $KERNEL_APPEND ${VMTEST_APPEND:-}"
+# make bench: the machine's kernel with none of the allocator's checks.
+if [ "${VMTEST_PLAIN:-}" = 1 ]; then
+	KERNEL_APPEND=$(for w in $KERNEL_APPEND; do
+		case $w in slub_debug=* | page_poison=* | init_on_free=* | debug_pagealloc=*) ;; *) printf '%s ' "$w" ;; esac
+	done)
+	HARDENING="none on the allocator (VMTEST_PLAIN=1: no slab debugging, poisoning, init-on-free or page debugging)"
+fi
+KERNEL_APPEND=${KERNEL_APPEND% }
+APPEND="$APPEND${KERNEL_APPEND:+ $KERNEL_APPEND} ${VMTEST_APPEND:-}"
 read -ra QEMU_ARGS <<<"${VMTEST_QEMU_ARGS:-}"
 [ -n "$KDESC" ] || KDESC=$KVER
 say "hardening: $HARDENING"
@@ -377,14 +391,15 @@ if [ -f fuzz/vm_parallel.cpp ]; then
 fi
 if [ -f fuzz/vm_storm.cpp ]; then
 	"${CXX[@]}" -std=gnu++20 -O2 -Wall -Wextra -Werror -static -I. -o "$VM/root/bin/vm-storm" fuzz/vm_storm.cpp
-	# The command index for it, from the host's swctl: "CODE IN OUT NAME".
+	# The command index for it, from the host's swctl: "CODE IN OUT NAME
+	# STATUSES CHIP_CODES".
 	host_swctl=${SWCTL_BUILD:-$REPO/build}/tools/swctl/swctl
 	if [ ! -x "$host_swctl" ]; then
 		[ -f "${SWCTL_BUILD:-$REPO/build}/CMakeCache.txt" ] || cmake -S . -B "${SWCTL_BUILD:-$REPO/build}" >/dev/null
 		cmake --build "${SWCTL_BUILD:-$REPO/build}" -j"$(nproc)" --target swctl >/dev/null || die "swctl does not build"
 	fi
 	"$host_swctl" commands --json | grep -oE '\{[^}]*\}' |
-		sed -nE 's/.*"code":([0-9]+).*"name":"([^"]+)","in":([0-9]+),"out":([0-9]+).*/\1 \3 \4 \2/p' >"$VM/root/index.tsv"
+		sed -nE 's/.*"code":([0-9]+).*"name":"([^"]+)","in":([0-9]+),"out":([0-9]+).*"statuses":\[([^]]*)\],"chip_codes":(true|false).*/\1 \3 \4 \2 \5 \6/p' >"$VM/root/index.tsv"
 	[ -s "$VM/root/index.tsv" ] || die "no command index for the storm"
 fi
 cp "$BUSYBOX" "$VM/root/bin/busybox"
@@ -416,6 +431,10 @@ cp kernel/vmtest/dmesg.expect "$VM/root/dmesg.expect"
 	[ "$MACHINE" = arm ] && echo "BENCH_FRAMES=20000"
 	echo "STORM_SECONDS=${VMTEST_STORM_SECONDS:-60}"
 	[ ${#VM_CONF[@]} -eq 0 ] || printf '%s\n' "${VM_CONF[@]}"
+	# make bench: as many frames and setter calls as it asks for.
+	[ -z "${VMTEST_BENCH_FRAMES:-}" ] || echo "BENCH_FRAMES=$VMTEST_BENCH_FRAMES"
+	[ -z "${VMTEST_BENCH_CHUNK:-}" ] || echo "BENCH_CHUNK=$VMTEST_BENCH_CHUNK"
+	[ -z "${VMTEST_LOG_BENCH_CALLS:-}" ] || echo "LOG_BENCH_CALLS=$VMTEST_LOG_BENCH_CALLS"
 	true
 } >"$VM/root/vmtest.conf"
 (cd "$VM/root" && find . | cpio -o -H newc --quiet | gzip -1) >"$VM/initramfs.gz"
@@ -541,6 +560,8 @@ passed=$(grep '^ok - ' "$VM/results.txt" | grep -vc '# SKIP' || true)
 failed=$(grep -c '^not ok - ' "$VM/results.txt" || true)
 grep '^not ok - ' "$VM/results.txt" || true
 grep "$skip_re" "$VM/results.txt" || true
+# The debug kernel's checkers: active, and what they found.
+grep -E '^(ok|not ok) - debug kernel: ' "$VM/results.txt" | grep -v '^not ok' || true
 grep -E '^vmtest: (bench|storm|plain storm) ' "$VM/results.txt" || true
 if [ "$BOOT_END" != finished ]; then
 	case $BOOT_END in
@@ -559,6 +580,7 @@ if [ "$BOOT_END" != finished ]; then
 fi
 cpu=$(sed -n 's/^vmtest: cpu //p' "$VM/results.txt" | head -1)
 say "kernel $KDESC, CPU ${cpu:-unknown}, accelerator $accel, boot to power-off ${secs}s"
+[ "${VMTEST_PLAIN:-}" = 1 ] && say "boot line: $APPEND"
 [ "$skipped" -eq 0 ] || say "$skipped skipped (not counted as passed)"
 echo "$TAG: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -6,7 +6,9 @@
 //   vmtest-runner cases FILE...   command cases (kernel/vmtest/cases/README.md);
 //                                 the switch module is reloaded before each file
 //   vmtest-runner frames FILE     frames through the hooks (kernel/vmtest/frames.tsv)
-//   vmtest-runner bench FRAMES    frames per second through each hook and without it
+//   vmtest-runner bench FRAMES [CHUNK]  frames per second through each hook and without
+//                                 it, in loops of CHUNK frames (default 2000)
+//   vmtest-runner logbench CALLS  a setter's log records against bare printk of the same
 //   vmtest-runner ioctl CODE      one command without a record: prints the status
 //   vmtest-runner frame rx|tx     one untagged frame through a hook: prints the result
 //   vmtest-runner load            loads the switch module once: prints the status
@@ -257,7 +259,7 @@ std::string check_log(const vmcase::Case &c, const std::vector<std::string> &got
 	const std::vector<std::string> &lines = c.lines;
 	size_t at = 0;
 	for (const std::string &g : got)
-		if (at < lines.size() && g == lines[at])
+		if (at < lines.size() && g == vmcase::text_of(lines[at]))
 			at++;
 	if (at == lines.size())
 		return "";
@@ -390,6 +392,7 @@ void run_case(int ctl, Guarded &mem, Kmsg &kmsg, const std::string &name, const 
 
 void run_cases(const std::vector<std::string> &files, Kmsg &kmsg)
 {
+	unsigned open_lines = 0;
 	Guarded mem;
 	if (!mem.ok()) {
 		report("cases", "cannot map test memory");
@@ -420,10 +423,16 @@ void run_cases(const std::vector<std::string> &files, Kmsg &kmsg)
 		vmcase::parse_table(in, cases, errors);
 		for (const vmcase::Error &e : errors)
 			report(family + ": line " + std::to_string(e.line), e.what);
-		for (const vmcase::Case &c : cases)
+		for (const vmcase::Case &c : cases) {
 			run_case(ctl, mem, kmsg, family + ": " + c.name, c);
+			for (const std::string &l : c.lines)
+				open_lines += vmcase::left_open(l);
+		}
 		close(ctl);
 	}
+	std::printf("ok - cases: the line ends of %u lines left open # SKIP /dev/kmsg does not show where a line "
+	            "ends: their text is checked here, their end by the unit tests on the simulated switch\n",
+	            open_lines);
 }
 
 // ---- frames ---------------------------------------------------------------
@@ -518,12 +527,12 @@ double median(std::vector<double> v)
 	return v.empty() ? 0 : v[v.size() / 2];
 }
 
-void run_bench(const std::string &frames_text)
+void run_bench(const std::string &frames_text, const std::string &chunk_text)
 {
-	constexpr long CHUNK = 2000;
-	long frames = 0;
+	long frames = 0, CHUNK = 0;
 	const int fd = open(BENCH_DEVICE, O_RDWR);
-	if (fd < 0 || !parse_long(frames_text, frames) || frames < CHUNK || frames > SW_BENCH_FRAMES_MAX) {
+	if (fd < 0 || !parse_long(frames_text, frames) || !parse_long(chunk_text, CHUNK) || CHUNK < 1 ||
+	    CHUNK > SW_BENCH_FRAMES_MAX || frames < CHUNK || frames > SW_BENCH_FRAMES_MAX) {
 		report("bench", std::string(BENCH_DEVICE) + ": " + (fd < 0 ? std::strerror(errno) : "bad frame count"));
 		if (fd >= 0)
 			close(fd);
@@ -539,8 +548,8 @@ void run_bench(const std::string &frames_text)
 		std::vector<double> hook, none, ratio;
 		bool ok = true;
 		for (long c = 0; c < chunks && ok; c++) {
-			const double h = bench_once(fd, p.path, 1, CHUNK, p.len, failures);
-			const double n = bench_once(fd, p.path, 0, CHUNK, p.len, none_failures);
+			const double h = bench_once(fd, p.path, 1, static_cast<__u32>(CHUNK), p.len, failures);
+			const double n = bench_once(fd, p.path, 0, static_cast<__u32>(CHUNK), p.len, none_failures);
 			ok = h > 0 && n > 0;
 			hook.push_back(h);
 			none.push_back(n);
@@ -558,6 +567,129 @@ void run_bench(const std::string &frames_text)
 		    p.name, p.len, chunks, CHUNK, CHUNK / median(hook), CHUNK / median(none), median(ratio));
 	}
 	close(fd);
+}
+
+// ---- a setter's log records against bare printk ------------------------------
+// The idempotent link-status setter (the PC port asked for the state it has:
+// one chip read, its trace lines, no write) against the link-status getter
+// (one chip read, no line): the difference is what the setter's records
+// cost as the module logs them. The same records then go through the bench
+// device's bare printk loops: with the module's formats and arguments, and
+// as finished texts. Rounds of a few calls of each alternate, so that the
+// machine's other work slows all of them alike; the medians over the rounds
+// count. Per record: (setter - getter) / records against a bare loop's
+// time / records.
+double time_ioctls(int fd, unsigned long code, uint8_t *rec, size_t size, const uint8_t *init, long calls, bool &ok)
+{
+	timespec t0{}, t1{};
+	clock_gettime(CLOCK_MONOTONIC, &t0);
+	for (long i = 0; i < calls; i++) {
+		std::memcpy(rec, init, size);
+		if (ioctl(fd, code, rec) != 0)
+			ok = false;
+	}
+	clock_gettime(CLOCK_MONOTONIC, &t1);
+	return double(t1.tv_sec - t0.tv_sec) + double(t1.tv_nsec - t0.tv_nsec) / 1e9;
+}
+
+void run_logbench(const std::string &calls_text, Kmsg &kmsg)
+{
+	constexpr long CHUNK = 10;
+	constexpr unsigned long SET = 0xC0086702ul, GET = 0xC0086701ul;
+	long calls = 0;
+	if (!parse_long(calls_text, calls) || calls < CHUNK || calls > SW_PRINTK_BENCH_ROUNDS_MAX) {
+		report("logbench", "bad call count " + calls_text);
+		return;
+	}
+	const int ctl = open(CTL_DEVICE, O_RDWR);
+	const int fd = open(BENCH_DEVICE, O_RDWR);
+	if (ctl < 0 || fd < 0) {
+		report("logbench", std::string(ctl < 0 ? CTL_DEVICE : BENCH_DEVICE) + ": " + std::strerror(errno));
+		if (ctl >= 0)
+			close(ctl);
+		if (fd >= 0)
+			close(fd);
+		return;
+	}
+	// PC port up: asked once so that every later request is the repeat.
+	const uint8_t set_rec[8] = {1, 0, 0, 0, 1, 0, 0, 0};
+	const uint8_t get_rec[8] = {1, 0, 0, 0, 0, 0, 0, 0};
+	uint8_t rec[8];
+	bool ok = true;
+	time_ioctls(ctl, SET, rec, sizeof(rec), set_rec, 1, ok);
+	kmsg.skip();
+	time_ioctls(ctl, SET, rec, sizeof(rec), set_rec, 1, ok);
+	const std::vector<std::string> log = kmsg.collect();
+	std::string texts;
+	for (const std::string &line : log) {
+		if (line.size() < 3 || line[0] != '<' || line[2] != '>')
+			continue;
+		texts += '\001';
+		texts += line[1];
+		texts += line.substr(3);
+		texts += "\n";
+		texts += '\0';
+	}
+	const long records = static_cast<long>(log.size());
+	if (!ok || records == 0 || texts.size() > SW_PRINTK_BENCH_TEXT_MAX) {
+		report("logbench",
+		       !ok ? std::string("ioctl: ") + std::strerror(errno) : "the setter logged no records");
+		close(ctl);
+		close(fd);
+		return;
+	}
+	sw_printk_bench_req texts_req{};
+	texts_req.texts = reinterpret_cast<uintptr_t>(texts.data());
+	texts_req.len = static_cast<__u32>(texts.size());
+	texts_req.rounds = CHUNK;
+	texts_req.kind = SW_PRINTK_TEXTS;
+	sw_printk_bench_req same_req{};
+	same_req.rounds = 1;
+	same_req.kind = SW_PRINTK_LINK_STATUS_NOP;
+	kmsg.skip();
+	ok = ioctl(fd, SW_PRINTK_BENCH, &same_req) == 0;
+	const std::vector<std::string> same_log = kmsg.collect();
+	report("logbench: the bare loop logs the setter's records",
+	       same_log == log ? "" : "got " + join_lines(same_log) + ", the setter logged " + join_lines(log));
+	same_req.rounds = CHUNK;
+	const auto time_bare = [&](sw_printk_bench_req &req) {
+		timespec t0{}, t1{};
+		clock_gettime(CLOCK_MONOTONIC, &t0);
+		if (ioctl(fd, SW_PRINTK_BENCH, &req) != 0)
+			ok = false;
+		clock_gettime(CLOCK_MONOTONIC, &t1);
+		return double(t1.tv_sec - t0.tv_sec) + double(t1.tv_nsec - t0.tv_nsec) / 1e9;
+	};
+	std::vector<double> set, get, logged, same, text, ratio_same, ratio_text;
+	for (long c = 0; c < calls / CHUNK && ok; c++) {
+		const double s = time_ioctls(ctl, SET, rec, sizeof(rec), set_rec, CHUNK, ok);
+		const double g = time_ioctls(ctl, GET, rec, sizeof(rec), get_rec, CHUNK, ok);
+		const double b = time_bare(same_req);
+		const double t = time_bare(texts_req);
+		set.push_back(s);
+		get.push_back(g);
+		logged.push_back(s - g);
+		same.push_back(b);
+		text.push_back(t);
+		ratio_same.push_back((s - g) / b);
+		ratio_text.push_back((s - g) / t);
+	}
+	close(ctl);
+	close(fd);
+	report("logbench: every setter, getter and printk call succeeded", ok ? "" : std::strerror(errno));
+	if (!ok)
+		return;
+	const double per = 1e6 / double(CHUNK), recs = double(records);
+	std::printf("vmtest: bench log %ld records a call, %zu rounds of %ld calls each: median %.2f us a setter call, "
+	            "%.2f us a getter call\n",
+	            records, set.size(), CHUNK, median(set) * per, median(get) * per);
+	std::printf(
+	    "vmtest: bench log per record (medians): %.2f us as the module logs it (setter less getter), %.2f us "
+	    "by printk with the same formats and arguments, %.2f us by printk(\"%%s\") of the finished text\n",
+	    median(logged) * per / recs, median(same) * per / recs, median(text) * per / recs);
+	std::printf("vmtest: bench log median ratio %.3f to printk with the same formats and arguments, %.3f to "
+	            "printk(\"%%s\") of the text\n",
+	            median(ratio_same), median(ratio_text));
 }
 
 // ---- swctl ----------------------------------------------------------------
@@ -751,7 +883,7 @@ int main(int argc, char **argv)
 {
 	if (argc < 2) {
 		std::fprintf(stderr, "usage: vmtest-runner cases FILE... | frames FILE | bench FRAMES | swctl FILE | "
-		                     "stress N | ioctl CODE | frame rx|tx | load\n");
+		                     "stress N | logbench CALLS | ioctl CODE | frame rx|tx | load\n");
 		return 2;
 	}
 	const std::string mode = argv[1];
@@ -777,8 +909,10 @@ int main(int argc, char **argv)
 		run_frames(argv[2]);
 	} else if (mode == "stress" && argc == 3) {
 		run_stress(std::atoi(argv[2]));
-	} else if (mode == "bench" && argc == 3) {
-		run_bench(argv[2]);
+	} else if (mode == "bench" && (argc == 3 || argc == 4)) {
+		run_bench(argv[2], argc == 4 ? argv[3] : "2000");
+	} else if (mode == "logbench" && argc == 3) {
+		run_logbench(argv[2], kmsg);
 	} else if (mode == "swctl" && argc == 3) {
 		run_swctl(argv[2]);
 	} else {

@@ -29,6 +29,7 @@ enum Exit : int {
 	EXIT_REFUSED = 1,   // the module refused a command
 	EXIT_USAGE = 2,     // a bad word; nothing was sent
 	EXIT_NO_DEVICE = 3, // the control device cannot be opened
+	EXIT_CAPTURE = 4,   // the capture file (--pcap) cannot be written
 };
 
 // The control device is missing or cannot be opened (exit status 3).
@@ -45,6 +46,8 @@ public:
 
 	// One line of a script or one command; returns its exit status.
 	int run_line(const std::string &text);
+	// One command given as its words (swctl's arguments), each taken whole.
+	int run_words(const std::vector<std::string> &words);
 	// The simulation's load at start: a transcript without echo shows it
 	// only when it fails.
 	int run_load();
@@ -63,6 +66,7 @@ public:
 	}
 
 private:
+	int run_words(const std::vector<std::string> &words, const std::string &text);
 	int run_parsed(const ScriptLine &line, json &out);
 	void print(const json &result);
 	bool quiet_success_ = false;

@@ -108,12 +108,15 @@ TEST_F(SimState, ConcurrentRunsTakeTurns)
 	std::string cmd;
 	for (int i = 0; i < kRuns; i++)
 		cmd += "SWCTL_SIM_STATE=" + path_ + " " + SWCTL_BINARY +
-		       " --sim model frame 3 ffffffffffff 020000000099 0806 0001080006040001 >/dev/null 2>&1 & ";
+		       " --sim model frame 3 ffffffffffff 020000000099 0806 0001080006040001 " +
+		       std::string(2 * 38, '0') + " >/dev/null 2>&1 & ";
 	cmd += "wait";
 	ASSERT_EQ(system(cmd.c_str()), 0);
 	const Exec e = swctl("--sim --json stats lan");
 	ASSERT_EQ(e.rc, 0) << e.out;
-	EXPECT_EQ(json::parse(e.out).at("values").at("counters").at("ether_stats_bcast_pkts"), kRuns);
+	// The load of the switch's power-on first, then the command.
+	const std::string last = e.out.substr(e.out.rfind('\n', e.out.size() - 2) + 1);
+	EXPECT_EQ(json::parse(last).at("values").at("counters").at("ether_stats_bcast_pkts"), kRuns);
 }
 
 } // namespace
