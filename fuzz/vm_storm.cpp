@@ -11,6 +11,9 @@
 //       line: "CODE IN OUT NAME". Every status must be one the command can
 //       return; afterwards a set-then-get round trip of a few commands holds
 //       and the chip model saw no two chip calls overlap.
+//   vm-storm plain SECONDS                the storm's processes and timers
+//       with no module of ours: ioctls on /dev/null, pipes, short sleeps,
+//       short-lived children.
 //   vm-storm stall MODULE                 a caller whose record lies on a
 //       page whose fault is never served (userfaultfd): another command and
 //       frames get through meanwhile; an unload waits for the stalled call
@@ -210,7 +213,7 @@ bool storm_status_allowed(const Row *row, int32_t st)
 constexpr unsigned kStatusSlots = 64;
 struct Shared {
 	volatile int stop;
-	uint32_t calls, bad_statuses, frames, bad_frames, reloads, load_failures, faults, swaps;
+	uint32_t calls, absent, bad_statuses, frames, bad_frames, reloads, load_failures, faults, swaps;
 	uint32_t kmsg_records, kmsg_lost, kmsg_reports;
 	char first_report[256];
 	int32_t status[kStatusSlots];
@@ -265,6 +268,7 @@ void ioctl_worker(const std::vector<Row> &rows, uint64_t seed)
 	Rng rng(seed);
 	Pages mem;
 	int fd = -1;
+	useconds_t away_wait = 1000;
 	while (!g_shared->stop) {
 		if (fd < 0)
 			fd = open(CTL_DEVICE, O_RDWR);
@@ -315,9 +319,17 @@ void ioctl_worker(const std::vector<Row> &rows, uint64_t seed)
 			break;
 		}
 		const int32_t st = command(fd, code, addr);
-		if (st == ENODEV_STATUS)
-			usleep(200); // the module is away: wait for the reload
 		__atomic_fetch_add(&g_shared->calls, 1, __ATOMIC_RELAXED);
+		if (st == ENODEV_STATUS) {
+			// The module is away: wait for the reload, a little longer
+			// each time (1 ms up to 32 ms), so that a slow reload does
+			// not fill the storm with calls that meet no module.
+			__atomic_fetch_add(&g_shared->absent, 1, __ATOMIC_RELAXED);
+			usleep(away_wait);
+			away_wait = away_wait < 32000 ? away_wait * 2 : away_wait;
+		} else {
+			away_wait = 1000;
+		}
 		count_status(st);
 		if (!storm_status_allowed(row, st)) {
 			if (__atomic_fetch_add(&g_shared->bad_statuses, 1, __ATOMIC_RELAXED) == 0)
@@ -468,11 +480,28 @@ bool load(const char *path)
 	return r == 0 || err == EEXIST;
 }
 
+// The share of the storm's calls that met a loaded module, in thousandths.
+uint32_t reached_permille()
+{
+	const uint32_t calls = __atomic_load_n(&g_shared->calls, __ATOMIC_RELAXED);
+	const uint32_t absent = __atomic_load_n(&g_shared->absent, __ATOMIC_RELAXED);
+	return calls ? static_cast<uint32_t>((static_cast<uint64_t>(calls - absent) * 1000) / calls) : 1000;
+}
+
+// Unloads and reloads with calls in flight. Where loading is slow (the ARM
+// board under emulation takes about a second), the calls made while the
+// module is away would outnumber the rest: the module stays loaded until
+// 90 % of all calls so far have met it again.
+constexpr uint32_t kReachedTarget = 900; // permille
 void reload_worker(const char *module, uint64_t seed)
 {
 	Rng rng(seed);
 	while (!g_shared->stop) {
 		usleep(100000 + rng.below(300000));
+		while (!g_shared->stop && reached_permille() < kReachedTarget)
+			usleep(10000);
+		if (g_shared->stop)
+			break;
 		if (!unload())
 			continue;
 		usleep(rng.below(20000));
@@ -592,12 +621,19 @@ int storm(int seconds, const char *index, const char *module)
 		         static_cast<unsigned long long>(n));
 		figures += buf;
 	}
-	printf("vmtest: storm %.0f s: %llu calls (statuses %s), %llu frames, %llu reloads (%llu loads failed at an "
-	       "injected fault), %llu faults injected, %llu swap_port flips\n",
-	       secs, static_cast<unsigned long long>(s.calls), figures.c_str(),
+	const uint32_t reached = reached_permille();
+	printf("vmtest: storm %.0f s: %llu calls (statuses %s), %u.%u %% of them reached a loaded module, %llu "
+	       "frames, %llu reloads (%llu loads failed at an injected fault), %llu faults injected, %llu swap_port "
+	       "flips\n",
+	       secs, static_cast<unsigned long long>(s.calls), figures.c_str(), reached / 10, reached % 10,
 	       static_cast<unsigned long long>(s.frames), static_cast<unsigned long long>(s.reloads),
 	       static_cast<unsigned long long>(s.load_failures), static_cast<unsigned long long>(s.faults),
 	       static_cast<unsigned long long>(s.swaps));
+	if (reached < 800)
+		notok("storm: at least 80 % of the calls reached a loaded module",
+		      std::to_string(reached / 10) + "." + std::to_string(reached % 10) + " %");
+	else
+		ok("storm: at least 80 % of the calls reached a loaded module");
 	if (s.bad_statuses)
 		notok("storm: every status one the command can return",
 		      std::to_string(s.bad_statuses) + " not, the first: " + s.first_bad);
@@ -622,6 +658,113 @@ int storm(int seconds, const char *index, const char *module)
 	else
 		ok("storm: no two chip calls overlapped");
 	round_trip();
+	return g_failed ? 1 : 0;
+}
+
+// ---- the storm's load without the modules ------------------------------------
+// Four processes making random ioctls on /dev/null (three in four followed
+// by a 0.2 ms sleep, as the storm's callers wait for a reload), two
+// exchanging a byte through pipes, one sleeping 0.5 to 2.5 ms at a time, one
+// starting a short-lived child every 0.1 to 0.4 s, and the kernel log
+// reader: the storm's processes and timers with no module of ours loaded, to
+// tell how the machine behaves under that load from how the modules do.
+int plain(int seconds)
+{
+	g_shared = static_cast<Shared *>(
+	    mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+	std::vector<pid_t> kids;
+	auto spawn = [&](auto fn) {
+		const pid_t pid = fork();
+		if (pid == 0) {
+			fn();
+			_exit(0);
+		}
+		kids.push_back(pid);
+	};
+	for (int i = 0; i < 4; i++)
+		spawn([i] {
+			Rng rng(500 + i);
+			Pages mem;
+			const int fd = open("/dev/null", O_RDWR);
+			while (!g_shared->stop) {
+				const unsigned long addr =
+				    rng.below(2) ? mem.unmapped() : reinterpret_cast<unsigned long>(mem.rw);
+				command(fd, rng.next() ^ (rng.next() << 21), addr);
+				__atomic_fetch_add(&g_shared->calls, 1, __ATOMIC_RELAXED);
+				if (rng.below(4))
+					usleep(200);
+			}
+		});
+	int ping[2], pong[2];
+	if (pipe(ping) != 0 || pipe(pong) != 0) {
+		notok("plain storm", "no pipe");
+		return 1;
+	}
+	spawn([&] {
+		char b = 0;
+		close(ping[0]);
+		close(pong[1]);
+		while (!g_shared->stop && write(ping[1], &b, 1) == 1 && read(pong[0], &b, 1) == 1)
+			__atomic_fetch_add(&g_shared->frames, 1, __ATOMIC_RELAXED);
+		close(ping[1]);
+	});
+	spawn([&] {
+		char b = 0;
+		close(ping[1]);
+		close(pong[0]);
+		while (read(ping[0], &b, 1) == 1 && write(pong[1], &b, 1) == 1) {
+		}
+	});
+	close(ping[0]);
+	close(ping[1]);
+	close(pong[0]);
+	close(pong[1]);
+	spawn([] {
+		Rng rng(600);
+		const int fd = open("/dev/null", O_WRONLY);
+		while (!g_shared->stop) {
+			if (write(fd, "1", 1) == 1)
+				__atomic_fetch_add(&g_shared->swaps, 1, __ATOMIC_RELAXED);
+			usleep(500 + rng.below(2000));
+		}
+	});
+	spawn([] {
+		Rng rng(700);
+		while (!g_shared->stop) {
+			usleep(100000 + rng.below(300000));
+			const pid_t child = fork();
+			if (child == 0)
+				_exit(0);
+			if (child > 0 && waitpid(child, nullptr, 0) == child)
+				__atomic_fetch_add(&g_shared->reloads, 1, __ATOMIC_RELAXED);
+		}
+	});
+	spawn([] { kmsg_worker(); });
+
+	const double start = now();
+	while (now() - start < seconds)
+		sleep(1);
+	g_shared->stop = 1;
+	for (pid_t pid : kids) {
+		int status = 0;
+		const double waited = now();
+		while (waitpid(pid, &status, WNOHANG) == 0) {
+			if (now() - waited > 30) {
+				notok("plain storm: every process ended", "a process did not end within 30 s");
+				return 1;
+			}
+			usleep(10000);
+		}
+	}
+	const Shared &s = *g_shared;
+	printf("vmtest: plain storm %.0f s: %llu calls, %llu pipe round trips, %llu children, %llu sleeps\n",
+	       now() - start, static_cast<unsigned long long>(s.calls), static_cast<unsigned long long>(s.frames),
+	       static_cast<unsigned long long>(s.reloads), static_cast<unsigned long long>(s.swaps));
+	if (s.kmsg_reports)
+		notok("plain storm: no kernel report in the log",
+		      std::to_string(s.kmsg_reports) + ", the first: " + s.first_report);
+	else
+		ok("plain storm: every process ended, no kernel report in the log");
 	return g_failed ? 1 : 0;
 }
 
@@ -911,12 +1054,14 @@ int main(int argc, char **argv)
 	const std::string what = argc > 1 ? argv[1] : "";
 	if (what == "storm" && argc == 5)
 		return storm(static_cast<int>(strtol(argv[2], nullptr, 10)), argv[3], argv[4]);
+	if (what == "plain" && argc == 3)
+		return plain(static_cast<int>(strtol(argv[2], nullptr, 10)));
 	if (what == "stall" && argc == 3)
 		return stall(argv[2]);
 	if (what == "lock")
 		return lock_wait();
 	if (what == "printk")
 		return printk_irqs();
-	fprintf(stderr, "usage: vm-storm storm SECONDS INDEX MODULE | stall MODULE | lock | printk\n");
+	fprintf(stderr, "usage: vm-storm storm SECONDS INDEX MODULE | plain SECONDS | stall MODULE | lock | printk\n");
 	return 2;
 }

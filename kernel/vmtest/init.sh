@@ -37,6 +37,15 @@ LICENSE=Proprietary
 KMEMLEAK=/sys/kernel/debug/kmemleak
 HUNG_TASK=/proc/sys/kernel/hung_task_timeout_secs
 
+# A line on the console every 5 s of the machine's clock, from a process
+# that sleeps in between: run.sh tells a machine that has stopped (its
+# timers no longer fire, its kernel is stuck) by these lines' absence.
+while :; do
+	read -r up _ </proc/uptime
+	echo "vmtest: heartbeat $up"
+	sleep 5
+done &
+
 ok() { echo "ok - $1"; }
 notok() { echo "not ok - $1: $2"; }
 # check NAME COMMAND...: the command's success is the check's.
@@ -104,6 +113,10 @@ phase_storm() {
 	dmesg -r >/tmp/dmesg.before-storm
 	[ -x /bin/vm-storm ] && vm-storm storm "$STORM_SECONDS" /index.tsv $M/$SW.ko
 }
+# The storm's load with no module of ours (not among the default phases):
+# VMTEST_PHASES=plainstorm tells the machine's behaviour under it from the
+# modules'.
+phase_plainstorm() { [ -x /bin/vm-storm ] && vm-storm plain "$STORM_SECONDS"; }
 
 # ---- failing load and unload --------------------------------------------
 # A failing switch initialisation ends the load with -5 and registers no

@@ -31,6 +31,16 @@
 #                                   armv5 after board)
 #   VMTEST_STORM_SECONDS=SECONDS    length of the storm of random calls, frames,
 #                                   faults and reloads (default 60)
+#   VMTEST_VM=DIR                   the machine's folder (initramfs, console):
+#                                   default build-kernel/vm[-MACHINE]; runs at
+#                                   the same time need one each
+#   VMTEST_STALL=SECONDS            a machine whose console shows no heartbeat
+#                                   for this long has stopped (default 60)
+#   VMTEST_KVM_PROBE=SECONDS        x86: the KVM probe's limit (default 15)
+#   VMTEST_ARM_ICOUNT=off           arm: boot without -icount (see boot_arm)
+#   VMTEST_QEMU_ARGS="..."          more qemu options, VMTEST_APPEND="..." more
+#                                   of the kernel's command line (for trying a
+#                                   setting)
 #   ARM44_KERNELS=DIR               arm44: the folder of plain.tar.xz and
 #                                   debug.tar.xz (unpacked into build-kernel/arm44/)
 #   VMTEST_PLAIN=1                  boot without slab debugging, poisoning,
@@ -210,17 +220,31 @@ boot_x86() {
 	timeout -k 5 "$limit" qemu-system-x86_64 -accel "$accel" -cpu "$cpu" -m 512 -smp 2 \
 		-kernel "$VMLINUZ" -initrd "$VM/initramfs.gz" \
 		-append "console=ttyS0 $APPEND" \
-		-display none -monitor none -serial "file:$VM/serial.log" -no-reboot </dev/null >"$VM/qemu.log" 2>&1
+		-display none -monitor none -serial "file:$VM/serial.log" -no-reboot "${QEMU_ARGS[@]}" </dev/null >"$VM/qemu.log" 2>&1
 }
 
 # The board has no power-off device: init ends with reboot -f, which
 # -no-reboot turns into qemu's exit. The power-domain driver faults on
 # qemu's board at boot and is left out.
+#
+# The board's only timer for the kernel's events is a free-running counter
+# with compare registers: the kernel reads the counter, adds the delay and
+# writes the sum, and the interrupt comes when the counter equals it. Under
+# plain emulation the counter follows the host's clock, so when the host
+# holds qemu's CPU thread back between that read and that write for longer
+# than the delay (a loaded host), the sum is already past and the interrupt
+# comes only when the 32-bit counter comes round again, 71 minutes later:
+# sleeping tasks never wake. With -icount the counter follows the guest's
+# instructions (the host's clock only paces it), so the few instructions
+# between the read and the write take the same guest time however loaded
+# the host is. (VMTEST_ARM_ICOUNT=off boots without it, to see the fault.)
 boot_arm() {
-	local limit=$2
-	timeout -k 5 "$limit" qemu-system-arm -M raspi0 -kernel "$VMLINUZ" -dtb "$DTB" -initrd "$VM/initramfs.gz" \
+	local limit=$2 icount=(-icount shift=auto)
+	[ "${VMTEST_ARM_ICOUNT:-}" = off ] && icount=()
+	timeout -k 5 "$limit" qemu-system-arm -M raspi0 "${icount[@]}" \
+		-kernel "$VMLINUZ" -dtb "$DTB" -initrd "$VM/initramfs.gz" \
 		-append "console=ttyAMA0 initcall_blacklist=bcm2835_power_driver_init $APPEND" \
-		-display none -monitor none -serial "file:$VM/serial.log" -no-reboot </dev/null >"$VM/qemu.log" 2>&1
+		-display none -monitor none -serial "file:$VM/serial.log" -no-reboot "${QEMU_ARGS[@]}" </dev/null >"$VM/qemu.log" 2>&1
 }
 
 
@@ -344,7 +368,7 @@ boot_arm44() {
 	local limit=$2
 	timeout -k 5 "$limit" qemu-system-arm -M versatilepb -m 256 -kernel "$VMLINUZ" -initrd "$VM/initramfs.gz" \
 		-append "console=ttyAMA0 $APPEND" \
-		-display none -monitor none -serial "file:$VM/serial.log" -no-reboot </dev/null >"$VM/qemu.log" 2>&1
+		-display none -monitor none -serial "file:$VM/serial.log" -no-reboot "${QEMU_ARGS[@]}" </dev/null >"$VM/qemu.log" 2>&1
 }
 boot_arm44-debug() { boot_arm44 "$@"; }
 
@@ -358,13 +382,15 @@ if [ "${VMTEST_PLAIN:-}" = 1 ]; then
 	HARDENING="none on the allocator (VMTEST_PLAIN=1: no slab debugging, poisoning, init-on-free or page debugging)"
 fi
 KERNEL_APPEND=${KERNEL_APPEND% }
-APPEND="$APPEND${KERNEL_APPEND:+ $KERNEL_APPEND}"
+APPEND="$APPEND${KERNEL_APPEND:+ $KERNEL_APPEND} ${VMTEST_APPEND:-}"
+read -ra QEMU_ARGS <<<"${VMTEST_QEMU_ARGS:-}"
 [ -n "$KDESC" ] || KDESC=$KVER
 say "hardening: $HARDENING"
 
 # ---- the initramfs --------------------------------------------------------------
 VM=$REPO/build-kernel/vm-$MACHINE
 [ "$MACHINE" = x86 ] && VM=$REPO/build-kernel/vm
+VM=${VMTEST_VM:-$VM}
 rm -rf "$VM/root"
 mkdir -p "$VM/root"/{bin,dev,proc,sys,tmp,cases,lib/modules/"$KVER"}
 "${CXX[@]}" -std=gnu++20 -O2 -Wall -Wextra -Werror -static -o "$VM/root/bin/vmtest-runner" kernel/vmtest/runner.cpp
@@ -427,26 +453,89 @@ cp kernel/vmtest/dmesg.expect "$VM/root/dmesg.expect"
 (cd "$VM/root" && find . | cpio -o -H newc --quiet | gzip -1) >"$VM/initramfs.gz"
 
 # ---- boot -------------------------------------------------------------------
-# boot ACCEL LIMIT [PROBE]: one boot, the serial console in $VM/serial.log.
-# With PROBE, a boot that has not reached the test within PROBE seconds is
-# stopped.
+# tree PID: PID and every process under it.
+tree() {
+	local p
+	echo "$1"
+	for p in $(ps -o pid= --ppid "$1" 2>/dev/null); do tree "$p"; done
+}
+# running PID...: those of the processes that still run (zombies do not).
+running() {
+	local p
+	for p in "$@"; do
+		grep -qs '^State:[[:space:]]*[^Z[:space:]]' "/proc/$p/status" && echo "$p"
+	done
+	true
+}
+# stop_boot PID: ends the boot PID and every process under it. timeout runs
+# qemu in a process group of its own, so a signal to the boot's subshell
+# would not reach qemu: every process of the tree gets it, and what is left
+# after 5 s is killed. Fails when something still runs after that.
+stop_boot() {
+	local pids left
+	pids=$(tree "$1")
+	# shellcheck disable=SC2086
+	kill -TERM $pids 2>/dev/null || true
+	for _ in $(seq 50); do
+		# shellcheck disable=SC2086
+		left=$(running $pids)
+		[ -z "$left" ] && return 0
+		sleep 0.1
+	done
+	# shellcheck disable=SC2086
+	kill -KILL $left 2>/dev/null || true
+	sleep 1
+	# shellcheck disable=SC2086
+	[ -z "$(running $left)" ]
+}
+BOOT_PID=
+trap '[ -z "$BOOT_PID" ] || stop_boot "$BOOT_PID" || true' EXIT
+
+# A machine that prints no heartbeat (init.sh: one every 5 s of its clock)
+# for this long has stopped: its timers no longer fire or its kernel hangs.
+STALL=${VMTEST_STALL:-60}
+# boot ACCEL LIMIT [PROBE]: one boot, the console in $VM/serial.log. How it
+# ended is in BOOT_END: finished (the test's last line came), probe (not at the
+# test within PROBE seconds, stopped), stalled (no heartbeat for STALL
+# seconds, stopped), timeout (LIMIT reached) or ended (qemu ended by itself
+# without finishing, its status in BOOT_STATUS). LAST_BEAT is the last
+# heartbeat's guest uptime and the seconds after the start it came at.
 boot() {
-	local accel=$1 limit=$2 probe=${3:-} pid waited=0
+	local accel=$1 limit=$2 probe=${3:-} t0=$SECONDS beats=0 n beat_at=$SECONDS
 	rm -f "$VM/serial.log"
+	BOOT_END="" BOOT_STATUS=0 LAST_BEAT="none"
 	"boot_$MACHINE" "$accel" "$limit" &
-	pid=$!
-	if [ -n "$probe" ]; then
-		while kill -0 "$pid" 2>/dev/null && ! grep -q '^vmtest: begin' "$VM/serial.log" 2>/dev/null; do
-			if [ "$waited" -ge $((probe * 10)) ]; then
-				kill "$pid" 2>/dev/null || true
-				break
-			fi
-			sleep 0.1
-			waited=$((waited + 1))
-		done
+	BOOT_PID=$!
+	while [ -n "$(running "$BOOT_PID")" ]; do
+		if [ -n "$probe" ] && [ $((SECONDS - t0)) -ge "$probe" ] &&
+			! grep -qs '^vmtest: begin' "$VM/serial.log"; then
+			BOOT_END=probe
+			break
+		fi
+		n=$(grep -cs '^vmtest: heartbeat' "$VM/serial.log" || true)
+		if [ "${n:-0}" -gt "$beats" ]; then
+			beats=$n beat_at=$SECONDS
+			LAST_BEAT="$(grep -as '^vmtest: heartbeat' "$VM/serial.log" | tail -1 | tr -d '\r' | cut -d' ' -f3) s of uptime, $((SECONDS - t0)) s after the start"
+		elif [ $((SECONDS - beat_at)) -ge "$STALL" ] && ! grep -qs '^vmtest: done' "$VM/serial.log"; then
+			BOOT_END=stalled
+			break
+		fi
+		sleep 0.5
+	done
+	if [ -n "$BOOT_END" ]; then
+		# shellcheck disable=SC2046
+		stop_boot "$BOOT_PID" || die "the test machine's processes $(running $(tree "$BOOT_PID")) still run after SIGKILL"
 	fi
-	wait "$pid" || true
-	grep -q '^vmtest: done' "$VM/serial.log" 2>/dev/null
+	wait "$BOOT_PID" || BOOT_STATUS=$?
+	BOOT_PID=
+	if grep -qs '^vmtest: done' "$VM/serial.log"; then
+		BOOT_END=finished
+	elif [ -z "$BOOT_END" ]; then
+		# timeout's status when it stopped qemu at the limit (124, or 137
+		# after SIGKILL).
+		case $BOOT_STATUS in 124 | 137) BOOT_END=timeout ;; *) BOOT_END=ended ;; esac
+	fi
+	[ "$BOOT_END" = finished ]
 }
 
 # ---- a shell on the console --------------------------------------------------
@@ -491,13 +580,20 @@ fi
 
 accel=${VMTEST_ACCEL:-}
 [ "$MACHINE" = arm ] && accel=tcg
+PROBE=${VMTEST_KVM_PROBE:-15}
 start=$(date +%s.%N)
 if [ -z "$accel" ]; then
 	# KVM only when it really runs here: it must reach the test quickly.
-	if [ -w /dev/kvm ] && boot kvm "$TIMEOUT" 15; then
+	if [ -w /dev/kvm ] && boot kvm "$TIMEOUT" "$PROBE"; then
 		accel=kvm
 	else
-		[ -w /dev/kvm ] && say "KVM did not complete a boot here; using TCG emulation"
+		if [ -w /dev/kvm ]; then
+			case $BOOT_END in
+			probe) why="no test within ${PROBE}s; the probe's qemu is stopped" ;;
+			*) why="$BOOT_END" ;;
+			esac
+			say "KVM did not complete a boot here ($why); using TCG emulation"
+		fi
 		accel=tcg
 		start=$(date +%s.%N)
 		boot tcg "$TIMEOUT" || true
@@ -508,7 +604,7 @@ fi
 end=$(date +%s.%N)
 secs=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.1f", b - a }')
 
-tr -d '\r' <"$VM/serial.log" | grep -E '^(ok|not ok) - |^vmtest: ' >"$VM/results.txt" || true
+tr -d '\r' <"$VM/serial.log" | grep -E '^(ok|not ok) - |^vmtest: ' | grep -v '^vmtest: heartbeat' >"$VM/results.txt" || true
 # A check that could not run says "ok - NAME # SKIP why": counted apart,
 # never as passed.
 skip_re='^ok - .*# SKIP'
@@ -519,12 +615,21 @@ grep '^not ok - ' "$VM/results.txt" || true
 grep "$skip_re" "$VM/results.txt" || true
 # The debug kernel's checkers: active, and what they found.
 grep -E '^(ok|not ok) - debug kernel: ' "$VM/results.txt" | grep -v '^not ok' || true
-grep -E '^vmtest: (bench|storm) ' "$VM/results.txt" || true
-if ! grep -q '^vmtest: done' "$VM/results.txt"; then
-	say "the test machine did not finish (accelerator $accel, ${secs}s); its console:"
-	tail -40 "$VM/serial.log" 2>/dev/null || true
+grep -E '^vmtest: (bench|storm|plain storm) ' "$VM/results.txt" || true
+if [ "$BOOT_END" != finished ]; then
+	case $BOOT_END in
+	stalled) what="the test machine stopped making progress: no heartbeat for ${STALL}s (the last: $LAST_BEAT), stopped" ;;
+	timeout) what="the test machine did not finish within VMTEST_TIMEOUT=${TIMEOUT}s (the last heartbeat: $LAST_BEAT)" ;;
+	*) what="the test machine ended before the end of the test (status $BOOT_STATUS; the last heartbeat: $LAST_BEAT)" ;;
+	esac
+	say "$what (accelerator $accel, ${secs}s); its console:"
+	tr -d '\r' <"$VM/serial.log" 2>/dev/null | grep -v '^vmtest: heartbeat' | tail -40 || true
 	tail -5 "$VM/qemu.log" 2>/dev/null || true
-	die "no complete run"
+	case $BOOT_END in
+	stalled) die "no complete run: the machine stopped (no heartbeat for ${STALL}s)" ;;
+	timeout) die "no complete run: the time limit of ${TIMEOUT}s was reached" ;;
+	*) die "no complete run: the machine ended early" ;;
+	esac
 fi
 cpu=$(sed -n 's/^vmtest: cpu //p' "$VM/results.txt" | head -1)
 say "kernel $KDESC, CPU ${cpu:-unknown}, accelerator $accel, boot to power-off ${secs}s"
