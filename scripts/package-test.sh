@@ -74,11 +74,15 @@ lint=$(echo "$lint" | grep -v 'running with root privileges' || true)
 ok "lintian finds no errors${lint:+ ($(echo "$lint" | wc -l) other findings)}"
 
 # ---- what the machine is like before ---------------------------------------
+# One sorted list (byte order), as comm needs: an unsorted one would name
+# files of the machine's own as left behind.
 state() {
-	dpkg-query -W -f='${Package}:${Architecture} ${Version} ${Status}\n' | sort
-	find /usr/src -maxdepth 1 | sort
-	find /var/lib/dkms "/lib/modules/$KVER" -path "/lib/modules/$KVER/build" -prune -o \
-		-path "/lib/modules/$KVER/source" -prune -o -print 2>/dev/null | sort
+	{
+		dpkg-query -W -f='${Package}:${Architecture} ${Version} ${Status}\n'
+		find /usr/src -maxdepth 1
+		find /var/lib/dkms "/lib/modules/$KVER" -path "/lib/modules/$KVER/build" -prune -o \
+			-path "/lib/modules/$KVER/source" -prune -o -print 2>/dev/null
+	} | LC_ALL=C sort
 }
 # The machine's state before the install is kept outside the work tree
 # until the packages are gone again, so that a run stopped in between (even
@@ -110,7 +114,7 @@ remove() {
 			{ cat "$SAVED/remove.log"; say "apt-get purge failed"; } 2>/dev/null
 	fi
 	state >"$SAVED/after"
-	comm -13 "$SAVED/before" "$SAVED/after" | grep -E "^(/var/lib/dkms/|/lib/modules/$KVER/|/usr/src/rtl8363nb)" |
+	LC_ALL=C comm --check-order -13 "$SAVED/before" "$SAVED/after" | grep -E "^(/var/lib/dkms/|/lib/modules/$KVER/|/usr/src/rtl8363nb)" |
 		sort -r | while IFS= read -r path; do echo "left behind, removed: $path"; rm -rf -- "$path"; done >>"$SAVED/remove.log"
 	state >"$SAVED/after"
 	mkdir -p "$OUT/state"
