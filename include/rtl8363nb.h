@@ -25,24 +25,24 @@ enum : u32 {
 	SEL_PC = RTL8363NB_PORT_PC,
 	SEL_LAN = RTL8363NB_PORT_LAN,
 	SEL_CPU = RTL8363NB_PORT_CPU,
-	SEL_FRONT = SEL_PC | SEL_LAN,
-	SEL_ALL = SEL_PC | SEL_LAN | SEL_CPU,
+	SEL_FRONT = RTL8363NB_PORT_FRONT,
+	SEL_ALL = RTL8363NB_PORT_ALL,
 };
 
-/* Packet class flags: BPDU classes in the low byte, frame classes above. */
+/* Packet class flags (class_flags of command records), the ABI's values. */
 enum : u32 {
-	PKT_LLDP = 0x0001,
-	PKT_STP = 0x0002,
-	PKT_EAPOL = 0x0004,         /* both EAPOL destinations */
-	PKT_EAPOL_UNICAST = 0x0008, /* EAPOL to an individual address */
-	PKT_EAPOL_GROUP = 0x0010,   /* EAPOL to the PAE group address */
-	PKT_BPDU_MASK = 0x00FF,
-	PKT_CTAGGED = 0x0100,
-	PKT_UNTAGGED = 0x0200,
-	PKT_BROADCAST = 0x1000,
-	PKT_MULTICAST = 0x2000,
-	PKT_UNICAST = 0x4000,
-	PKT_ALL_CLASSES = 0xFFFF, /* accepted whole by the frame builders */
+	PKT_LLDP = RTL8363NB_PKT_LLDP,
+	PKT_STP = RTL8363NB_PKT_STP,
+	PKT_EAPOL = RTL8363NB_PKT_EAPOL,
+	PKT_EAPOL_UNICAST = RTL8363NB_PKT_EAPOL_UNICAST,
+	PKT_EAPOL_GROUP = RTL8363NB_PKT_EAPOL_GROUP,
+	PKT_BPDU_MASK = RTL8363NB_PKT_BPDU_MASK,
+	PKT_CTAGGED = RTL8363NB_PKT_CTAGGED,
+	PKT_UNTAGGED = RTL8363NB_PKT_UNTAGGED,
+	PKT_BROADCAST = RTL8363NB_PKT_BROADCAST,
+	PKT_MULTICAST = RTL8363NB_PKT_MULTICAST,
+	PKT_UNICAST = RTL8363NB_PKT_UNICAST,
+	PKT_ALL_CLASSES = RTL8363NB_PKT_ALL_CLASSES, /* accepted whole by the frame builders */
 };
 
 /* Chip logical port numbers. The front ports follow swap_port. */

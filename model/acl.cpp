@@ -16,6 +16,8 @@
  * address type are alternatives of each other (a frame has one destination
  * address, so two destination fields in one rule match either address);
  * every other field must match. */
+#include "chip_impl.h"
+#include "control.h"
 #include "pipeline.h"
 
 namespace

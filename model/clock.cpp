@@ -5,7 +5,9 @@
  * Storm control meters refill and address table entries age on it.
  *
  * Power-on state: 0. rtk_switch_init resets the chip, not the clock. */
-#include "model.h"
+#include "chip_impl.h"
+#include "control.h"
+#include "stages.h"
 
 namespace
 {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 /* DoS checks of the model: checks 0 to DOS_CHECK_NUM-1, each on or off;
  * all off at power-on. */
+#include "chip_impl.h"
 #include "traffic.h"
 
 namespace

@@ -33,7 +33,10 @@
  * Frames from the CPU port may carry a CPU tag that names their destination
  * ports; the tag is removed before anything else but the length checks.
  * The reasons are listed in model.h. */
+#include "chip_impl.h"
+#include "control.h"
 #include "pipeline.h"
+#include "traffic.h"
 
 namespace
 {

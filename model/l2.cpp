@@ -16,6 +16,8 @@
  * entries never age.
  *
  * Power-on state: the table is empty and the aging time is 300 seconds. */
+#include "chip_impl.h"
+#include "control.h"
 #include "pipeline.h"
 
 namespace

@@ -8,7 +8,8 @@
  * port, 3 forward to the router ports only.
  *
  * Power-on state: action 0 for both kinds on every port; no router port. */
-#include "model.h"
+#include "chip_impl.h"
+#include "stages.h"
 
 namespace
 {

@@ -3,6 +3,7 @@
  * transmit port masks, and mirror isolation. The receive (transmit)
  * mirroring switch is on exactly when some port's received (sent) traffic is
  * mirrored. Off at power-on. */
+#include "chip_impl.h"
 #include "traffic.h"
 
 namespace

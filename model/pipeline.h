@@ -5,7 +5,7 @@
 #ifndef MODEL_PIPELINE_H
 #define MODEL_PIPELINE_H
 
-#include "traffic.h"
+#include "stages.h"
 
 #ifdef __cplusplus
 extern "C" {

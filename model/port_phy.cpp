@@ -63,7 +63,9 @@
  * rtk_port_phyMdxStatus_get: 0 while automatic crossover is on; with
  * crossover off, 1 (MDI) or 2 (MDIX) with the link up and 3 while the link
  * is down. */
-#include "model.h"
+#include "chip_impl.h"
+#include "control.h"
+#include "stages.h"
 
 namespace
 {

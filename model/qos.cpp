@@ -7,7 +7,9 @@
  * remapped to internal priority i; for every queue count n the IEEE 802.1Q
  * default traffic-class table for n queues; selection table 0 weighing the
  * 802.1Q priority above the port priority, table 1 the other way round. */
+#include "chip_impl.h"
 #include "pipeline.h"
+#include "traffic.h"
 
 namespace
 {

@@ -30,7 +30,10 @@
  * beyond it is dropped on that port. The egress bucket is the meter's own
  * (queues sharing a meter share it), apart from the meter's storm-control
  * bucket; setting the meter fills both. */
+#include "chip_impl.h"
+#include "control.h"
 #include "pipeline.h"
+#include "traffic.h"
 
 namespace
 {

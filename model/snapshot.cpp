@@ -2,6 +2,8 @@
 /* A snapshot of the whole switch state: every family's state block and the
  * virtual clock, one after the other. The trace sink, the fault table and
  * the call count are the embedding program's and stay out of it. */
+#include "chip_impl.h"
+#include "control.h"
 #include "pipeline.h"
 
 namespace

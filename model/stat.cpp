@@ -14,6 +14,7 @@
  * model cannot see (FCS and symbol errors, collisions) stays 0. Power-on
  * clears every counter.
  * What each counter counts is given beside the record in chip_api.h. */
+#include "chip_impl.h"
 #include "pipeline.h"
 
 namespace

@@ -2,7 +2,9 @@
 /* Switch-wide state of the model: initialisation, the CPU tag port, CPU
  * tagging, the logical port set, green Ethernet, and the CPU port's forced
  * MAC link. */
-#include "model.h"
+#include "chip_impl.h"
+#include "control.h"
+#include "stages.h"
 
 namespace
 {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 /* Call trace and fault injection of the switch model. */
-#include "model.h"
+#include "chip_impl.h"
+#include "control.h"
+#include "faults.h"
 
 namespace
 {

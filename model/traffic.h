@@ -5,7 +5,7 @@
 #ifndef MODEL_TRAFFIC_H
 #define MODEL_TRAFFIC_H
 
-#include "model.h"
+#include "control.h"
 
 #ifdef __cplusplus
 extern "C" {

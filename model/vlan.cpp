@@ -32,6 +32,8 @@
  * rtk_vlan_init empties the table and brings back the PVIDs of power-on; it
  * leaves tag modes, filters and reserved actions alone. rtk_vlan_reset
  * empties the table alone. */
+#include "chip_impl.h"
+#include "control.h"
 #include "pipeline.h"
 
 namespace

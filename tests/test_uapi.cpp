@@ -29,7 +29,9 @@ constexpr uint32_t kExpected[] = {
     0xC008673F, 0xC0046740, 0xC0086741, 0xC0086742, 0xC0046743, 0xC0046744, 0xC0046745, 0xC0046746, 0xC0046747,
     0xC1106748, 0xC0046749, 0xC004674A,
 };
-static_assert(sizeof(kExpected) / sizeof(kExpected[0]) == RTL8363NB_COMMAND_COUNT, "one code per command");
+static_assert(sizeof(kExpected) / sizeof(kExpected[0]) == RTL8363NB_COMMAND_COUNT,
+              "one code per command: a new command's code goes at the end of kExpected in tests/test_uapi.cpp "
+              "(swctl --dry-run with its words prints it)");
 
 TEST(Uapi, CodesAreTheKernelEncodingAndSizesMatchTheIndex)
 {

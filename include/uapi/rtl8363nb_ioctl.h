@@ -26,11 +26,13 @@
 typedef u8 rtl_u8;
 typedef u16 rtl_u16;
 typedef u32 rtl_u32;
+typedef u64 rtl_u64;
 #else
 #include <stdint.h>
 typedef uint8_t rtl_u8;
 typedef uint16_t rtl_u16;
 typedef uint32_t rtl_u32;
+typedef uint64_t rtl_u64;
 #endif
 
 /* The kernel's ioctl number encoding, when <linux/ioctl.h> is not at hand. */
@@ -63,9 +65,11 @@ typedef uint32_t rtl_u32;
 #define RTL8363NB_RECORD_MAX 272 /* the largest record */
 
 /* Selection masks used in records. */
-#define RTL8363NB_PORT_PC  0x001
-#define RTL8363NB_PORT_LAN 0x002
-#define RTL8363NB_PORT_CPU 0x400
+#define RTL8363NB_PORT_PC    0x001
+#define RTL8363NB_PORT_LAN   0x002
+#define RTL8363NB_PORT_CPU   0x400
+#define RTL8363NB_PORT_FRONT (RTL8363NB_PORT_PC | RTL8363NB_PORT_LAN)
+#define RTL8363NB_PORT_ALL   (RTL8363NB_PORT_PC | RTL8363NB_PORT_LAN | RTL8363NB_PORT_CPU)
 
 /* Values of record fields. */
 
@@ -124,6 +128,23 @@ enum rtl8363nb_entry_type {
 enum rtl8363nb_mcast_dest {
 	RTL8363NB_MCAST_FLOOD = 0,
 	RTL8363NB_MCAST_ROUTER_PORT = 1, /* the CPU port */
+};
+
+/* class_flags of the rule and rate commands: packet classes, the BPDU
+ * classes in the low byte, the frame classes above. */
+enum rtl8363nb_pkt_class {
+	RTL8363NB_PKT_LLDP = 0x0001,
+	RTL8363NB_PKT_STP = 0x0002,
+	RTL8363NB_PKT_EAPOL = 0x0004,         /* both EAPOL destinations */
+	RTL8363NB_PKT_EAPOL_UNICAST = 0x0008, /* EAPOL to an individual address */
+	RTL8363NB_PKT_EAPOL_GROUP = 0x0010,   /* EAPOL to the PAE group address */
+	RTL8363NB_PKT_BPDU_MASK = 0x00FF,
+	RTL8363NB_PKT_CTAGGED = 0x0100,
+	RTL8363NB_PKT_UNTAGGED = 0x0200,
+	RTL8363NB_PKT_BROADCAST = 0x1000,
+	RTL8363NB_PKT_MULTICAST = 0x2000,
+	RTL8363NB_PKT_UNICAST = 0x4000,
+	RTL8363NB_PKT_ALL_CLASSES = 0xFFFF, /* every class at once */
 };
 
 /* VLAN ids: 0 to RTL8363NB_VLAN_ID_MAX; RTL8363NB_VLAN_ID_ALL stands for
@@ -499,6 +520,108 @@ RTL_UAPI_ASSERT(sizeof(struct rtl8363nb_stat_counters_rec) == 272, "stat_counter
 RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_stat_counters_rec, port) == 0, "stat_counters.port");
 RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_stat_counters_rec, size) == 4, "stat_counters.size");
 RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_stat_counters_rec, counters) == 8, "stat_counters.counters");
+
+/* The port counter block in stat_counters.counters: the switch's counters
+ * of one port, 64-bit each, little-endian, at these offsets. */
+struct rtl8363nb_port_counters {
+	rtl_u64 ifInOctets;                       /*   0: octets received, FCS included */
+	rtl_u64 ifOutOctets;                      /*   8: octets sent, FCS included */
+	rtl_u64 etherStatsOctets;                 /*  16: octets received, FCS included (RMON) */
+	rtl_u64 dot3StatsFCSErrors;               /*  24: frames received with a bad FCS */
+	rtl_u64 dot3StatsSymbolErrors;            /*  32: frames received with a symbol error */
+	rtl_u64 dot3InPauseFrames;                /*  40: PAUSE frames received */
+	rtl_u64 dot3ControlInUnknownOpcodes;      /*  48: MAC control frames received with another opcode */
+	rtl_u64 etherStatsFragments;              /*  56: short frames received with a bad FCS */
+	rtl_u64 etherStatsJabbers;                /*  64: long frames received with a bad FCS */
+	rtl_u64 ifInUcastPkts;                    /*  72: unicast frames received */
+	rtl_u64 etherStatsDropEvents;             /*  80: received frames dropped for want of resources */
+	rtl_u64 etherStatsUndersizePkts;          /*  88: frames received below 64 octets */
+	rtl_u64 etherStatsOversizePkts;           /*  96: frames received above 1518 octets */
+	rtl_u64 etherStatsPkts64Octets;           /* 104: frames received of 64 octets */
+	rtl_u64 etherStatsPkts65to127Octets;      /* 112: frames received of 65 to 127 octets */
+	rtl_u64 etherStatsPkts128to255Octets;     /* 120: frames received of 128 to 255 octets */
+	rtl_u64 etherStatsPkts256to511Octets;     /* 128: frames received of 256 to 511 octets */
+	rtl_u64 etherStatsPkts512to1023Octets;    /* 136: frames received of 512 to 1023 octets */
+	rtl_u64 etherStatsPkts1024to1518Octets;   /* 144: frames received of 1024 to 1518 octets */
+	rtl_u64 etherStatsMcastPkts;              /* 152: multicast frames received (not broadcast) */
+	rtl_u64 etherStatsBcastPkts;              /* 160: broadcast frames received */
+	rtl_u64 dot3StatsSingleCollisionFrames;   /* 168: frames sent after one collision */
+	rtl_u64 dot3StatsMultipleCollisionFrames; /* 176: frames sent after several collisions */
+	rtl_u64 dot3StatsDeferredTransmissions;   /* 184: frames whose sending was deferred */
+	rtl_u64 dot3StatsLateCollisions;          /* 192: late collisions */
+	rtl_u64 etherStatsCollisions;             /* 200: collisions */
+	rtl_u64 dot3StatsExcessiveCollisions;     /* 208: frames not sent for excessive collisions */
+	rtl_u64 dot3OutPauseFrames;               /* 216: PAUSE frames sent */
+	rtl_u64 ifOutUcastPkts;                   /* 224: unicast frames sent */
+	rtl_u64 ifOutMulticastPkts;               /* 232: multicast frames sent (not broadcast) */
+	rtl_u64 ifOutBrocastPkts;                 /* 240: broadcast frames sent */
+	rtl_u64 inOampduPkts;                     /* 248: OAM PDUs received */
+	rtl_u64 outOampduPkts;                    /* 256: OAM PDUs sent */
+};
+RTL_UAPI_ASSERT(sizeof(struct rtl8363nb_port_counters) == 264, "port_counters size");
+RTL_UAPI_ASSERT(sizeof(struct rtl8363nb_port_counters) == sizeof(((struct rtl8363nb_stat_counters_rec *)0)->counters),
+                "port_counters fill stat_counters.counters");
+RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_port_counters, ifInOctets) == 0, "port_counters.ifInOctets");
+RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_port_counters, ifOutOctets) == 8, "port_counters.ifOutOctets");
+RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_port_counters, etherStatsOctets) == 16,
+                "port_counters.etherStatsOctets");
+RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_port_counters, dot3StatsFCSErrors) == 24,
+                "port_counters.dot3StatsFCSErrors");
+RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_port_counters, dot3StatsSymbolErrors) == 32,
+                "port_counters.dot3StatsSymbolErrors");
+RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_port_counters, dot3InPauseFrames) == 40,
+                "port_counters.dot3InPauseFrames");
+RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_port_counters, dot3ControlInUnknownOpcodes) == 48,
+                "port_counters.dot3ControlInUnknownOpcodes");
+RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_port_counters, etherStatsFragments) == 56,
+                "port_counters.etherStatsFragments");
+RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_port_counters, etherStatsJabbers) == 64,
+                "port_counters.etherStatsJabbers");
+RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_port_counters, ifInUcastPkts) == 72, "port_counters.ifInUcastPkts");
+RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_port_counters, etherStatsDropEvents) == 80,
+                "port_counters.etherStatsDropEvents");
+RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_port_counters, etherStatsUndersizePkts) == 88,
+                "port_counters.etherStatsUndersizePkts");
+RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_port_counters, etherStatsOversizePkts) == 96,
+                "port_counters.etherStatsOversizePkts");
+RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_port_counters, etherStatsPkts64Octets) == 104,
+                "port_counters.etherStatsPkts64Octets");
+RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_port_counters, etherStatsPkts65to127Octets) == 112,
+                "port_counters.etherStatsPkts65to127Octets");
+RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_port_counters, etherStatsPkts128to255Octets) == 120,
+                "port_counters.etherStatsPkts128to255Octets");
+RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_port_counters, etherStatsPkts256to511Octets) == 128,
+                "port_counters.etherStatsPkts256to511Octets");
+RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_port_counters, etherStatsPkts512to1023Octets) == 136,
+                "port_counters.etherStatsPkts512to1023Octets");
+RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_port_counters, etherStatsPkts1024to1518Octets) == 144,
+                "port_counters.etherStatsPkts1024to1518Octets");
+RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_port_counters, etherStatsMcastPkts) == 152,
+                "port_counters.etherStatsMcastPkts");
+RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_port_counters, etherStatsBcastPkts) == 160,
+                "port_counters.etherStatsBcastPkts");
+RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_port_counters, dot3StatsSingleCollisionFrames) == 168,
+                "port_counters.dot3StatsSingleCollisionFrames");
+RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_port_counters, dot3StatsMultipleCollisionFrames) == 176,
+                "port_counters.dot3StatsMultipleCollisionFrames");
+RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_port_counters, dot3StatsDeferredTransmissions) == 184,
+                "port_counters.dot3StatsDeferredTransmissions");
+RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_port_counters, dot3StatsLateCollisions) == 192,
+                "port_counters.dot3StatsLateCollisions");
+RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_port_counters, etherStatsCollisions) == 200,
+                "port_counters.etherStatsCollisions");
+RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_port_counters, dot3StatsExcessiveCollisions) == 208,
+                "port_counters.dot3StatsExcessiveCollisions");
+RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_port_counters, dot3OutPauseFrames) == 216,
+                "port_counters.dot3OutPauseFrames");
+RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_port_counters, ifOutUcastPkts) == 224,
+                "port_counters.ifOutUcastPkts");
+RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_port_counters, ifOutMulticastPkts) == 232,
+                "port_counters.ifOutMulticastPkts");
+RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_port_counters, ifOutBrocastPkts) == 240,
+                "port_counters.ifOutBrocastPkts");
+RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_port_counters, inOampduPkts) == 248, "port_counters.inOampduPkts");
+RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_port_counters, outOampduPkts) == 256, "port_counters.outOampduPkts");
 
 struct rtl8363nb_mirror_isolation_rec {
 	rtl_u32 mirror_isolation;

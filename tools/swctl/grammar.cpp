@@ -6,9 +6,7 @@
 #include <cctype>
 #include <cstdio>
 
-#include "include/rtl8363nb.h"
 #include "include/uapi/rtl8363nb_ioctl.h"
-#include "platform/chip_api.h"
 
 namespace swctl
 {
@@ -65,14 +63,14 @@ std::string port_names(uint32_t mask)
 	if (mask == 0)
 		return "none";
 	std::string s;
-	if (mask & SEL_PC)
+	if (mask & RTL8363NB_PORT_PC)
 		s += "pc";
-	if (mask & SEL_LAN)
+	if (mask & RTL8363NB_PORT_LAN)
 		s += std::string(s.empty() ? "" : ",") + "lan";
-	if (mask & SEL_CPU)
+	if (mask & RTL8363NB_PORT_CPU)
 		s += std::string(s.empty() ? "" : ",") + "cpu";
-	if (mask & ~SEL_ALL)
-		s += std::string(s.empty() ? "" : ",") + hex32(mask & ~SEL_ALL);
+	if (mask & ~RTL8363NB_PORT_ALL)
+		s += std::string(s.empty() ? "" : ",") + hex32(mask & ~RTL8363NB_PORT_ALL);
 	return s;
 }
 
@@ -97,14 +95,14 @@ json class_list(const std::vector<Choice> &c, uint32_t flags)
 json port_list(uint32_t mask)
 {
 	json a = json::array();
-	if (mask & SEL_PC)
+	if (mask & RTL8363NB_PORT_PC)
 		a.push_back("pc");
-	if (mask & SEL_LAN)
+	if (mask & RTL8363NB_PORT_LAN)
 		a.push_back("lan");
-	if (mask & SEL_CPU)
+	if (mask & RTL8363NB_PORT_CPU)
 		a.push_back("cpu");
-	if (mask & ~SEL_ALL)
-		a.push_back(hex32(mask & ~SEL_ALL));
+	if (mask & ~RTL8363NB_PORT_ALL)
+		a.push_back(hex32(mask & ~RTL8363NB_PORT_ALL));
 	return a;
 }
 
@@ -119,18 +117,18 @@ uint32_t parse_port_list(const Param &p, const std::string &w)
 	if (const Choice *c = find_choice(p.choices, w))
 		return c->value;
 	if (!single && w == "all")
-		return front_only || p.all_front ? SEL_FRONT : SEL_ALL;
+		return front_only || p.all_front ? RTL8363NB_PORT_FRONT : RTL8363NB_PORT_ALL;
 	const std::vector<std::string> names = split_on(w, ',');
 	if (single && names.size() != 1)
 		bad(p, w, "one port: " + allowed + extra);
 	uint32_t mask = 0;
 	for (const std::string &n : names) {
 		if (n == "pc")
-			mask |= SEL_PC;
+			mask |= RTL8363NB_PORT_PC;
 		else if (n == "lan")
-			mask |= SEL_LAN;
+			mask |= RTL8363NB_PORT_LAN;
 		else if (n == "cpu" && !front_only)
-			mask |= SEL_CPU;
+			mask |= RTL8363NB_PORT_CPU;
 		else
 			bad(p, w, allowed + extra);
 	}
@@ -138,7 +136,7 @@ uint32_t parse_port_list(const Param &p, const std::string &w)
 		std::string combos;
 		for (size_t i = 0; i < p.masks.size(); i++)
 			combos += (i ? (i + 1 == p.masks.size() ? " or " : ", ") : "") +
-			          (p.masks[i] == SEL_ALL ? std::string("all") : port_names(p.masks[i]));
+			          (p.masks[i] == RTL8363NB_PORT_ALL ? std::string("all") : port_names(p.masks[i]));
 		bad(p, w, combos);
 	}
 	return mask;
@@ -354,7 +352,7 @@ void put_le(Bytes &b, size_t off, size_t width, uint64_t v)
 
 #define CNTR(f)                                                                                                        \
 	{                                                                                                              \
-#f, __builtin_offsetof(rtk_stat_port_cntr_t, f)                                                        \
+#f, __builtin_offsetof(struct rtl8363nb_port_counters, f)                                              \
 	}
 struct Counter {
 	const char *name;
@@ -396,7 +394,8 @@ const Counter kCounters[] = {
     CNTR(outOampduPkts),
 };
 #undef CNTR
-static_assert(sizeof(kCounters) / sizeof(kCounters[0]) * 8 == STAT_PORT_CNTR_SIZE, "every counter is named");
+static_assert(sizeof(kCounters) / sizeof(kCounters[0]) * 8 == sizeof(struct rtl8363nb_port_counters),
+              "every counter is named");
 
 } // namespace
 
@@ -696,17 +695,17 @@ void check_classes(const Parsed &p)
 	    "; classes that combine: lldp, stp, eapol, eapol-unicast and eapol-group in any list; tagged or "
 	    "untagged alone; broadcast, multicast and unicast in any list, narrowed by tagged or by untagged (one "
 	    "of the two)";
-	if ((flags & PKT_BPDU_MASK) && (flags & ~PKT_BPDU_MASK))
+	if ((flags & RTL8363NB_PKT_BPDU_MASK) && (flags & ~RTL8363NB_PKT_BPDU_MASK))
 		throw UsageError(line +
 		                 ": the module writes BPDU-class rules (lldp, stp, eapol...) and frame-class rules "
 		                 "apart and would ignore the frame classes of this list; give two rules" +
 		                 combine);
-	if ((flags & PKT_CTAGGED) && (flags & PKT_UNTAGGED))
+	if ((flags & RTL8363NB_PKT_CTAGGED) && (flags & RTL8363NB_PKT_UNTAGGED))
 		throw UsageError(line +
 		                 ": tagged and untagged together write no rule alone, and with broadcast, multicast "
 		                 "or unicast only the tagged one; give two rules, or neither for every frame" +
 		                 combine);
-	if (vi < p.values.size() && p.values[vi].n <= 4095 && !(flags & PKT_CTAGGED))
+	if (vi < p.values.size() && p.values[vi].n <= 4095 && !(flags & RTL8363NB_PKT_CTAGGED))
 		throw UsageError(path + ": cannot narrow " + quote_word(p.values[ci].text) + " to vlan " +
 		                 p.values[vi].text +
 		                 ": a VLAN id narrows tagged frames only, and the module ignores it without tagged "
@@ -939,7 +938,8 @@ int run_per_port(const Parsed &p, size_t param, Backend &backend, const Options 
 	json codes = json::array();
 	std::vector<std::string> lines;
 	int first_failure = 0;
-	for (const uint32_t bit : {uint32_t(SEL_PC), uint32_t(SEL_LAN), uint32_t(SEL_CPU)}) {
+	for (const uint32_t bit :
+	     {uint32_t(RTL8363NB_PORT_PC), uint32_t(RTL8363NB_PORT_LAN), uint32_t(RTL8363NB_PORT_CPU)}) {
 		if (!(mask & bit))
 			continue;
 		Parsed one = p;
@@ -998,7 +998,7 @@ int run_split_vlan_add(const Parsed &p, Backend &backend, const Options &opts, j
 	json sent = json::array();
 	json codes = json::array();
 	int status = 0;
-	for (const uint32_t part : {p.values[1].n & ~uint32_t(SEL_CPU), uint32_t(SEL_CPU)}) {
+	for (const uint32_t part : {p.values[1].n & ~uint32_t(RTL8363NB_PORT_CPU), uint32_t(RTL8363NB_PORT_CPU)}) {
 		Parsed one = p;
 		one.values[1].n = part;
 		one.values[1].text = port_names(part);
@@ -1091,8 +1091,8 @@ int run_command(const std::vector<std::string> &words, Backend &backend, const O
 			args[q.name] = v.n;
 	}
 	out["args"] = args;
-	if (p.def->code == RTL8363NB_IOC_VLAN_ADD_PORT &&
-	    (p.values[1].n == (SEL_PC | SEL_CPU) || p.values[1].n == (SEL_LAN | SEL_CPU)))
+	if (p.def->code == RTL8363NB_IOC_VLAN_ADD_PORT && (p.values[1].n == (RTL8363NB_PORT_PC | RTL8363NB_PORT_CPU) ||
+	                                                   p.values[1].n == (RTL8363NB_PORT_LAN | RTL8363NB_PORT_CPU)))
 		return run_split_vlan_add(p, backend, opts, out);
 	const int lp = getter_port_param(*p.def);
 	if (lp >= 0 && (p.values[static_cast<size_t>(lp)].n & (p.values[static_cast<size_t>(lp)].n - 1)))

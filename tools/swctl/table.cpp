@@ -4,7 +4,6 @@
 #include "table.h"
 
 #include "include/record.h"
-#include "include/rtl8363nb.h"
 #include "include/uapi/rtl8363nb_ioctl.h"
 
 namespace swctl
@@ -46,22 +45,24 @@ const std::vector<Choice> kEntryAdd = {{"static", RTL8363NB_ENTRY_STATIC}, {"dyn
 const std::vector<Choice> kEntryDel = {
     {"static", RTL8363NB_ENTRY_STATIC}, {"dynamic", RTL8363NB_ENTRY_DYNAMIC}, {"both", RTL8363NB_ENTRY_BOTH}};
 const std::vector<Choice> kMcastDest = {{"flood", 0}, {"router", 1}};
-const std::vector<Choice> kRateClass = {{"broadcast", PKT_BROADCAST}, {"multicast", PKT_MULTICAST}};
+const std::vector<Choice> kRateClass = {{"broadcast", RTL8363NB_PKT_BROADCAST}, {"multicast", RTL8363NB_PKT_MULTICAST}};
 const std::vector<Choice> kAnyVlan = {{"any", RTL8363NB_VLAN_ID_ALL}};
 const std::vector<Choice> kAllVlans = {{"all", RTL8363NB_VLAN_ID_ALL}};
 const std::vector<Choice> kNoPort = {{"none", 0}};
-const std::vector<Choice> kClassNames = {{"lldp", PKT_LLDP},
-                                         {"stp", PKT_STP},
-                                         {"eapol", PKT_EAPOL},
-                                         {"eapol-unicast", PKT_EAPOL_UNICAST},
-                                         {"eapol-group", PKT_EAPOL_GROUP},
-                                         {"tagged", PKT_CTAGGED},
-                                         {"untagged", PKT_UNTAGGED},
-                                         {"broadcast", PKT_BROADCAST},
-                                         {"multicast", PKT_MULTICAST},
-                                         {"unicast", PKT_UNICAST}};
-constexpr uint32_t kBpduClasses = PKT_LLDP | PKT_STP | PKT_EAPOL | PKT_EAPOL_UNICAST | PKT_EAPOL_GROUP;
-constexpr uint32_t kFrameClasses = PKT_CTAGGED | PKT_UNTAGGED | PKT_BROADCAST | PKT_MULTICAST | PKT_UNICAST;
+const std::vector<Choice> kClassNames = {{"lldp", RTL8363NB_PKT_LLDP},
+                                         {"stp", RTL8363NB_PKT_STP},
+                                         {"eapol", RTL8363NB_PKT_EAPOL},
+                                         {"eapol-unicast", RTL8363NB_PKT_EAPOL_UNICAST},
+                                         {"eapol-group", RTL8363NB_PKT_EAPOL_GROUP},
+                                         {"tagged", RTL8363NB_PKT_CTAGGED},
+                                         {"untagged", RTL8363NB_PKT_UNTAGGED},
+                                         {"broadcast", RTL8363NB_PKT_BROADCAST},
+                                         {"multicast", RTL8363NB_PKT_MULTICAST},
+                                         {"unicast", RTL8363NB_PKT_UNICAST}};
+constexpr uint32_t kBpduClasses = RTL8363NB_PKT_LLDP | RTL8363NB_PKT_STP | RTL8363NB_PKT_EAPOL |
+                                  RTL8363NB_PKT_EAPOL_UNICAST | RTL8363NB_PKT_EAPOL_GROUP;
+constexpr uint32_t kFrameClasses = RTL8363NB_PKT_CTAGGED | RTL8363NB_PKT_UNTAGGED | RTL8363NB_PKT_BROADCAST |
+                                   RTL8363NB_PKT_MULTICAST | RTL8363NB_PKT_UNICAST;
 
 // ---- argument builders -------------------------------------------------
 Param ports(const char *name, const char *meta = "PORTS",

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <sys/wait.h>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -26,10 +27,27 @@ inline const bool kNoStateFromTheEnvironment = (unsetenv("SWCTL_SIM_STATE"), tru
 
 using swctl::json;
 
+// The JSON lines of a run. A line past the last (or the last of none) fails
+// the test that asks for it, by an exception gtest reports under the test's
+// name, in place of reading past the end and ending the whole suite.
+struct Lines : std::vector<json> {
+	const json &operator[](size_t i) const
+	{
+		if (i >= size())
+			throw std::out_of_range("JSON line " + std::to_string(i) + " asked of a run that printed " +
+			                        std::to_string(size()));
+		return std::vector<json>::operator[](i);
+	}
+	const json &back() const
+	{
+		return (*this)[size() - 1];
+	}
+};
+
 struct SimRun {
 	int rc = 0;
-	std::vector<json> lines; // --json: one object per line
-	std::string text;        // the transcript, without --json
+	Lines lines;      // --json: one object per line
+	std::string text; // the transcript, without --json
 	std::string err;
 };
 

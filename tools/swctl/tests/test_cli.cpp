@@ -40,8 +40,8 @@ TEST(Cli, CommandsJsonIsTheIndex)
 	ASSERT_EQ(e.rc, 0) << e.out;
 	const json index = json::parse(e.out);
 	ASSERT_EQ(index.size(), RTL8363NB_COMMAND_COUNT);
-	EXPECT_EQ(index[0].at("code"), 0xC0046700u);
-	EXPECT_EQ(index[0x30].at("code"), 0x30u);
+	EXPECT_EQ(index.at(0).at("code"), 0xC0046700u);
+	EXPECT_EQ(index.at(0x30).at("code"), 0x30u);
 }
 
 TEST(Cli, OneCommandOnTheSimulatedSwitch)

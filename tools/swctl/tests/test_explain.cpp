@@ -76,10 +76,10 @@ TEST(Explain, VlanSeparation)
 	          "untagged                     lan:100                              dropped (vlan)  lan:200\n");
 	const size_t n = m.at("classes").size();
 	ASSERT_EQ(n, 12u);
-	EXPECT_EQ(m.at("cells")[6].at("peer_learned"), false);
-	EXPECT_EQ(m.at("cells")[6].at("reason"), "flood");
+	EXPECT_EQ(m.at("cells").at(6).at("peer_learned"), false);
+	EXPECT_EQ(m.at("cells").at(6).at("reason"), "flood");
 	// The same as data: the cell of an untagged frame from the LAN port.
-	const json &c = m.at("cells")[n + 11];
+	const json &c = m.at("cells").at(n + 11);
 	EXPECT_EQ(c.at("ingress"), "lan");
 	EXPECT_EQ(c.at("class"), "untagged");
 	EXPECT_EQ(c.at("dropped"), true);
@@ -94,9 +94,9 @@ const json &cell_of(const json &m, const std::string &from, const std::string &c
 	const size_t n = m.at("classes").size();
 	const size_t p = from == "pc" ? 0 : from == "lan" ? 1 : 2;
 	for (size_t k = 0; k < n; k++) {
-		const json &c = m.at("classes")[k];
+		const json &c = m.at("classes").at(k);
 		if (c.at("name") == cls && (vid < 0 || c.value("vid", -1) == vid))
-			return m.at("cells")[p * n + k];
+			return m.at("cells").at(p * n + k);
 	}
 	ADD_FAILURE() << "no row " << cls << " " << vid;
 	static const json none;
@@ -130,9 +130,10 @@ TEST(Explain, ARowForEachVlanOrThoseAsked)
 	const SimRun r = run_json(cfg + "explain\nexplain --vlan 20,30\n");
 	ASSERT_EQ(r.rc, 0) << r.err;
 	const json &all = r.lines[r.lines.size() - 2].at("explain");
-	EXPECT_EQ(cell_of(all, "cpu", "tagged-vlan", 20).at("egress")[0].at("role"), "lan") << "cpu to lan in VLAN 20";
-	EXPECT_EQ(cell_of(all, "cpu", "tagged-vlan", 20).at("egress")[0].at("vid"), 20);
-	EXPECT_EQ(cell_of(all, "pc", "tagged-vlan", 10).at("egress")[0].at("vid"), 10);
+	EXPECT_EQ(cell_of(all, "cpu", "tagged-vlan", 20).at("egress").at(0).at("role"), "lan")
+	    << "cpu to lan in VLAN 20";
+	EXPECT_EQ(cell_of(all, "cpu", "tagged-vlan", 20).at("egress").at(0).at("vid"), 20);
+	EXPECT_EQ(cell_of(all, "pc", "tagged-vlan", 10).at("egress").at(0).at("vid"), 10);
 	const json &asked = r.lines.back().at("explain");
 	const std::string t = swctl::explain_text(asked);
 	EXPECT_THAT(t, HasSubstr("\ntagged, configured VLAN 20 ")) << t;
@@ -172,18 +173,24 @@ TEST(Explain, ComesFromTheFramesNotTheSettings)
 	// redirects passes; towards it nothing.
 	const json m = explained("bring-up.swctl");
 	const SimRun r = run_json(example("bring-up.swctl") + "stp lan blocking\nexplain\n");
+	ASSERT_EQ(r.rc, 0) << r.err;
+	ASSERT_FALSE(r.lines.empty()) << r.err;
 	const json &b = r.lines.back().at("explain");
 	const size_t n = b.at("classes").size();
+	ASSERT_GT(n, 1u) << b;
+	ASSERT_EQ(b.at("cells").size(), 3 * n) << "a cell per class and ingress port";
 	for (size_t k = 0; k < n; k++) {
-		const json &lan = b.at("cells")[n + k];
+		const json &lan = b.at("cells").at(n + k);
 		SCOPED_TRACE(lan.at("class").get<std::string>());
 		if (lan.at("rule").is_null()) {
 			EXPECT_EQ(lan.at("reason"), "blocking");
 		}
-		for (const json &e : b.at("cells")[k].at("egress"))
+		for (const json &e : b.at("cells").at(k).at("egress"))
 			EXPECT_NE(e.at("role"), "lan");
 	}
-	EXPECT_EQ(b.at("cells")[n + 1].at("egress")[0].at("role"), "cpu") << "LLDP from the LAN trapped";
+	const json &lldp = b.at("cells").at(n + 1).at("egress");
+	ASSERT_FALSE(lldp.empty()) << "LLDP from the LAN trapped";
+	EXPECT_EQ(lldp.at(0).at("role"), "cpu") << "LLDP from the LAN trapped";
 	EXPECT_NE(m, b);
 }
 

@@ -20,16 +20,16 @@ TEST(ModelFrame, PortNamesFollowSwapPort)
 	                          "\nmodel frame cpu 020000000001 020000000010 8899040000000000 0800\n");
 	ASSERT_EQ(r.lines.size(), 5u);
 	EXPECT_EQ(r.lines[1].at("ingress"), "pc");
-	EXPECT_EQ(r.lines[1].at("egress")[0].at("port"), 3);
+	EXPECT_EQ(r.lines[1].at("egress").at(0).at("port"), 3);
 	EXPECT_EQ(r.lines[1].at("reason"), "flood");
 	EXPECT_EQ(r.lines[3].at("ingress"), "pc");
-	EXPECT_EQ(r.lines[3].at("egress")[0].at("port"), 1) << "swapped: the PC port is chip port 3";
+	EXPECT_EQ(r.lines[3].at("egress").at(0).at("port"), 1) << "swapped: the PC port is chip port 3";
 	EXPECT_EQ(r.lines[4].at("ingress"), "cpu");
 	// Fields of old stay; the new ones come after.
 	for (const char *f : {"ingress", "rule", "dropped", "reason", "egress", "vid", "learned"})
 		EXPECT_TRUE(r.lines[1].contains(f)) << f;
 	for (const char *f : {"port", "role", "frame", "tagged", "mirror"})
-		EXPECT_TRUE(r.lines[1].at("egress")[0].contains(f)) << f;
+		EXPECT_TRUE(r.lines[1].at("egress").at(0).contains(f)) << f;
 	EXPECT_EQ(r.lines[3].at("ingress_port"), 3);
 
 	// The transcript leads with the port's name, its chip port beside it.
@@ -102,7 +102,7 @@ TEST(ModelFrame, AddressesAreLearnedInTheirVlansDatabase)
 	EXPECT_EQ(r.lines[n - 4].at("reason"), "known") << "VLAN 100";
 	EXPECT_EQ(r.lines[n - 3].at("reason"), "flood") << "VLAN 200 has its own database";
 	EXPECT_EQ(r.lines[n - 1].at("reason"), "known") << "learned in VLAN 300, shared with 400";
-	EXPECT_EQ(r.lines[n - 1].at("egress")[0].at("tagged"), true);
+	EXPECT_EQ(r.lines[n - 1].at("egress").at(0).at("tagged"), true);
 }
 
 // A UDP datagram after the EtherType, 46 bytes: with a 14-byte header a

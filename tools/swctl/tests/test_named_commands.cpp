@@ -126,7 +126,7 @@ TEST(NamedCommands, AGetterGivenSeveralPortsReadsEachInTurn)
 		EXPECT_EQ(got.at("output"), json(c.output));
 		ASSERT_EQ(got.at("ports").size(), c.output.size());
 		for (size_t i = 0; i < c.output.size(); i++) {
-			const json &port = got.at("ports")[i];
+			const json &port = got.at("ports").at(i);
 			EXPECT_EQ(c.output[i].rfind(port.at("port").get<std::string>() + ":", 0), 0u) << port;
 			EXPECT_EQ(port.at("status"), 0);
 			EXPECT_EQ(port.at("errors"), json::array());
@@ -136,9 +136,9 @@ TEST(NamedCommands, AGetterGivenSeveralPortsReadsEachInTurn)
 	const SimRun r = run_json(setup + "link-mode pc,lan\n");
 	const json &got = r.lines.back();
 	EXPECT_EQ(got.at("args"), json::parse(R"({"port":["pc","lan"]})"));
-	EXPECT_EQ(got.at("ports")[0].at("record"), "010000000500000005000000");
-	EXPECT_EQ(got.at("ports")[1].at("speed"), 10);
-	EXPECT_EQ(got.at("ports")[1].at("duplex"), "half");
+	EXPECT_EQ(got.at("ports").at(0).at("record"), "010000000500000005000000");
+	EXPECT_EQ(got.at("ports").at(1).at("speed"), 10);
+	EXPECT_EQ(got.at("ports").at(1).at("duplex"), "half");
 
 	// The transcript, and a front-port getter refusing the CPU port.
 	const SimRun text = run_sim(setup + "vlan pvid all\n");
@@ -153,10 +153,10 @@ TEST(NamedCommands, AGetterGivenSeveralPortsReadsEachInTurn)
 	const SimRun d = run_sim("stats pc,lan\n", dry);
 	const json &ports = d.lines.back().at("ports");
 	ASSERT_EQ(ports.size(), 2u);
-	EXPECT_EQ(ports[0].at("port"), "pc");
-	EXPECT_EQ(ports[0].at("record").get<std::string>().substr(0, 16), "0100000008010000");
-	EXPECT_EQ(ports[1].at("port"), "lan");
-	EXPECT_EQ(ports[1].at("record").get<std::string>().substr(0, 16), "0200000008010000");
+	EXPECT_EQ(ports.at(0).at("port"), "pc");
+	EXPECT_EQ(ports.at(0).at("record").get<std::string>().substr(0, 16), "0100000008010000");
+	EXPECT_EQ(ports.at(1).at("port"), "lan");
+	EXPECT_EQ(ports.at(1).at("record").get<std::string>().substr(0, 16), "0200000008010000");
 	EXPECT_EQ(d.lines.back().at("codes").size(), 2u);
 }
 
@@ -169,16 +169,16 @@ TEST(NamedCommands, APortRefusedAmongOthersIsShownForThatPort)
 	const json &got = r.lines.back();
 	EXPECT_EQ(got.at("status"), -5) << "the first refused port's status";
 	ASSERT_EQ(got.at("ports").size(), 3u);
-	EXPECT_EQ(got.at("ports")[0].at("link_up"), true);
-	EXPECT_EQ(got.at("ports")[2].at("link_mode"), "1000full");
-	const json &lan = got.at("ports")[1];
+	EXPECT_EQ(got.at("ports").at(0).at("link_up"), true);
+	EXPECT_EQ(got.at("ports").at(2).at("link_mode"), "1000full");
+	const json &lan = got.at("ports").at(1);
 	EXPECT_EQ(lan.at("port"), "lan");
 	EXPECT_EQ(lan.at("status"), -5);
 	EXPECT_EQ(lan.at("link_mode"), nullptr) << "the same keys, each null";
 	EXPECT_EQ(lan.at("speed"), nullptr);
 	EXPECT_EQ(lan.at("errors"), json::parse(R"([{"part":"link-mode lan","status":-5,"status_name":"EIO"}])"));
 	for (const size_t i : {0u, 2u})
-		EXPECT_EQ(got.at("ports")[i].at("errors"), json::array());
+		EXPECT_EQ(got.at("ports").at(i).at("errors"), json::array());
 
 	const SimRun text = run_sim(script);
 	EXPECT_EQ(text.rc, swctl::EXIT_REFUSED);
@@ -242,17 +242,17 @@ TEST(NamedCommands, ShowAndStatsSummariseByName)
 	ASSERT_EQ(r.lines.size(), 5u);
 	const json &show = r.lines[1];
 	ASSERT_EQ(show.at("ports").size(), 3u);
-	const json &pc_port = show.at("ports")[0];
+	const json &pc_port = show.at("ports").at(0);
 	EXPECT_EQ(pc_port.at("port"), "pc");
 	EXPECT_EQ(pc_port.at("link_up"), true);
 	EXPECT_EQ(pc_port.at("speed"), 1000);
 	EXPECT_EQ(pc_port.at("flow_control"), false);
 	EXPECT_EQ(pc_port.at("errors"), json::array());
-	const json &cpu_port = show.at("ports")[2];
+	const json &cpu_port = show.at("ports").at(2);
 	EXPECT_EQ(cpu_port.at("flow_control"), nullptr) << "the same keys for every port";
 	EXPECT_EQ(cpu_port.size(), pc_port.size());
 	ASSERT_EQ(show.at("output").size(), 3u);
-	EXPECT_THAT(show.at("output")[0].get<std::string>(), HasSubstr("pc: link up 1000full, configured auto"));
+	EXPECT_THAT(show.at("output").at(0).get<std::string>(), HasSubstr("pc: link up 1000full, configured auto"));
 
 	// A 60-byte broadcast in on the LAN port and out on the PC port: each
 	// counter read at its own offset of the port counter record.
@@ -350,8 +350,9 @@ TEST(ReadBack, EveryShowReadsBackWhatWasSet)
 	ASSERT_EQ(r.lines.size(), 16u);
 	const json &vlan = r.lines[9];
 	EXPECT_EQ(vlan.at("vlan_mode"), "dot1q");
-	EXPECT_EQ(vlan.at("pvids")[0], json::parse(R"({"port":"pc","pvid":100})"));
+	EXPECT_EQ(vlan.at("pvids").at(0), json::parse(R"({"port":"pc","pvid":100})"));
 	EXPECT_EQ(vlan.at("source"), "module and switch model") << "says where it read";
+	ASSERT_FALSE(vlan.at("vlans").empty());
 	const json v100 = vlan.at("vlans").back();
 	EXPECT_EQ(v100.at("vid"), 100);
 	EXPECT_EQ(v100.at("members"), json::parse(R"(["pc","lan"])"));
@@ -359,23 +360,23 @@ TEST(ReadBack, EveryShowReadsBackWhatWasSet)
 
 	const json &fdb = r.lines[10].at("entries");
 	ASSERT_EQ(fdb.size(), 1u);
-	EXPECT_EQ(fdb[0].at("mac"), "00:11:22:33:44:55");
-	EXPECT_EQ(fdb[0].at("port"), "lan");
-	EXPECT_EQ(fdb[0].at("static"), true);
+	EXPECT_EQ(fdb.at(0).at("mac"), "00:11:22:33:44:55");
+	EXPECT_EQ(fdb.at(0).at("port"), "lan");
+	EXPECT_EQ(fdb.at(0).at("static"), true);
 
 	const json &rate = r.lines[11];
 	EXPECT_THAT(rate.at("output"), ::testing::Contains("lan broadcast: 10mbit")) << "shown back in its unit";
 	EXPECT_THAT(rate.at("output"), ::testing::Contains("pc broadcast: off"));
 
-	EXPECT_EQ(r.lines[12].at("port_priority")[1], json::parse(R"({"port":"lan","priority":5})"));
+	EXPECT_EQ(r.lines[12].at("port_priority").at(1), json::parse(R"({"port":"lan","priority":5})"));
 	EXPECT_EQ(r.lines[13].at("checks").size(), 6u);
 
 	// One table: a header and a row per counter, columns aligned.
 	const json &stats = r.lines[14].at("output");
 	ASSERT_EQ(stats.size(), 34u);
-	EXPECT_THAT(stats[0].get<std::string>(), ::testing::MatchesRegex("counter +pc +lan +cpu"));
+	EXPECT_THAT(stats.at(0).get<std::string>(), ::testing::MatchesRegex("counter +pc +lan +cpu"));
 	for (const json &row : stats)
-		EXPECT_EQ(row.get<std::string>().size(), stats[0].get<std::string>().size());
+		EXPECT_EQ(row.get<std::string>().size(), stats.at(0).get<std::string>().size());
 
 	EXPECT_THAT(r.lines[15].at("output"), ::testing::Contains("ACL Rule Index: 0")) << "the listing returned";
 }
@@ -395,12 +396,12 @@ TEST(ReadBack, EveryPortSetJoinsAVlanAndAddressesShowTheirDatabase)
 	const json &refused = r.lines[5];
 	EXPECT_EQ(refused.at("status"), 0x60001) << "the second command's refusal";
 	EXPECT_EQ(refused.at("sent").size(), 2u);
-	EXPECT_EQ(refused.at("sent")[0].at("status"), 0);
+	EXPECT_EQ(refused.at("sent").at(0).at("status"), 0);
 	r = run_json("vlan add 10 pc,cpu untagged pc\nvlan add 20 lan,cpu\nvlan show\n");
 	const json &vlans = r.lines.back().at("vlans");
-	EXPECT_EQ(vlans[0], json::parse(R"({"vid":10,"members":["pc","cpu"],"untagged":["pc"],"learning":"shared",
+	EXPECT_EQ(vlans.at(0), json::parse(R"({"vid":10,"members":["pc","cpu"],"untagged":["pc"],"learning":"shared",
 		"fid":0})"));
-	EXPECT_EQ(vlans[1].at("members"), json::parse(R"(["lan","cpu"])"));
+	EXPECT_EQ(vlans.at(1).at("members"), json::parse(R"(["lan","cpu"])"));
 
 	// An address learned under shared learning has no VLAN id: its
 	// database is the fid; under independent learning it is the VLAN.

@@ -75,9 +75,9 @@ TEST(RulesTable, TheListingStaysWithRawVerboseAndJson)
 	EXPECT_THAT(show.at("output"), Contains("ACL Rule Index: 0")) << "JSON output: the listing, as before";
 	EXPECT_THAT(show.at("output"), Contains("REDIRECT 16"));
 	ASSERT_EQ(show.at("rules").size(), 4u);
-	EXPECT_EQ(show.at("rules")[0], json::parse(R"({"index":0,"valid":true,"action":"redirect","from":["lan"],
+	EXPECT_EQ(show.at("rules").at(0), json::parse(R"({"index":0,"valid":true,"action":"redirect","from":["lan"],
 		"to":["cpu"],"match":["lldp"],"keep_ctag":true,"counter":32})"));
-	EXPECT_EQ(show.at("rules")[1].at("to"), json::array()) << "a drop redirects to no port";
+	EXPECT_EQ(show.at("rules").at(1).at("to"), json::array()) << "a drop redirects to no port";
 }
 
 TEST(RulesTable, EntriesWithoutARuleFieldsOfNoClassAndAnUnknownSwap)
@@ -107,8 +107,8 @@ TEST(RulesTable, EntriesWithoutARuleFieldsOfNoClassAndAnUnknownSwap)
 	                           "1     count (also TRAP_CPU)  cpu,port1,port2,port3  -   ETHERTYPE 0x0800/0xffff"
 	                           "  no         -",
 	                           "(swap_port unknown: ports by chip port number)"));
-	EXPECT_EQ(rows[0], json::parse(R"({"index":0,"valid":false})"));
-	EXPECT_EQ(rows[1].at("other_actions"), json::parse(R"(["TRAP_CPU"])"));
+	EXPECT_EQ(rows.at(0), json::parse(R"({"index":0,"valid":false})"));
+	EXPECT_EQ(rows.at(1).at("other_actions"), json::parse(R"(["TRAP_CPU"])"));
 	EXPECT_THAT(swctl::rules_table({}, 0, rows), ElementsAre("no rules (the rule counter is 0)"));
 }
 

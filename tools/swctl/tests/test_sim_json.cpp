@@ -35,9 +35,9 @@ TEST(SimJson, LoadComesFirstWithItsChipCalls)
 	                                     "rtk_cpu_enable_set"));
 	// Scalars are numbers, records objects keyed by field name; the forced
 	// CPU link follows the board globals.
-	const json &force = load.at("chip")[1];
-	EXPECT_EQ(force.at("args")[0], 16);
-	EXPECT_EQ(force.at("args")[2].at("speed"), 1) << "link_speed 100";
+	const json &force = load.at("chip").at(1);
+	EXPECT_EQ(force.at("args").at(0), 16);
+	EXPECT_EQ(force.at("args").at(2).at("speed"), 1) << "link_speed 100";
 	EXPECT_EQ(force.at("result"), 0);
 	// Fields in the documented order.
 	std::vector<std::string> keys;
@@ -82,7 +82,7 @@ TEST(SimJson, LogPiecesKeepLevelAndText)
 	          json::parse(R"([{"level":3,"text":"error: rtk_cpu_tagPort_set() returned 0x00060003\n"}])"));
 	EXPECT_THAT(calls(failed),
 	            ElementsAre("rtk_switch_init", "rtk_port_macForceLinkExt_set", "rtk_cpu_tagPort_set"));
-	EXPECT_EQ(failed.at("chip")[2].at("result"), 0x60003);
+	EXPECT_EQ(failed.at("chip").at(2).at("result"), 0x60003);
 	EXPECT_EQ(r.lines[4].at("status"), -19) << "no module: the host driver has no hook";
 	EXPECT_EQ(r.lines[5].at("status"), 0) << "the fault fired once";
 }
@@ -158,8 +158,8 @@ TEST(SimJson, ModelLinesReportTheModelsAnswer)
 	EXPECT_EQ(flood.at("dropped"), false);
 	EXPECT_TRUE(flood.at("rule").is_null());
 	ASSERT_EQ(flood.at("egress").size(), 2u);
-	EXPECT_EQ(flood.at("egress")[0].at("port"), 3);
-	const json &cpu = flood.at("egress")[1];
+	EXPECT_EQ(flood.at("egress").at(0).at("port"), 3);
+	const json &cpu = flood.at("egress").at(1);
 	EXPECT_EQ(cpu.at("port"), 16);
 	EXPECT_EQ(cpu.at("host").at("info"), "0100000002000000") << "the host sees the PC port";
 	EXPECT_EQ(cpu.at("host").at("frame"), "ffffffffffff02000000000108060001" + pad);
@@ -214,7 +214,7 @@ TEST(CommandIndex, EveryRowWithItsSizes)
 	const json index = swctl::command_index_json();
 	ASSERT_EQ(index.size(), RTL8363NB_COMMAND_COUNT);
 	for (size_t i = 0; i < index.size(); i++) {
-		const json &row = index[i];
+		const json &row = index.at(i);
 		EXPECT_EQ(row.at("number"), i);
 		const uint32_t code = row.at("code");
 		if (code != 0x30) {
@@ -225,19 +225,28 @@ TEST(CommandIndex, EveryRowWithItsSizes)
 			EXPECT_TRUE(size == row.at("in") || size == row.at("out")) << row.dump();
 		}
 	}
-	EXPECT_EQ(index[0x30].at("in"), 16);
-	EXPECT_EQ(index[0x48].at("name"), "rtl8363nb_GetStatCounters");
-	EXPECT_EQ(index[0x48].at("traced"), true);
-	EXPECT_EQ(index[0x38].at("traced"), false);
-	EXPECT_EQ(index[0x05].at("hex"), "0xC0086705");
+	EXPECT_EQ(index.at(0x30).at("in"), 16);
+	EXPECT_EQ(index.at(0x48).at("name"), "rtl8363nb_GetStatCounters");
+	EXPECT_EQ(index.at(0x48).at("traced"), true);
+	EXPECT_EQ(index.at(0x38).at("traced"), false);
+	EXPECT_EQ(index.at(0x05).at("hex"), "0xC0086705");
 	// The statuses each row can return: the counters' every one, a capability
 	// query's 0 and its record's -14, the VLAN mode's -95.
-	EXPECT_EQ(index[0x48].at("statuses"), json::parse("[0, -14, -5, -22, -1]"));
-	EXPECT_EQ(index[0x48].at("chip_codes"), true);
-	EXPECT_EQ(index[0x38].at("statuses"), json::parse("[0, -14]"));
-	EXPECT_EQ(index[0x38].at("chip_codes"), false);
-	EXPECT_EQ(index[0x28].at("name"), "rtl8363nb_VlanSetMode");
-	EXPECT_EQ(index[0x28].at("statuses"), json::parse("[0, -14, -5, -22, -95]"));
+	EXPECT_EQ(index.at(0x48).at("statuses"), json::parse("[0, -14, -5, -22, -1]"));
+	EXPECT_EQ(index.at(0x48).at("chip_codes"), true);
+	EXPECT_EQ(index.at(0x38).at("statuses"), json::parse("[0, -14]"));
+	EXPECT_EQ(index.at(0x38).at("chip_codes"), false);
+	EXPECT_EQ(index.at(0x28).at("name"), "rtl8363nb_VlanSetMode");
+	EXPECT_EQ(index.at(0x28).at("statuses"), json::parse("[0, -14, -5, -22, -95]"));
+}
+
+TEST(SimJson, ALineTheRunDidNotPrintFailsTheTestNotTheSuite)
+{
+	const SimRun r = run_json("");
+	ASSERT_EQ(r.lines.size(), 1u) << "the load";
+	EXPECT_EQ(r.lines.back().at("line"), "load");
+	EXPECT_THROW(r.lines[1], std::out_of_range);
+	EXPECT_THROW(SimRun().lines.back(), std::out_of_range);
 }
 
 } // namespace

@@ -1,0 +1,125 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+// The places a command has besides its index row, walked from the index:
+// each command of commands/index.cpp has its named command and its help
+// topic in swctl, a case in the fault sweep's list and a case in a VM case
+// table, and every chip call it makes is one the model's fault injection
+// knows. A command added without one of them fails here, naming the file to
+// edit (HACKING.md, "Adding a command").
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "commands/index.h"
+#include "kernel/vmtest/case_table.h"
+#include "model/faults.h"
+#include "tests/command_cases.h"
+#include "swctl_test.h"
+
+namespace swctl
+{
+namespace
+{
+
+namespace fs = std::filesystem;
+
+struct Row {
+	uint32_t code;
+	std::string op;
+};
+
+std::vector<Row> index_rows()
+{
+	u32 n = 0;
+	const cmd_row *rows = rtl8363nb_command_index(&n);
+	std::vector<Row> all;
+	for (u32 i = 0; i < n; i++)
+		all.push_back({rows[i].code, rows[i].op});
+	return all;
+}
+
+std::string what(const Row &r)
+{
+	return hex32(r.code) + " " + r.op;
+}
+
+TEST(Checklist, EveryCommandHasItsSwctlRowAndHelpTopic)
+{
+	std::set<std::string> topics;
+	for (const Topic &t : command_topics())
+		topics.insert(t.object);
+	for (const Row &r : index_rows()) {
+		const auto named = std::find_if(command_table().begin(), command_table().end(),
+		                                [&](const CommandDef &c) { return c.code == r.code; });
+		EXPECT_NE(named, command_table().end())
+		    << what(r) << ": no named command sends it; add its words to tools/swctl/table.cpp";
+	}
+	for (const CommandDef &c : command_table()) {
+		const std::string object = c.path.substr(0, c.path.find(' '));
+		EXPECT_TRUE(topics.count(object))
+		    << "'" << c.path << "': its object '" << object
+		    << "' has no help topic; add a row to command_topics() in tools/swctl/table.cpp";
+	}
+}
+
+TEST(Checklist, EveryCommandHasAFaultSweepCase)
+{
+	std::set<uint32_t> covered;
+	for (const sw_cases::Case &c : sw_cases::cases())
+		covered.insert(c.code);
+	for (const Row &r : index_rows())
+		EXPECT_TRUE(covered.count(r.code)) << what(r) << ": no case; add one to tests/command_cases.h";
+}
+
+TEST(Checklist, EveryCommandHasAVmCase)
+{
+	const fs::path dir = fs::path(SWCTL_SOURCE_DIR) / "kernel/vmtest/cases";
+	std::set<uint32_t> covered;
+	for (const auto &e : fs::directory_iterator(dir)) {
+		if (e.path().extension() != ".tsv")
+			continue;
+		std::ifstream in(e.path());
+		std::vector<vmcase::Case> cases;
+		std::vector<vmcase::Error> errors;
+		vmcase::parse_table(in, cases, errors);
+		for (const vmcase::Case &c : cases)
+			covered.insert(c.code);
+	}
+	for (const Row &r : index_rows())
+		EXPECT_TRUE(covered.count(r.code))
+		    << what(r) << ": no case in kernel/vmtest/cases/<family>.tsv; add its success and refusal cases to "
+		    << "the table of its family (core, defaults, l2vlan, port, rules, traffic)";
+}
+
+TEST(Checklist, EveryChipCallACommandMakesCanBeFailed)
+{
+	// The chip calls of each command's cases, as the trace shows them.
+	std::map<std::string, std::string> unknown; // chip call -> a command that makes it
+	size_t calls = 0;
+	for (const sw_cases::Case &c : sw_cases::cases()) {
+		std::string script;
+		for (const auto &[code, rec] : c.setup)
+			script += "ioctl " + hex32(code) + " " + hex(rec) + "\n";
+		script += "ioctl " + hex32(c.code) + " " + hex(c.rec) + "\n";
+		const swctl_test::SimRun r = swctl_test::run_json(script, Board{c.swap_port, 1000, 1});
+		EXPECT_EQ(r.lines.size(), c.setup.size() + 2) << c.name << ": " << r.err;
+		for (const json &line : r.lines)
+			for (const json &call : line.value("chip", json::array())) {
+				const std::string fn = call.at("call");
+				calls++;
+				if (!model_fault_known(fn.c_str()))
+					unknown.emplace(fn, c.name);
+			}
+	}
+	EXPECT_GT(calls, 0u) << "the trace shows the chip calls";
+	for (const auto &[fn, name] : unknown)
+		ADD_FAILURE()
+		    << name << " calls " << fn
+		    << ", which fault injection does not know; add it to the chip call names in model/trace.cpp";
+}
+
+} // namespace
+} // namespace swctl
