@@ -115,6 +115,14 @@ void model_clock_reset(void);
 u32 model_state_size(void);
 void model_state_save(void *buf);
 void model_state_restore(const void *buf);
+/* The snapshot's layout: the number of blocks, and the size of each in
+ * sizes[0 .. max-1]. A snapshot is put back only into a model of the same
+ * layout, and of the same MODEL_STATE_LAYOUT (raised whenever a block's
+ * fields change while its size stays). */
+#define MODEL_STATE_LAYOUT 1
+u32 model_state_blocks(u32 *sizes, u32 max);
+/* The fault table (pending faults with their countdowns), one block. */
+void *model_fault_state(u32 *size);
 /* Each family's state block, for the snapshot. */
 void *model_switch_state(u32 *size);
 void *model_port_state(u32 *size);
