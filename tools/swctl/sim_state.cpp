@@ -436,7 +436,11 @@ void SimState::refuse(const std::string &why) const
 {
 	if (fd_ >= 0)
 		close(fd_);
-	throw UsageError("the state file " + path_ + ": " + why);
+	// "the state file F is a FIFO ...", "the state file F: bad board line ..."
+	bool verb = false;
+	for (const char *v : {"is ", "belongs ", "ends ", "cannot ", "replaced "})
+		verb = verb || why.rfind(v, 0) == 0;
+	throw UsageError("the state file " + path_ + (verb ? " " : ": ") + why);
 }
 
 SimState::SimState(const std::string &path, Open how) : path_(path)
@@ -487,9 +491,11 @@ SimState::SimState(const std::string &path, Open how) : path_(path)
 	dev_ = st.st_dev;
 	ino_ = st.st_ino;
 	mode_ = st.st_mode & 07777;
-	read_only_ = faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
+	// Read-only: without its owner's write permission (which root would
+	// override), or not writable by this process.
+	read_only_ = !(st.st_mode & S_IWUSR) || faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
 	if (static_cast<uintmax_t>(st.st_size) > kMaxStateFileBytes)
-		refuse("larger than " + std::to_string(kMaxStateFileBytes >> 20) + " MiB: not a state file of swctl's");
+		refuse("is larger than " + std::to_string(kMaxStateFileBytes >> 20) + " MiB: not a state file of swctl's");
 	// Reset looks at the first line (and the board options) only.
 	const size_t want = how == Open::Reset ? std::min<size_t>(static_cast<size_t>(st.st_size), 4096)
 	                                       : static_cast<size_t>(st.st_size);
