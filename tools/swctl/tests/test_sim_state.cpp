@@ -151,21 +151,30 @@ TEST_F(SimState, TheModuleTheModelTheClockAndPendingFaultsPersistInAFileThatDoes
 	EXPECT_EQ(ls.out, "sw.state\n");
 }
 
-// Every example, its first half run in one process and its second in
-// another, answers its second half exactly as one run of the whole does:
-// nothing the second half reads is lost between runs.
-TEST_F(SimState, AnExampleSplitInTwoRunsAnswersAsInOne)
+// Every example, and a script that leans on each of the module's variables
+// (the remembered abilities, the priority-to-queue table, the rule
+// counter), the pending faults and the clock, its first half run in one
+// process and its second in another, answers its second half exactly as
+// one run of the whole does, log lines included: nothing the second half
+// reads is lost between runs.
+TEST_F(SimState, AScriptSplitInTwoRunsAnswersAsInOne)
 {
+	std::vector<std::pair<std::string, std::vector<std::string>>> scripts = {
+	    {"module variables",
+	     {"link-mode pc auto", "qos queue-map 3 2", "rules drop pc broadcast", "fault rtk_vlan_set 2 0x60001",
+	      "vlan create 10", "model tick 700", "link-mode pc auto", "qos queue-map 3", "qos queue-map 5 1",
+	      "rules drop lan broadcast", "vlan create 11", "vlan create 12", "rules show", "model tick 1"}}};
 	for (const char *name : {"bring-up", "demo", "dot1x", "forwarding", "mirroring", "rate-limit",
 	                         "vlan-separation"}) {
-		SCOPED_TRACE(name);
+		std::ifstream in(std::string(SWCTL_SOURCE_DIR) + "/examples/" + name + ".swctl");
 		std::vector<std::string> lines;
-		{
-			std::ifstream in(std::string(SWCTL_SOURCE_DIR) + "/examples/" + name + ".swctl");
-			std::string l;
-			while (std::getline(in, l))
-				lines.push_back(l);
-		}
+		std::string l;
+		while (std::getline(in, l))
+			lines.push_back(l);
+		scripts.emplace_back(name, lines);
+	}
+	for (const auto &[name, lines] : scripts) {
+		SCOPED_TRACE(name);
 		std::string first, second;
 		for (size_t i = 0; i < lines.size(); i++)
 			(i < lines.size() / 2 ? first : second) += lines[i] + "\n";
@@ -173,9 +182,12 @@ TEST_F(SimState, AnExampleSplitInTwoRunsAnswersAsInOne)
 		spit(dir_ + "/second", second);
 		spit(dir_ + "/whole", first + second);
 		std::remove(path_.c_str());
-		const Exec whole = run_swctl("--sim --json -f " + dir_ + "/whole");
-		ASSERT_EQ(swctl("--sim --json -f " + dir_ + "/first").rc, 0);
-		const Exec later = swctl("--sim --json -f " + dir_ + "/second");
+		// Standard output only: the messages of failed lines name their
+		// line numbers, which differ.
+		const std::string run = std::string(SWCTL_BINARY) + " --sim --json --trace --force -f " + dir_;
+		const Exec whole = run_shell(run + "/whole 2>/dev/null");
+		run_shell("SWCTL_SIM_STATE=" + path_ + " " + run + "/first 2>/dev/null");
+		const Exec later = run_shell("SWCTL_SIM_STATE=" + path_ + " " + run + "/second 2>/dev/null");
 		ASSERT_EQ(later.rc, whole.rc) << later.out;
 		ASSERT_FALSE(later.out.empty());
 		EXPECT_THAT(whole.out, ::testing::EndsWith(later.out));
