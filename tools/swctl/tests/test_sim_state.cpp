@@ -161,8 +161,8 @@ TEST_F(SimState, AScriptSplitInTwoRunsAnswersAsInOne)
 {
 	std::vector<std::pair<std::string, std::vector<std::string>>> scripts = {
 	    {"module variables",
-	     {"link-mode pc auto", "qos queue-map 3 2", "rules drop pc broadcast", "fault rtk_vlan_set 2 0x60001",
-	      "vlan create 10", "model tick 700", "flow-control lan on", // the second half:
+	     {"link-mode pc 100full", "qos queue-map 3 2", "rules drop pc broadcast", "fault rtk_vlan_set 2 0x60001",
+	      "vlan create 10", "model tick 700", "link-mode pc auto", // the second half:
 	      "link-mode pc auto", "qos queue-map 3", "rules drop lan broadcast", "vlan create 11", "vlan create 12",
 	      "rules show", "model tick 1"}}};
 	for (const char *name : {"bring-up", "demo", "dot1x", "forwarding", "mirroring", "rate-limit",
