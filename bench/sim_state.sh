@@ -61,16 +61,26 @@ start() {
 		printf '| %d | %d bytes | %d µs | %.2f | %d KiB |\n' "$n" "$(stat -c %s "$state")" "$us" \
 			"$(echo "$us / $base" | bc -l)" "$kib"
 	done
-	# A setter that changes the state on every run: the file is written
-	# (and flushed) each time.
+	# A setter that changes the state on every run (aging 300, 301, 300,
+	# ...): the file is written, flushed and renamed each time.
 	state="$work/state-flip"
 	"$swctl" --sim --sim-state "$state" reset >/dev/null
-	local flip
-	flip=$(RUNS=$RUNS median_us bash -c "\"$swctl\" --sim --sim-state \"$state\" aging \$((RANDOM % 1000 + 10))")
-	local flip_base
-	flip_base=$(median_us bash -c "\"$swctl\" --sim aging \$((RANDOM % 1000 + 10))")
-	printf '| (a setter changing the state each run) | %d bytes | %d µs | %.2f (to %d µs) | |\n' \
-		"$(stat -c %s "$state")" "$flip" "$(echo "$flip / $flip_base" | bc -l)" "$flip_base"
+	local flip base_flip
+	flip=$(median_flip --sim-state "$state")
+	base_flip=$(median_flip)
+	printf '| a setter changing the state each run | %d bytes | %d µs | %.2f (to %d µs without) | |\n' \
+		"$(stat -c %s "$state")" "$flip" "$(echo "$flip / $base_flip" | bc -l)" "$base_flip"
+}
+
+# median_flip [ARGS...]: the median of RUNS runs of `aging 300|301`.
+median_flip() {
+	local i t0 t1
+	for ((i = 0; i < RUNS; i++)); do
+		t0=$EPOCHREALTIME
+		"$swctl" --sim "$@" aging $((300 + i % 2)) >/dev/null 2>&1
+		t1=$EPOCHREALTIME
+		echo $(((${t1/./} - ${t0/./})))
+	done | sort -n | sed -n "$(((RUNS + 1) / 2))p"
 }
 
 # One batch of N lines of a kind.

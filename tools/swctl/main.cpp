@@ -205,8 +205,8 @@ int run(int argc, char **argv)
 			state_path = env && *env ? env : "";
 		}
 		if (!state_path.empty()) {
-			state = std::make_unique<swctl::SimState>(
-			    state_path, reset ? swctl::SimState::Open::Reset : swctl::SimState::Open::Run);
+			state = std::make_unique<swctl::SimState>(state_path, reset ? swctl::SimState::Open::Reset
+			                                                            : swctl::SimState::Open::Run);
 			const bool board_given = swap_opt->count() || speed_opt->count() || rgmii_opt->count();
 			if (reset) {
 				// The file's board options, each replaced only when given.

@@ -26,9 +26,9 @@ struct Options {
 // Exit statuses.
 enum Exit : int {
 	EXIT_OK = 0,
-	EXIT_REFUSED = 1,   // the module refused a command
-	EXIT_USAGE = 2,     // a bad word; nothing was sent
-	EXIT_NO_DEVICE = 3, // the control device cannot be opened
+	EXIT_REFUSED = 1,         // the module refused a command
+	EXIT_USAGE = 2,           // a bad word; nothing was sent
+	EXIT_NO_DEVICE = 3,       // the control device cannot be opened
 	EXIT_STATE_NOT_SAVED = 4, // the commands ran, the state file could not be written
 };
 

@@ -386,8 +386,8 @@ SimImage parse_sim_state(const Buf &bytes, const std::string &path)
 		const u32 size = model.u32_();
 		if (size != want[i])
 			model.fail("written by a swctl whose switch model keeps its state differently (block " +
-			           std::to_string(i) + ": " + std::to_string(size) + " bytes; this swctl's: " +
-			           std::to_string(want[i]) + ")");
+			           std::to_string(i) + ": " + std::to_string(size) +
+			           " bytes; this swctl's: " + std::to_string(want[i]) + ")");
 	}
 	if (model.u32_() != model_state_size())
 		model.fail("its model state has the wrong size");
@@ -422,8 +422,8 @@ void apply_sim_image(const SimImage &img)
 	for (u32 &q : pri2qid)
 		q = v.u32_();
 	for (rtk_port_phy_ability_t &a : last_requested_ability)
-		for (u32 *f : {&a.AutoNegotiation, &a.Half_10, &a.Full_10, &a.Half_100, &a.Full_100, &a.Full_1000, &a.FC,
-		               &a.AsyFC})
+		for (u32 *f : {&a.AutoNegotiation, &a.Half_10, &a.Full_10, &a.Half_100, &a.Full_100, &a.Full_1000,
+		               &a.FC, &a.AsyFC})
 			*f = v.u32_();
 	u32 fsize = 0;
 	void *ft = model_fault_state(&fsize);
@@ -481,7 +481,8 @@ SimState::SimState(const std::string &path, Open how) : path_(path)
 		// The lock is on this file; a run that held it before may have
 		// replaced the file by a new one, whose lock is the one to take.
 		struct stat now;
-		if (!created && (lstat(path.c_str(), &now) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino)) {
+		if (!created &&
+		    (lstat(path.c_str(), &now) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino)) {
 			close(fd_);
 			fd_ = -1;
 			continue;
@@ -495,7 +496,8 @@ SimState::SimState(const std::string &path, Open how) : path_(path)
 	// override), or not writable by this process.
 	read_only_ = !(st.st_mode & S_IWUSR) || faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
 	if (static_cast<uintmax_t>(st.st_size) > kMaxStateFileBytes)
-		refuse("is larger than " + std::to_string(kMaxStateFileBytes >> 20) + " MiB: not a state file of swctl's");
+		refuse("is larger than " + std::to_string(kMaxStateFileBytes >> 20) +
+		       " MiB: not a state file of swctl's");
 	// Reset looks at the first line (and the board options) only.
 	const size_t want = how == Open::Reset ? std::min<size_t>(static_cast<size_t>(st.st_size), 4096)
 	                                       : static_cast<size_t>(st.st_size);
@@ -716,8 +718,8 @@ void SimState::save()
 			close(fd);
 		if (step.rfind("cannot create", 0) != 0)
 			unlink(tmp.c_str());
-		throw StateNotSaved("cannot save the state in " + path_ + ": " + step + ": " + strerror(e.code().value()) +
-		                    kept);
+		throw StateNotSaved("cannot save the state in " + path_ + ": " + step + ": " +
+		                    strerror(e.code().value()) + kept);
 	}
 	// The directory is not flushed: after a crash it names the old file
 	// or the new one, each of them whole.

@@ -165,8 +165,8 @@ TEST_F(SimState, AScriptSplitInTwoRunsAnswersAsInOne)
 	      "vlan create 10", "model tick 700", "link-mode pc auto", // the second half:
 	      "link-mode pc auto", "qos queue-map 3", "rules drop lan broadcast", "vlan create 11", "vlan create 12",
 	      "rules show", "model tick 1"}}};
-	for (const char *name : {"bring-up", "demo", "dot1x", "forwarding", "mirroring", "rate-limit",
-	                         "vlan-separation"}) {
+	for (const char *name :
+	     {"bring-up", "demo", "dot1x", "forwarding", "mirroring", "rate-limit", "vlan-separation"}) {
 		std::ifstream in(std::string(SWCTL_SOURCE_DIR) + "/examples/" + name + ".swctl");
 		std::vector<std::string> lines;
 		std::string l;
@@ -252,8 +252,8 @@ TEST_F(SimState, FilesThatHoldNoStateAreRefusedByNameAndResetReplacesOnlyStateFi
 	};
 	const std::vector<Case> cases = {
 	    {"a first line without its newline", "swctl-sim-state 1", "ends within its first line", true},
-	    {"a board line out of range", "swctl-sim-state 1\nboard 5 99999 -1\nload\n", "bad board line 'board 5 99999 -1'",
-	     true},
+	    {"a board line out of range", "swctl-sim-state 1\nboard 5 99999 -1\nload\n",
+	     "bad board line 'board 5 99999 -1'", true},
 	    {"a board line cut short", "swctl-sim-state 1\nboard 0 10", "its board line is cut short", true},
 	    {"a version to come", "swctl-sim-state 9\n\x01\x02", "of version 9", true},
 	    {"a changed byte", flipped, "checksum does not match", true},
@@ -308,7 +308,8 @@ TEST_F(SimState, OnlyARegularFileOfTheCallersIsOpenedAndNoneHangs)
 	for (const Case &c : cases)
 		for (const char *args : {"aging", "reset", "aging 30"}) {
 			SCOPED_TRACE(c.path + " " + args);
-			const Exec e = run_swctl("--sim --sim-state '" + c.path + "' " + args + " </dev/null", "timeout 20");
+			const Exec e =
+			    run_swctl("--sim --sim-state '" + c.path + "' " + args + " </dev/null", "timeout 20");
 			EXPECT_EQ(e.rc, 2) << e.out;
 			EXPECT_THAT(e.out, HasSubstr("the state file " + c.path + " " + c.says));
 		}
@@ -340,8 +341,8 @@ TEST_F(SimState, NoOutputFileOverwritesTheStateFile)
 	ASSERT_EQ(symlink(path_.c_str(), link.c_str()), 0);
 	for (const std::string &out : {path_, link}) {
 		spit(dir_ + "/batch", "aging 5\nexplain --svg " + out + "\n");
-		for (const std::string &args : {"--sim --pcap '" + out + "' aging 5", "--sim explain --svg '" + out + "'",
-		                                "--sim -f " + dir_ + "/batch"}) {
+		for (const std::string &args : {"--sim --pcap '" + out + "' aging 5",
+		                                "--sim explain --svg '" + out + "'", "--sim -f " + dir_ + "/batch"}) {
 			SCOPED_TRACE(args);
 			const Exec e = swctl(args);
 			EXPECT_EQ(e.rc, 2) << e.out;
@@ -358,9 +359,10 @@ TEST(SimStateCoverage, TheModuleHasNoVariableTheStateFileMisses)
 {
 	if (std::string(SW_OBJDUMP).empty())
 		GTEST_SKIP() << "no objdump";
-	const Exec e = run_shell(std::string(SW_OBJDUMP) + " -t " + SW_MODULE_LIB +
-	                         " | awk '$0 ~ / O \\.(data|bss)[. \\t]/ && $0 !~ /\\.data\\.rel\\.ro/ { print $NF }' | "
-	                         "sort -u");
+	const Exec e =
+	    run_shell(std::string(SW_OBJDUMP) + " -t " + SW_MODULE_LIB +
+	              " | awk '$0 ~ / O \\.(data|bss)[. \\t]/ && $0 !~ /\\.data\\.rel\\.ro/ { print $NF }' | "
+	              "sort -u");
 	ASSERT_EQ(e.rc, 0) << e.out;
 	EXPECT_EQ(e.out, "last_requested_ability\nnextFreeRuleNum\npri2qid\n");
 }
