@@ -354,14 +354,15 @@ TEST_F(SimState, NoOutputFileOverwritesTheStateFile)
 }
 
 // The module's writable variables are exactly those a state file keeps: a
-// new one must be added to the file (and here).
+// new one must be added to the file (and here). Names of the toolchain's
+// own (__odr_asan...) are not the module's.
 TEST(SimStateCoverage, TheModuleHasNoVariableTheStateFileMisses)
 {
 	if (std::string(SW_OBJDUMP).empty())
 		GTEST_SKIP() << "no objdump";
 	const Exec e =
 	    run_shell(std::string(SW_OBJDUMP) + " -t " + SW_MODULE_LIB +
-	              " | awk '$0 ~ / O \\.(data|bss)[. \\t]/ && $0 !~ /\\.data\\.rel\\.ro/ { print $NF }' | "
+	              " | awk '$0 ~ / O \\.(data|bss)[. \\t]/ && $0 !~ /\\.data\\.rel\\.ro/ && $NF !~ /^__/ { print $NF }' | "
 	              "sort -u");
 	ASSERT_EQ(e.rc, 0) << e.out;
 	EXPECT_EQ(e.out, "last_requested_ability\nnextFreeRuleNum\npri2qid\n");
