@@ -353,6 +353,46 @@ TEST_F(SimState, NoOutputFileOverwritesTheStateFile)
 	EXPECT_EQ(swctl("--sim aging").out, "aging time 77 s\n") << "nothing sent";
 }
 
+// The framing of a state file read back after random edits made to look
+// whole (the checksum made right): every edit is refused with a message or
+// read as some state, never read out of bounds (the sanitizer build checks).
+TEST(SimStateFraming, EditedFilesAreRefusedOrReadNeverOverrun)
+{
+	auto backend = swctl::make_sim_backend(swctl::Board{});
+	std::ostringstream out, err;
+	swctl::Runner runner(*backend, swctl::Options{}, out, err);
+	ASSERT_EQ(runner.run_line("load"), 0);
+	ASSERT_EQ(runner.run_line("rules drop pc broadcast"), 0);
+	const std::vector<unsigned char> good = swctl::capture_sim_state(swctl::Board{});
+	ASSERT_NO_THROW(swctl::parse_sim_state(good, "good"));
+	// The sections' framing lies in the first bytes and around each tag.
+	std::vector<size_t> framing;
+	for (size_t i = 0; i < 40; i++)
+		framing.push_back(18 + i);
+	const std::string text(good.begin(), good.end());
+	for (const char *tag : {"MODV", "MODL", "FALT"})
+		for (size_t i = 0; i < 24; i++)
+			framing.push_back(text.find(tag) + i);
+	unsigned seed = 1, refused = 0;
+	for (int round = 0; round < 3000; round++) {
+		std::string b = text;
+		seed = seed * 1103515245u + 12345u;
+		const size_t at = round % 3 == 2 ? (seed >> 8) % (b.size() - 8) : framing[(seed >> 8) % framing.size()];
+		b[at] = static_cast<char>(b[at] ^ (1u << ((seed >> 4) % 8)) ^ (round % 5 == 0 ? 0xff : 0));
+		if (round % 7 == 0)
+			b.resize(18 + (seed >> 12) % (b.size() - 18));
+		if (b.size() >= 8)
+			reseal(b);
+		try {
+			(void)swctl::parse_sim_state(std::vector<unsigned char>(b.begin(), b.end()), "edited");
+		} catch (const swctl::UsageError &e) {
+			refused++;
+			EXPECT_THAT(e.what(), StartsWith("the state file edited: "));
+		}
+	}
+	EXPECT_GT(refused, 1000u);
+}
+
 // The module's writable variables are exactly those a state file keeps: a
 // new one must be added to the file (and here). Names of the toolchain's
 // own (__odr_asan...) are not the module's.
@@ -360,10 +400,10 @@ TEST(SimStateCoverage, TheModuleHasNoVariableTheStateFileMisses)
 {
 	if (std::string(SW_OBJDUMP).empty())
 		GTEST_SKIP() << "no objdump";
-	const Exec e =
-	    run_shell(std::string(SW_OBJDUMP) + " -t " + SW_MODULE_LIB +
-	              " | awk '$0 ~ / O \\.(data|bss)[. \\t]/ && $0 !~ /\\.data\\.rel\\.ro/ && $NF !~ /^__/ { print $NF }' | "
-	              "sort -u");
+	const Exec e = run_shell(
+	    std::string(SW_OBJDUMP) + " -t " + SW_MODULE_LIB +
+	    " | awk '$0 ~ / O \\.(data|bss)[. \\t]/ && $0 !~ /\\.data\\.rel\\.ro/ && $NF !~ /^__/ { print $NF }' | "
+	    "sort -u");
 	ASSERT_EQ(e.rc, 0) << e.out;
 	EXPECT_EQ(e.out, "last_requested_ability\nnextFreeRuleNum\npri2qid\n");
 }
