@@ -5,7 +5,8 @@
 # Usage: bench/sim_state.sh SWCTL start|batch
 #   start: `swctl --sim --sim-state S link-mode pc` after 10 to 100,000
 #          earlier commands, against the same run without a state file
-#          (median wall time of RUNS runs each, peak RSS).
+#          (median wall time of RUNS runs each in turn, mean CPU time of RUNS
+#          runs, peak RSS).
 #   batch: peak RSS of one `swctl --sim -f FILE` over 10k and 100k lines of
 #          each kind.
 set -euo pipefail
@@ -30,57 +31,71 @@ lines() {
 	done >"$2"
 }
 
-# median_us CMD...: the median wall time of RUNS runs, in microseconds.
-median_us() {
-	local i t0 t1
+# pair_us BASE_ARGS -- ARGS: RUNS runs of `swctl BASE_ARGS` and of `swctl
+# ARGS` in turn (so that both see the same load on a shared machine);
+# prints the two medians in microseconds. A word @ is replaced by 300 or
+# 301 in turn.
+pair_us() {
+	local a=() b=() i t0 t1
+	while [ "$1" != -- ]; do a+=("$1"); shift; done
+	shift
+	b=("$@")
 	for ((i = 0; i < RUNS; i++)); do
 		t0=$EPOCHREALTIME
-		"$@" >/dev/null 2>&1
+		"$swctl" "${a[@]/#@/$((300 + i % 2))}" >/dev/null 2>&1
 		t1=$EPOCHREALTIME
-		echo $(((${t1/./} - ${t0/./})))
-	done | sort -n | sed -n "$(((RUNS + 1) / 2))p"
+		echo "a $(((${t1/./} - ${t0/./})))"
+		t0=$EPOCHREALTIME
+		"$swctl" "${b[@]/#@/$((300 + i % 2))}" >/dev/null 2>&1
+		t1=$EPOCHREALTIME
+		echo "b $(((${t1/./} - ${t0/./})))"
+	done >"$work/times"
+	local m
+	for m in a b; do
+		grep "^$m " "$work/times" | cut -d' ' -f2 | sort -n | sed -n "$(((RUNS + 1) / 2))p"
+	done | tr '\n' ' '
+	echo
 }
 
 peak_kib() {
 	/usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1
 }
 
+# cpu_ms ARGS: the mean CPU time of RUNS runs of `swctl ARGS` (perf stat's
+# task-clock, steadier than wall time on a loaded machine), or "-".
+cpu_ms() {
+	command -v perf >/dev/null || { echo -; return; }
+	perf stat -x, -e task-clock -r "$RUNS" "$swctl" "$@" 2>&1 >/dev/null | awk -F, '$3 == "task-clock" { print $1 }'
+}
+
+row() {
+	local label=$1 state=$2 base us cb cs
+	shift 2
+	read -r base us < <(pair_us --sim "$@" -- --sim --sim-state "$state" "$@")
+	cb=$(cpu_ms --sim "${@/#@/300}")
+	cs=$(cpu_ms --sim --sim-state "$state" "${@/#@/300}")
+	printf '| %s | %d bytes | %d µs | %d µs | %.2f | %s ms | %s ms | %s | %d KiB |\n' "$label" \
+		"$(stat -c %s "$state")" "$base" "$us" "$(echo "$us / $base" | bc -l)" "$cb" "$cs" \
+		"$( [ "$cb" = - ] && echo - || printf %.2f "$(echo "$cs / $cb" | bc -l)")" \
+		"$(peak_kib "$swctl" --sim --sim-state "$state" "${@/#@/300}")"
+}
+
 start() {
-	local base base_kib n state us kib
-	base=$(median_us "$swctl" --sim link-mode pc)
-	base_kib=$(peak_kib "$swctl" --sim link-mode pc)
-	echo "| earlier commands | state file | median run | ratio to no state file | peak RSS |"
-	echo "|---|---|---|---|---|"
-	printf '| none | none | %d µs | 1.00 | %d KiB |\n' "$base" "$base_kib"
+	local n state
+	echo "| earlier commands | state file | wall, without a state file | with it | ratio | CPU, without | with | ratio | peak RSS with it |"
+	echo "|---|---|---|---|---|---|---|---|---|"
 	for n in $SIZES; do
 		state="$work/state-$n"
 		lines "$n" "$work/earlier"
 		"$swctl" --sim --sim-state "$state" -f "$work/earlier" >/dev/null
-		us=$(median_us "$swctl" --sim --sim-state "$state" link-mode pc)
-		kib=$(peak_kib "$swctl" --sim --sim-state "$state" link-mode pc)
-		printf '| %d | %d bytes | %d µs | %.2f | %d KiB |\n' "$n" "$(stat -c %s "$state")" "$us" \
-			"$(echo "$us / $base" | bc -l)" "$kib"
+		row "$n" "$state" link-mode pc
 	done
 	# A setter that changes the state on every run (aging 300, 301, 300,
 	# ...): the file is written, flushed and renamed each time.
 	state="$work/state-flip"
 	"$swctl" --sim --sim-state "$state" reset >/dev/null
-	local flip base_flip
-	flip=$(median_flip --sim-state "$state")
-	base_flip=$(median_flip)
-	printf '| a setter changing the state each run | %d bytes | %d µs | %.2f (to %d µs without) | |\n' \
-		"$(stat -c %s "$state")" "$flip" "$(echo "$flip / $base_flip" | bc -l)" "$base_flip"
-}
-
-# median_flip [ARGS...]: the median of RUNS runs of `aging 300|301`.
-median_flip() {
-	local i t0 t1
-	for ((i = 0; i < RUNS; i++)); do
-		t0=$EPOCHREALTIME
-		"$swctl" --sim "$@" aging $((300 + i % 2)) >/dev/null 2>&1
-		t1=$EPOCHREALTIME
-		echo $(((${t1/./} - ${t0/./})))
-	done | sort -n | sed -n "$(((RUNS + 1) / 2))p"
+	row "$n, then \`aging 300\` and \`aging 301\` in turn" "$state" aging @
+	printf '\n(peak RSS without a state file: %d KiB)\n' "$(peak_kib "$swctl" --sim link-mode pc)"
 }
 
 # One batch of N lines of a kind.

@@ -80,11 +80,20 @@ uint64_t fnv1a(const unsigned char *p, size_t n)
 	return h;
 }
 
+uint64_t load_word(const unsigned char *p)
+{
+	uint64_t w;
+	memcpy(&w, p, sizeof(w));
+	return w;
+}
+
 void pack(Buf &out, const unsigned char *p, size_t n)
 {
 	size_t i = 0;
 	while (i < n) {
 		const size_t from = i;
+		while (i + 8 <= n && load_word(p + i) == 0)
+			i += 8;
 		while (i < n && p[i] == 0)
 			i++;
 		const size_t zeros = i - from;
@@ -599,8 +608,8 @@ void SimState::read_run(const std::vector<char> &bytes)
 		refuse("ends within its first line: not a whole state file (" + reset_hint(path_) + ")");
 	if (v == kSimStateVersion) {
 		image_.assign(bytes.begin(), bytes.end());
-		const SimImage img = parse_sim_state(image_, path_);
-		board_ = img.board;
+		parsed_ = std::make_unique<SimImage>(parse_sim_state(image_, path_));
+		board_ = parsed_->board;
 		board_known_ = true;
 		version_ = 2;
 		return;
@@ -645,7 +654,7 @@ void SimState::read_run(const std::vector<char> &bytes)
 void SimState::restore() const
 {
 	if (version_ == 2)
-		apply_sim_image(parse_sim_state(image_, path_));
+		apply_sim_image(*parsed_);
 }
 
 void SimState::use_board(const Board &board)
@@ -662,11 +671,13 @@ void SimState::reset(const Board &board)
 	version_ = 0;
 	journal_.clear();
 	image_.clear();
+	parsed_.reset();
 }
 
 void SimState::started()
 {
-	started_ = capture_sim_state(board_);
+	// A restored state is the file's, byte for byte.
+	started_ = version_ == 2 && parsed_ ? image_ : capture_sim_state(board_);
 }
 
 void SimState::save()

@@ -16,6 +16,7 @@
 // discarded, and the next write puts the state in version 2.
 #pragma once
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <sys/types.h>
@@ -33,6 +34,8 @@ class StateNotSaved : public std::runtime_error
 public:
 	using std::runtime_error::runtime_error;
 };
+
+struct SimImage;
 
 class SimState
 {
@@ -112,6 +115,7 @@ private:
 	Board board_;
 	std::vector<std::string> journal_;
 	std::vector<unsigned char> image_;   // version 2: the file's bytes
+	std::unique_ptr<SimImage> parsed_;   // and what they hold
 	std::vector<unsigned char> started_; // the state the run started from
 };
 
