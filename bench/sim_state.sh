@@ -72,8 +72,12 @@ row() {
 	local label=$1 state=$2 base us cb cs
 	shift 2
 	read -r base us < <(pair_us --sim "$@" -- --sim --sim-state "$state" "$@")
-	cb=$(cpu_ms --sim "${@/#@/300}")
-	cs=$(cpu_ms --sim --sim-state "$state" "${@/#@/300}")
+	cb=- cs=-
+	# (perf repeats one command line: no CPU time for the alternating setter)
+	if [[ " $* " != *" @ "* ]]; then
+		cb=$(cpu_ms --sim "$@")
+		cs=$(cpu_ms --sim --sim-state "$state" "$@")
+	fi
 	printf '| %s | %d bytes | %d µs | %d µs | %.2f | %s ms | %s ms | %s | %d KiB |\n' "$label" \
 		"$(stat -c %s "$state")" "$base" "$us" "$(echo "$us / $base" | bc -l)" "$cb" "$cs" \
 		"$( [ "$cb" = - ] && echo - || printf %.2f "$(echo "$cs / $cb" | bc -l)")" \
