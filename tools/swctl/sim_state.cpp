@@ -458,7 +458,6 @@ SimState::SimState(const std::string &path, Open how) : path_(path)
 	for (int tries = 0;; tries++) {
 		if (tries == 100)
 			refuse("replaced by other runs all the time: not used");
-		bool created = false;
 		if (lstat(path.c_str(), &st) != 0) {
 			if (errno != ENOENT)
 				refuse(std::string("cannot be looked at: ") + strerror(errno));
@@ -467,7 +466,6 @@ SimState::SimState(const std::string &path, Open how) : path_(path)
 				continue; // another run created it meanwhile
 			if (fd_ < 0)
 				refuse(std::string("cannot be created: ") + strerror(errno));
-			created = true;
 		} else {
 			if (!S_ISREG(st.st_mode))
 				refuse("is " + type_name(st.st_mode) + ": a state file is a regular file");
@@ -487,11 +485,11 @@ SimState::SimState(const std::string &path, Open how) : path_(path)
 		while (flock(fd_, LOCK_EX) != 0)
 			if (errno != EINTR)
 				refuse(std::string("cannot be locked: ") + strerror(errno));
-		// The lock is on this file; a run that held it before may have
-		// replaced the file by a new one, whose lock is the one to take.
+		// The lock is on this file; a run that held it before (even one that
+		// took it on the file this run just created) may have replaced it
+		// by a new one, whose lock is the one to take.
 		struct stat now;
-		if (!created &&
-		    (lstat(path.c_str(), &now) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino)) {
+		if (lstat(path.c_str(), &now) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino) {
 			close(fd_);
 			fd_ = -1;
 			continue;

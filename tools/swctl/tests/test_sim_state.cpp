@@ -201,17 +201,25 @@ TEST_F(SimState, ConcurrentRunsTakeTurns)
 	// port's counter sees all eight only if no run's work was lost (each
 	// run replaces the file: a run waiting for the lock of the old one
 	// must read the new).
+	// Once on a reset file, once on none (each run may create it).
 	constexpr int kRuns = 8;
-	ASSERT_EQ(swctl("--sim reset").rc, 0);
-	std::string cmd;
-	for (int i = 0; i < kRuns; i++)
-		cmd += "SWCTL_SIM_STATE=" + path_ + " " + SWCTL_BINARY +
-		       " --sim model frame 3 ffffffffffff 020000000099 0806 0001080006040001 >/dev/null 2>&1 & ";
-	cmd += "wait";
-	ASSERT_EQ(system(cmd.c_str()), 0);
-	const Exec e = swctl("--sim --json stats lan");
-	ASSERT_EQ(e.rc, 0) << e.out;
-	EXPECT_EQ(json::parse(e.out).at("values").at("counters").at("ether_stats_bcast_pkts"), kRuns);
+	for (bool fresh : {false, true}) {
+		SCOPED_TRACE(fresh ? "no file" : "a reset file");
+		if (fresh)
+			std::remove(path_.c_str());
+		else
+			ASSERT_EQ(swctl("--sim reset").rc, 0);
+		std::string cmd;
+		for (int i = 0; i < kRuns; i++)
+			cmd +=
+			    "SWCTL_SIM_STATE=" + path_ + " " + SWCTL_BINARY +
+			    " --sim model frame 3 ffffffffffff 020000000099 0806 0001080006040001 >/dev/null 2>&1 & ";
+		cmd += "wait";
+		ASSERT_EQ(system(cmd.c_str()), 0);
+		const Exec e = swctl("--sim --json stats lan");
+		ASSERT_EQ(e.rc, 0) << e.out;
+		EXPECT_EQ(json::parse(e.out).at("values").at("counters").at("ether_stats_bcast_pkts"), kRuns);
+	}
 }
 
 TEST_F(SimState, AVersion1JournalIsRunAgainWithoutItsPicturesAndConverted)
