@@ -544,8 +544,10 @@ namespace
 int first_line_version(const std::vector<char> &b, size_t &line_end)
 {
 	const size_t plen = strlen(kSimStateMagicPrefix);
-	if (b.size() < plen || memcmp(b.data(), kSimStateMagicPrefix, plen) != 0)
+	if (memcmp(b.data(), kSimStateMagicPrefix, std::min(plen, b.size())) != 0)
 		return -1;
+	if (b.size() <= plen)
+		return 0; // cut within "swctl-sim-state "
 	size_t i = plen;
 	long v = 0;
 	while (i < b.size() && i < plen + 6 && b[i] >= '0' && b[i] <= '9')

@@ -260,6 +260,7 @@ TEST_F(SimState, FilesThatHoldNoStateAreRefusedByNameAndResetReplacesOnlyStateFi
 	};
 	const std::vector<Case> cases = {
 	    {"a first line without its newline", "swctl-sim-state 1", "ends within its first line", true},
+	    {"a first line cut in its first word", "swctl-sim", "ends within its first line", true},
 	    {"a board line out of range", "swctl-sim-state 1\nboard 5 99999 -1\nload\n",
 	     "bad board line 'board 5 99999 -1'", true},
 	    {"a board line cut short", "swctl-sim-state 1\nboard 0 10", "its board line is cut short", true},
