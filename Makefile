@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: LicenseRef-Proprietary
-# make demo: the bring-up on the simulated switch. make test: every test.
+# make demo: swctl alone, then the bring-up on the simulated switch. make test: every test.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 # targets that `make test` runs after the unit tests.
 TEST_TARGETS :=
 
-.PHONY: all deps build test unit demo clean format
+.PHONY: all deps build swctl test unit demo clean format
 
 all: build
 
@@ -23,7 +23,12 @@ build: deps $(BUILD)/CMakeCache.txt
 unit: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 
-demo: build
+# swctl alone (the module and the switch model it runs on): no tests,
+# benchmarks or fuzzers.
+swctl: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) --target swctl -j$(JOBS) -- --no-print-directory
+
+demo: swctl
 	SWCTL_SIM_STATE= $(BUILD)/tools/swctl/swctl --sim -f examples/demo.swctl
 
 format:

@@ -9,6 +9,7 @@
 #include "commands/index.h"
 #include "host/chip_trace.h"
 #include "host/host.h"
+#include "include/record.h"
 #include "include/rtl8363nb_ops.h"
 #include "include/uapi/rtl8363nb_ioctl.h"
 #include "model/model.h"
@@ -82,23 +83,30 @@ s32 call_operation(uint32_t code, uint8_t *rec)
 	}
 	case RTL8363NB_IOC_GET_LINK_STATUS: {
 		u32 status = 0;
-		return rtl8363nb_GetLinkStatus(get_le32(rec), &status);
+		return rtl8363nb_GetLinkStatus(REC_GET(rec, rtl8363nb_link_status_rec, port), &status);
 	}
 	case RTL8363NB_IOC_SET_LINK_STATUS:
-		return rtl8363nb_SetLinkStatus(get_le32(rec), get_le32(rec + 4));
+		return rtl8363nb_SetLinkStatus(REC_GET(rec, rtl8363nb_link_status_rec, port),
+		                               REC_GET(rec, rtl8363nb_link_status_rec, linkstatus));
 	case RTL8363NB_IOC_GET_STAT_COUNTERS:
-		return rtl8363nb_GetStatCounters(get_le32(rec), get_le32(rec + 4), rec + 8);
+		return rtl8363nb_GetStatCounters(REC_GET(rec, rtl8363nb_stat_counters_rec, port),
+		                                 REC_GET(rec, rtl8363nb_stat_counters_rec, size),
+		                                 REC_BYTES(rec, rtl8363nb_stat_counters_rec, counters));
 	}
 	return -1;
 }
 
-// The first 8 bytes of every record: the PC port, and 1 (link status
-// "enabled", already in place) or, for the counters, 264 (bytes wanted);
-// the other commands do not read the second word.
+// Every record names the PC port, and link status 1 ("enabled", already in
+// place) or, for the counters, the 264 bytes wanted; the query reads nothing.
 void put_record(uint8_t *rec, uint32_t code)
 {
-	put_le32(rec, RTL8363NB_PORT_PC);
-	put_le32(rec + 4, code == RTL8363NB_IOC_GET_STAT_COUNTERS ? 264 : 1);
+	if (code == RTL8363NB_IOC_GET_STAT_COUNTERS) {
+		REC_PUT(rec, rtl8363nb_stat_counters_rec, port, RTL8363NB_PORT_PC);
+		REC_PUT(rec, rtl8363nb_stat_counters_rec, size, 264);
+	} else {
+		REC_PUT(rec, rtl8363nb_link_status_rec, port, RTL8363NB_PORT_PC);
+		REC_PUT(rec, rtl8363nb_link_status_rec, linkstatus, 1);
+	}
 }
 
 void BM_command_hook(benchmark::State &state)

@@ -23,11 +23,22 @@ enum cmd_log {
 	CMD_LOG_TRACED_CALLING, /* the "Calling ... ..." line first, then as traced */
 };
 
+/* The statuses a row can return besides 0 (and -14 when it copies a
+ * record). */
+enum cmd_may {
+	CMD_MAY_EIO = 1u << 0,    /* -5: a chip call failed */
+	CMD_MAY_EINVAL = 1u << 1, /* -22: a value refused before anything is touched */
+	CMD_MAY_EPERM = 1u << 2,  /* -1: the counter area is too small */
+	CMD_MAY_NOSUP = 1u << 3,  /* -95: the VLAN mode operations */
+	CMD_MAY_CHIP = 1u << 4,   /* the chip API's code, passed on unchanged */
+};
+
 struct cmd_row {
 	u32 code;
 	u16 in;  /* bytes copied in before the operation */
 	u16 out; /* bytes copied back after it succeeded */
 	enum cmd_log log;
+	u8 may;             /* enum cmd_may */
 	const char *op;     /* the operation's name */
 	const char *text;   /* traced: call text; otherwise the failure line (with its level) */
 	cmd_serve_fn serve; /* never null */

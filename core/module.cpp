@@ -26,10 +26,8 @@ extern "C" int rtl8363nb_init(void)
 	module_state_reset();
 
 	rtk_api_ret_t ret = rtk_switch_init();
-	if (ret != 0) {
-		sw_printk(KERN_ERR "error: rtk_switch_init() returned 0x%08x\n", (u32)ret);
-		return ST_EIO;
-	}
+	if (ret != 0)
+		return chip_failed(KERN_ERR "error: rtk_switch_init() returned 0x%08x\n", ret);
 
 	rtk_port_mac_ability_t link;
 	__builtin_memset(&link, 0, sizeof(link));
@@ -41,22 +39,16 @@ extern "C" int rtl8363nb_init(void)
 	link.tx_pause = 0;
 	link.rx_pause = 0;
 	ret = rtk_port_macForceLinkExt_set(CHIP_PORT_CPU, cpu_ext_mode(), &link);
-	if (ret != 0) {
-		sw_printk(KERN_ERR "error: rtk_port_macForceLinkExt_set() returned 0x%08x\n", (u32)ret);
-		return ST_EIO;
-	}
+	if (ret != 0)
+		return chip_failed(KERN_ERR "error: rtk_port_macForceLinkExt_set() returned 0x%08x\n", ret);
 
 	ret = rtk_cpu_tagPort_set(CHIP_PORT_CPU, 0);
-	if (ret != 0) {
-		sw_printk(KERN_ERR "error: rtk_cpu_tagPort_set() returned 0x%08x\n", (u32)ret);
-		return ST_EIO;
-	}
+	if (ret != 0)
+		return chip_failed(KERN_ERR "error: rtk_cpu_tagPort_set() returned 0x%08x\n", ret);
 
 	ret = rtk_cpu_enable_set(1);
-	if (ret != 0) {
-		sw_printk(KERN_ERR "error: rtk_cpu_enable_set() returned 0x%08x\n", (u32)ret);
-		return ST_EIO;
-	}
+	if (ret != 0)
+		return chip_failed(KERN_ERR "error: rtk_cpu_enable_set() returned 0x%08x\n", ret);
 
 	agn_set_eth_sw_dep_hooks(rtl8363nb_rx_hook, rtl8363nb_tx_hook, rtl8363nb_ioctl_hook, 0);
 	return 0;

@@ -38,6 +38,13 @@ bool unexamined(const char *fn)
 	       std::strcmp(fn, "rtk_switch_logicalPortCheck") == 0;
 }
 
+// An address lookup that finds nothing answers, it does not fail: the
+// module reads it as "no such entry".
+bool answer(const model_call *call)
+{
+	return call->result == CHIP_ERR_L2_NOT_FOUND && std::strcmp(call->fn, "rtk_l2_addr_get") == 0;
+}
+
 // What the chip said during one command: the first examined call that
 // failed.
 struct ChipWatch {
@@ -48,7 +55,7 @@ ChipWatch g_watch;
 
 void watch_sink(const model_call *call, void *)
 {
-	if (call->result != 0 && !g_watch.failed && !unexamined(call->fn)) {
+	if (call->result != 0 && !g_watch.failed && !unexamined(call->fn) && !answer(call)) {
 		g_watch.failed = call->fn;
 		g_watch.code = call->result;
 	}
@@ -130,7 +137,6 @@ void one_command(fuzz::Input &in)
 		host::umem_unmap(buf.data());
 		return;
 	}
-	FUZZ_CHECK(fuzz::row_statuses(row) != ~0u); // every row has its set
 	if (!fuzz::status_allowed(row, st, injected)) {
 		fprintf(stderr, "%s returned %d (0x%08x)\n", row->op, st, (unsigned)st);
 		FUZZ_CHECK(!"a status the row cannot return");

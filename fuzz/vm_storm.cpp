@@ -11,9 +11,14 @@
 //       line: "CODE IN OUT NAME". Every status must be one the command can
 //       return; afterwards a set-then-get round trip of a few commands holds
 //       and the chip model saw no two chip calls overlap.
-//   vm-storm stall                        a caller whose record lies on a
-//       page whose fault is never served (userfaultfd): another command
-//       gets through meanwhile, and the stalled caller dies on SIGKILL.
+//   vm-storm stall MODULE                 a caller whose record lies on a
+//       page whose fault is never served (userfaultfd): another command and
+//       frames get through meanwhile; an unload waits for the stalled call
+//       while commands and frames are answered (-19, no hook), and ends once
+//       the stalled caller dies on SIGKILL; then MODULE loads again.
+//   vm-storm lock                         a command held inside its chip
+//       call (the chip model's `hold`) holds the dispatch lock: a second
+//       caller waiting for it dies on SIGKILL, its command not run.
 //   vm-storm printk                       the module's log routine calls
 //       printk with interrupts on (a kprobe on vprintk_emit reads the
 //       caller's interrupt flag).
@@ -131,11 +136,16 @@ std::string read_file(const char *path)
 }
 
 // ---- the command index --------------------------------------------------
+// One line a command, from the index swctl prints: "CODE IN OUT NAME
+// STATUSES CHIP", STATUSES the comma-separated statuses the row can return
+// (0 and -14 included where they apply), CHIP true when it passes the chip
+// API's codes on.
 struct Row {
 	uint32_t code;
 	uint16_t in, out;
 	std::string name;
-	unsigned set; // fuzz/row_statuses.h
+	std::vector<int32_t> statuses;
+	bool chip_codes;
 };
 
 std::vector<Row> read_index(const char *path)
@@ -144,23 +154,29 @@ std::vector<Row> read_index(const char *path)
 	FILE *f = fopen(path, "r");
 	if (!f)
 		return rows;
-	char line[256];
+	char line[512];
 	while (fgets(line, sizeof(line), f)) {
+		// CODE IN OUT NAME STATUSES CHIP
 		char *p = line;
 		const unsigned long code = strtoul(p, &p, 10);
 		const unsigned long in = strtoul(p, &p, 10);
 		const unsigned long out = strtoul(p, &p, 10);
-		while (*p == ' ')
-			p++;
-		std::string name(p);
-		while (!name.empty() && (name.back() == '\n' || name.back() == ' '))
-			name.pop_back();
-		if (name.empty())
+		std::vector<std::string> words;
+		for (char *w = strtok(p, " \n"); w; w = strtok(nullptr, " \n"))
+			words.emplace_back(w);
+		if (words.size() != 3)
 			continue;
-		cmd_row r{};
-		r.op = name.c_str();
-		rows.push_back({static_cast<uint32_t>(code), static_cast<uint16_t>(in), static_cast<uint16_t>(out),
-		                name, fuzz::row_statuses(&r)});
+		Row r{static_cast<uint32_t>(code), static_cast<uint16_t>(in), static_cast<uint16_t>(out), words[0], {},
+		      words[2] == "true"};
+		for (const char *s = words[1].c_str(); *s;) {
+			char *end = nullptr;
+			const long st = strtol(s, &end, 10);
+			if (end == s)
+				break;
+			r.statuses.push_back(static_cast<int32_t>(st));
+			s = *end == ',' ? end + 1 : end;
+		}
+		rows.push_back(std::move(r));
 	}
 	fclose(f);
 	return rows;
@@ -175,27 +191,18 @@ const Row *row_of(const std::vector<Row> &rows, uint32_t code)
 }
 
 // Whether a status is one the command can return during the storm: the
-// row's own, -14 for a bad address, -19 while the module is away, and the
-// injected chip code or the chip's own where the row passes codes on.
+// row's own, -19 while the module is away, and the injected chip code or the
+// chip's own where the row passes codes on.
 bool storm_status_allowed(const Row *row, int32_t st)
 {
 	if (st == ENODEV_STATUS)
 		return true;
 	if (!row)
 		return st == ST_EOPNOTSUPP;
-	if (st == 0)
-		return true;
-	if (st == ST_EFAULT)
-		return row->in || row->out;
-	if (st == ST_EIO)
-		return row->set & fuzz::S_EIO;
-	if (st == ST_EINVAL)
-		return row->set & fuzz::S_EINVAL;
-	if (st == ST_EPERM_COUNTERS)
-		return row->set & fuzz::S_EPERM;
-	if (st == ST_EOPNOTSUPP)
-		return row->set & fuzz::S_NOSUP;
-	return (row->set & fuzz::S_CHIP) && fuzz::is_chip_code(st);
+	for (const int32_t s : row->statuses)
+		if (s == st)
+			return true;
+	return row->chip_codes && fuzz::is_chip_code(st);
 }
 
 // ---- figures shared by the processes --------------------------------------
@@ -518,8 +525,8 @@ int storm(int seconds, const char *index, const char *module)
 		return 1;
 	}
 	for (const Row &r : rows)
-		if (r.set == ~0u) {
-			notok("storm", "no status set for " + r.name);
+		if (r.statuses.empty()) {
+			notok("storm", "no statuses for " + r.name);
 			return 1;
 		}
 	g_shared = static_cast<Shared *>(
@@ -619,7 +626,61 @@ int storm(int seconds, const char *index, const char *module)
 }
 
 // ---- a record on a page whose fault is never served ------------------------
-int stall()
+// Waits for pid, `secs` at most: true and its status when it ended.
+bool wait_for(pid_t pid, double secs, int *status)
+{
+	const double start = now();
+	while (now() - start < secs) {
+		if (waitpid(pid, status, WNOHANG) == pid)
+			return true;
+		usleep(10000);
+	}
+	return false;
+}
+
+// A child that runs fn and exits with its result (0..255).
+template <typename Fn> pid_t child(Fn fn)
+{
+	const pid_t pid = fork();
+	if (pid == 0)
+		_exit(fn());
+	return pid;
+}
+
+// GET_AGE_TIMER's status as an exit code: 0 when it is want, else 1.
+int other_command(int32_t want)
+{
+	const int fd = open(CTL_DEVICE, O_RDWR);
+	struct rtl8363nb_age_time_rec age = {0};
+	const int32_t st = command(fd, RTL8363NB_IOC_GET_AGE_TIMER, reinterpret_cast<unsigned long>(&age));
+	return st == want ? 0 : 1;
+}
+
+// A frame through each hook from this process; true when both returned want.
+bool frames_return(int32_t want)
+{
+	const int fd = open(FRAME_DEVICE, O_RDWR);
+	if (fd < 0)
+		return false;
+	static sw_frame_req req;
+	bool all = true;
+	for (uint32_t hook : {SW_FRAME_RX, SW_FRAME_TX}) {
+		memset(&req, 0, sizeof(req));
+		req.hook = hook;
+		req.shape = SW_SHAPE_LINEAR;
+		req.headroom = 32;
+		req.len = 60;
+		all = all && ioctl(fd, SW_FRAME_INJECT, &req) == 0 && req.result == want;
+	}
+	close(fd);
+	return all;
+}
+
+// A caller stalls in its record's copy; meanwhile other commands and frames
+// are served, an unload waits for the stalled call (and holds up nobody
+// while it does: commands and frames find no hook at once), and the unload
+// ends when the stalled caller is killed. Then the module loads again.
+int stall(const char *module)
 {
 	const long page = sysconf(_SC_PAGESIZE);
 	const pid_t stalled = fork();
@@ -654,44 +715,122 @@ int stall()
 	}
 	ok("stall: a caller stalls on its record (userfaultfd page)");
 
-	// Another process's command, waited for 5 s at most.
-	const pid_t other = fork();
-	if (other == 0) {
-		const int fd = open(CTL_DEVICE, O_RDWR);
-		struct rtl8363nb_age_time_rec age = {0};
-		_exit(command(fd, RTL8363NB_IOC_GET_AGE_TIMER, reinterpret_cast<unsigned long>(&age)) == 0 ? 0 : 1);
-	}
-	const double start = now();
+	// Another process's command and frames, waited for 5 s at most.
+	pid_t other = child([] { return other_command(0) == 0 && frames_return(0) ? 0 : 1; });
 	int other_status = 0;
-	bool through = false;
-	while (now() - start < 5) {
-		if (waitpid(other, &other_status, WNOHANG) == other) {
-			through = WIFEXITED(other_status) && WEXITSTATUS(other_status) == 0;
-			break;
-		}
-		usleep(10000);
-	}
-	if (through)
-		ok("stall: another command gets through meanwhile");
+	const bool through = wait_for(other, 5, &other_status);
+	if (through && WIFEXITED(other_status) && WEXITSTATUS(other_status) == 0)
+		ok("stall: another command and frames get through meanwhile");
 	else
-		notok("stall: another command gets through meanwhile", "it waited for the stalled caller");
+		notok("stall: another command and frames get through meanwhile",
+		      through ? "a command or frame failed" : "they waited for the stalled caller");
+
+	// The unload: it must wait for the stalled call, which is inside the
+	// module, and meanwhile hold up no one.
+	const pid_t unloader = child([] { return syscall(SYS_delete_module, MODULE_NAME, O_NONBLOCK) == 0 ? 0 : 1; });
+	int unload_status = 0;
+	if (wait_for(unloader, 1, &unload_status))
+		notok("stall: the unload waits for the stalled call",
+		      std::string("it ended (") +
+		          (WIFEXITED(unload_status) && WEXITSTATUS(unload_status) == 0 ? "unloaded" : "refused") +
+		          ") with a caller inside the module");
+	else
+		ok("stall: the unload waits for the stalled call");
+	pid_t pending = child([] { return other_command(ENODEV_STATUS) == 0 && frames_return(ENODEV_STATUS) ? 0 : 1; });
+	const bool answered = wait_for(pending, 5, &other_status);
+	if (answered && WIFEXITED(other_status) && WEXITSTATUS(other_status) == 0)
+		ok("stall: while the unload waits, commands and frames are answered (-19)");
+	else
+		notok("stall: while the unload waits, commands and frames are answered (-19)",
+		      answered ? "a command or frame returned another status" : "they waited behind the unload");
 
 	kill(stalled, SIGKILL);
-	const double killed = now();
-	bool died = false;
-	while (now() - killed < 5) {
-		if (waitpid(stalled, &status, WNOHANG) == stalled) {
-			died = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-			break;
-		}
-		usleep(10000);
-	}
-	if (died)
+	if (wait_for(stalled, 5, &status) && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
 		ok("stall: the stalled caller dies on SIGKILL");
 	else
 		notok("stall: the stalled caller dies on SIGKILL", "it is still there 5 s after the signal");
+	if (wait_for(unloader, 5, &unload_status) && WIFEXITED(unload_status) && WEXITSTATUS(unload_status) == 0 &&
+	    access("/sys/module/kelto_switch_specific_rtl8363nb/initstate", F_OK) != 0)
+		ok("stall: the unload ends once the stalled caller is gone");
+	else
+		notok("stall: the unload ends once the stalled caller is gone", "it did not within 5 s");
 	if (!through)
 		waitpid(other, &other_status, 0);
+	if (!answered)
+		waitpid(pending, &other_status, 0);
+	waitpid(unloader, &unload_status, 0);
+	if (load(module))
+		ok("stall: the module loads again");
+	else
+		notok("stall: the module loads again", "the load failed");
+	return g_failed ? 1 : 0;
+}
+
+// ---- a caller killed while it waits for the dispatch lock -------------------
+// A command stops inside its chip call (the chip model's `hold`), so it holds
+// the dispatch lock; a second caller waits for the lock and is killed: it
+// must die while waiting, and its command never runs.
+uint16_t age_now()
+{
+	const int fd = open(CTL_DEVICE, O_RDWR);
+	struct rtl8363nb_age_time_rec age = {0};
+	command(fd, RTL8363NB_IOC_GET_AGE_TIMER, reinterpret_cast<unsigned long>(&age));
+	close(fd);
+	return age.age_time;
+}
+
+int lock_wait()
+{
+	const char *hold = "/sys/module/rtl8363nb_chip_model/parameters/hold";
+	static uint16_t before;
+	before = age_now();
+	if (!write_file(hold, "rtk_l2_aging_get")) {
+		notok("lock: a waiter for the dispatch lock dies on SIGKILL", "the chip model has no hold");
+		return 1;
+	}
+	const pid_t holder = child([] { return other_command(0); });
+	const double start = now();
+	while (read_file(hold) != "held rtk_l2_aging_get" && now() - start < 5)
+		usleep(10000);
+	if (read_file(hold) != "held rtk_l2_aging_get") {
+		notok("lock: a command held inside the chip", "hold reads '" + read_file(hold) + "'");
+		write_file(hold, "release");
+		waitpid(holder, nullptr, 0);
+		return 1;
+	}
+	ok("lock: a command held inside the chip");
+	const pid_t waiter = child([] {
+		const int fd = open(CTL_DEVICE, O_RDWR);
+		struct rtl8363nb_age_time_rec age = {static_cast<uint16_t>(before + 1)};
+		command(fd, RTL8363NB_IOC_SET_AGE_TIMER, reinterpret_cast<unsigned long>(&age));
+		return 0;
+	});
+	int status = 0;
+	const bool early = wait_for(waiter, 0.5, &status);
+	if (early)
+		notok("lock: a second caller waits for the lock", "it returned while the first held it");
+	else
+		ok("lock: a second caller waits for the lock");
+	kill(waiter, SIGKILL);
+	const bool died = early || wait_for(waiter, 5, &status);
+	if (!early && died && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+		ok("lock: the waiter dies on SIGKILL while the lock is held");
+	else if (!early)
+		notok("lock: the waiter dies on SIGKILL while the lock is held", "it waited on");
+	write_file(hold, "release");
+	int holder_status = 0;
+	if (wait_for(holder, 5, &holder_status) && WIFEXITED(holder_status) && WEXITSTATUS(holder_status) == 0)
+		ok("lock: the held command ends once released");
+	else
+		notok("lock: the held command ends once released", "it did not end with 0");
+	if (!died)
+		waitpid(waiter, &status, 0);
+	const uint16_t after = age_now();
+	if (after == before)
+		ok("lock: the killed waiter's command did not run");
+	else
+		notok("lock: the killed waiter's command did not run",
+		      "aging " + std::to_string(before) + " before, " + std::to_string(after) + " after");
 	return g_failed ? 1 : 0;
 }
 
@@ -701,17 +840,24 @@ int printk_irqs()
 	const char *tr = "/sys/kernel/tracing";
 	mkdir(tr, 0755);
 	mount("nodev", tr, "tracefs", 0, nullptr);
+	// The flags register as hexadecimal where the kernel knows that type
+	// (4.20 on), else as unsigned decimal (4.4 knows u8..u64, not x64/x32).
 #if defined(__x86_64__)
-	const char *probe = "p:swlog vprintk_emit flags=%flags:x64";
+	const char *probes[] = {"p:swlog vprintk_emit flags=%flags:x64", "p:swlog vprintk_emit flags=%flags:u64"};
 	const unsigned long irq_on_bit = 0x200; // EFLAGS.IF set: interrupts on
 	const bool on_when_set = true;
 #else
-	const char *probe = "p:swlog vprintk_emit flags=%cpsr:x32";
+	const char *probes[] = {"p:swlog vprintk_emit flags=%cpsr:x32", "p:swlog vprintk_emit flags=%cpsr:u32"};
 	const unsigned long irq_on_bit = 0x80; // CPSR.I set: interrupts off
 	const bool on_when_set = false;
 #endif
-	if (!write_file("/sys/kernel/tracing/kprobe_events", probe) ||
-	    !write_file("/sys/kernel/tracing/events/kprobes/swlog/enable", "1")) {
+	bool probed = false;
+	for (const char *probe : probes)
+		if (write_file("/sys/kernel/tracing/kprobe_events", probe)) {
+			probed = true;
+			break;
+		}
+	if (!probed || !write_file("/sys/kernel/tracing/events/kprobes/swlog/enable", "1")) {
 		ok("printk: interrupts on in the log routine # SKIP no kprobe events in this kernel");
 		return 0;
 	}
@@ -734,10 +880,11 @@ int printk_irqs()
 		traced++;
 		if (!strstr(line, me.c_str()))
 			continue;
-		const char *fl = strstr(line, "flags=0x");
-		if (!fl)
+		const char *fl = strstr(line, "flags=");
+		char *end = nullptr;
+		const unsigned long flags = fl ? strtoul(fl + 6, &end, 0) : 0;
+		if (!fl || end == fl + 6)
 			continue;
-		const unsigned long flags = strtoul(fl + 6, nullptr, 16);
 		seen++;
 		if (((flags & irq_on_bit) != 0) != on_when_set)
 			off++;
@@ -764,10 +911,12 @@ int main(int argc, char **argv)
 	const std::string what = argc > 1 ? argv[1] : "";
 	if (what == "storm" && argc == 5)
 		return storm(static_cast<int>(strtol(argv[2], nullptr, 10)), argv[3], argv[4]);
-	if (what == "stall")
-		return stall();
+	if (what == "stall" && argc == 3)
+		return stall(argv[2]);
+	if (what == "lock")
+		return lock_wait();
 	if (what == "printk")
 		return printk_irqs();
-	fprintf(stderr, "usage: vm-storm storm SECONDS INDEX MODULE | stall | printk\n");
+	fprintf(stderr, "usage: vm-storm storm SECONDS INDEX MODULE | stall MODULE | lock | printk\n");
 	return 2;
 }

@@ -20,11 +20,11 @@ enum : s32 {
 	ST_EOPNOTSUPP = -95,
 };
 
-/* Port selection mask: the port field of command records. */
+/* Port selection mask: the port field of command records, the ABI's bits. */
 enum : u32 {
-	SEL_PC = 0x001,
-	SEL_LAN = 0x002,
-	SEL_CPU = 0x400,
+	SEL_PC = RTL8363NB_PORT_PC,
+	SEL_LAN = RTL8363NB_PORT_LAN,
+	SEL_CPU = RTL8363NB_PORT_CPU,
 	SEL_FRONT = SEL_PC | SEL_LAN,
 	SEL_ALL = SEL_PC | SEL_LAN | SEL_CPU,
 };
@@ -225,31 +225,6 @@ constexpr u32 AGING_TIME_DEFAULT = 300;
 constexpr u32 STP_INSTANCE = 0;
 /* Length of a rule field's type name, with its terminating zero. */
 constexpr u32 RULE_TYPE_NAME_LEN = 20;
-
-/* Little-endian access to command records, by byte offset. */
-static inline u16 get_le16(const u8 *p)
-{
-	return (u16)(p[0] | (p[1] << 8));
-}
-
-static inline u32 get_le32(const u8 *p)
-{
-	return (u32)p[0] | ((u32)p[1] << 8) | ((u32)p[2] << 16) | ((u32)p[3] << 24);
-}
-
-static inline void put_le16(u8 *p, u16 v)
-{
-	p[0] = (u8)v;
-	p[1] = (u8)(v >> 8);
-}
-
-static inline void put_le32(u8 *p, u32 v)
-{
-	p[0] = (u8)v;
-	p[1] = (u8)(v >> 8);
-	p[2] = (u8)(v >> 16);
-	p[3] = (u8)(v >> 24);
-}
 
 /* A chip call failed: log its line, which takes the call's code as 0x%08x,
  * and yield -5 for the caller to return:

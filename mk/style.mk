@@ -8,10 +8,12 @@
 #                        writes it (part of make lint)
 #   make spdx-check      every source file git tracks carries its licence
 #                        line (part of make lint)
+#   make record-check    no source reads or writes a command record at an
+#                        offset written by hand (part of make lint)
 STYLE_BUILD ?= $(BUILD)-style
 STYLE_CONFIGS ?= gcc-Debug gcc-Release clang-Release
 
-.PHONY: compile-matrix format-check spdx-check
+.PHONY: compile-matrix format-check spdx-check record-check
 
 TEST_TARGETS += compile-matrix
 
@@ -37,4 +39,11 @@ spdx-check:
 		[ -z "$$bad" ] || { echo "no SPDX-License-Identifier line:"; echo "$$bad"; exit 1; }
 	@echo "spdx-check: clean"
 
-lint: format-check spdx-check
+# Records are read by member through include/record.h everywhere: the module,
+# the model, the tools, the tests, the benchmarks and the fuzzers.
+record-check:
+	@bad=$$(git ls-files '*.cpp' '*.h' '*.c' | grep -vE '^kernel/glue/' | xargs grep -nE '\brec *\+ *[0-9]|\b(get|put)_le(16|32)\b' || true); \
+		[ -z "$$bad" ] || { echo "a record read or written at an offset by hand (use REC_GET/REC_PUT):"; echo "$$bad"; exit 1; }
+	@echo "record-check: clean"
+
+lint: format-check spdx-check record-check

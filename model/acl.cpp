@@ -16,7 +16,7 @@
  * address type are alternatives of each other (a frame has one destination
  * address, so two destination fields in one rule match either address);
  * every other field must match. */
-#include "model.h"
+#include "pipeline.h"
 
 namespace
 {
@@ -319,6 +319,14 @@ extern "C" int model_acl_classify(u32 port, const u8 *frame, u32 len, u32 *dest,
 		return 1;
 	}
 	return 0;
+}
+
+extern "C" int model_acl_keeps_ctag(s32 rule)
+{
+	if (rule < 0 || (u32)rule >= FILTER_TABLE_SIZE || !g_acl.table[rule].used)
+		return 0;
+	const u32 *act = g_acl.table[rule].action.actEnable;
+	return act[FILTER_ACT_EGRESS_CTAG_KEEP] || act[FILTER_ACT_EGRESS_CTAG_KEEP_1PRMK];
 }
 
 extern "C" rtk_api_ret_t rtk_filter_igrAcl_init(void)

@@ -3,13 +3,17 @@
  * switch applies it, each stage reading only state that chip API calls set
  * (and the virtual clock):
  *   1. ingress port: administratively disabled or without link, the frame
- *      is not received (and not counted);
+ *      is not received (and not counted); the port's MAC refuses a frame
+ *      below 64 octets with its FCS (undersize) or longer than the switch
+ *      takes (oversize), counting it; it consumes MAC Control frames
+ *      (EtherType 0x8808: PAUSE and the other opcodes), counting them;
  *   2. spanning tree (instance 0) of the ingress port: disabled and
  *      blocking ports take only what a rule traps or redirects; learning
  *      ports learn the source and send nothing else on;
  *   3. storm control of the ingress port and the frame's class;
  *   4. VLAN: classification (tag or PVID), ingress filter, membership and
- *      unknown multicast handling;
+ *      unknown multicast handling; priority (a tag's PCP, else the port's
+ *      priority) and the queue the priority-to-queue table gives it;
  *   5. packet rules (first deciding rule wins; a rule's decision stands
  *      over the ingress filter and membership);
  *   6. learning of the source address into the VLAN's filtering database
@@ -19,14 +23,17 @@
  *   7. egress: each destination needs link, administrative state and
  *      spanning-tree forwarding (frames the CPU tag sends skip the
  *      spanning-tree check, so the host can send BPDUs on any port); mirror
- *      isolation keeps normal traffic off the monitor port; egress tagging;
- *      frames left shorter than 60 bytes by a removed tag are padded; the
- *      CPU tag on frames for the CPU port; mirror copies;
+ *      isolation keeps normal traffic off the monitor port; egress tagging
+ *      (a frame leaving tagged carries the VLAN it was classified into and
+ *      its priority; a rule that keeps the C-tag sends it as it came);
+ *      frames are padded to 60 bytes; the CPU tag on frames for the CPU
+ *      port; the egress bandwidth control of the port's queue; mirror
+ *      copies;
  *   8. counters: once at the ingress port, once at each port sent on.
  * Frames from the CPU port may carry a CPU tag that names their destination
- * ports; the tag is removed before anything else. The reasons are listed in
- * model.h. */
-#include "traffic.h"
+ * ports; the tag is removed before anything else but the length checks.
+ * The reasons are listed in model.h. */
+#include "pipeline.h"
 
 namespace
 {
@@ -46,24 +53,36 @@ int frame_bcast(const u8 *f)
 	return f[0] == 0xff && f[1] == 0xff && f[2] == 0xff && f[3] == 0xff && f[4] == 0xff && f[5] == 0xff;
 }
 
-u32 frame_copy_out(struct model_egress *e, const u8 *f, u32 len, int tagged_in, int tagged_out, u32 vid)
+/* How a copy leaves: with or without a C-tag, and whether a tag it keeps
+ * gets the VLAN id it was classified into (a priority-tagged frame, VID 0,
+ * leaves in its VLAN; its PCP stays). An added tag carries `pcp`. */
+struct tag_out {
+	int tagged_in, tagged_out, rewrite_vid;
+	u32 vid, pcp;
+};
+
+u32 frame_copy_out(struct model_egress *e, const u8 *f, u32 len, const tag_out &t)
 {
 	u32 n = 0;
 	for (u32 i = 0; i < ETH_ADDR_LEN; i++)
 		e->data[n++] = f[i];
 	u32 rest = ETH_ADDR_LEN;
-	if (tagged_in && !tagged_out) {
+	if (t.tagged_in && !t.tagged_out) {
 		rest += VLAN_TAG_LEN;
-	} else if (!tagged_in && tagged_out) {
+	} else if (!t.tagged_in && t.tagged_out) {
 		e->data[n++] = 0x81;
 		e->data[n++] = 0x00;
-		e->data[n++] = (u8)((vid >> 8) & 0x0f);
-		e->data[n++] = (u8)vid;
+		e->data[n++] = (u8)(((t.pcp & 7) << 5) | ((t.vid >> 8) & 0x0f));
+		e->data[n++] = (u8)t.vid;
 	}
 	for (u32 i = rest; i < len && n < sizeof(e->data); i++)
 		e->data[n++] = f[i];
-	/* A frame that was long enough when it came in stays long enough. */
-	while (n < MODEL_FRAME_MIN && len >= MODEL_FRAME_MIN)
+	if (t.tagged_in && t.tagged_out && t.rewrite_vid) {
+		e->data[14] = (u8)((e->data[14] & 0xf0) | ((t.vid >> 8) & 0x0f));
+		e->data[15] = (u8)t.vid;
+	}
+	/* The switch never sends a frame below the minimum. */
+	while (n < MODEL_FRAME_MIN)
 		e->data[n++] = 0;
 	return n;
 }
@@ -95,6 +114,10 @@ struct frame_ctx {
 	u32 len;
 	int tagged_in;
 	u32 vid;
+	u32 priority;
+	u32 queue;
+	int keep_ctag;    /* the deciding rule keeps the C-tag as it came */
+	u32 rate_refused; /* copies egress bandwidth control refused */
 	model_frame_result *res;
 };
 
@@ -106,27 +129,39 @@ bool has_egress(const model_frame_result *res, u32 p)
 	return false;
 }
 
-/* One copy leaves port p, counted there before any CPU tag. */
-model_egress *emit(const frame_ctx &c, u32 p, const u8 *f, u32 len, int tagged_in, int tagged_out, u32 mirror)
+/* One copy leaves port p, counted there before any CPU tag, when the
+ * egress bandwidth control of its queue lets it. */
+model_egress *emit(frame_ctx &c, u32 p, const u8 *f, u32 len, const tag_out &t, u32 mirror)
 {
 	model_frame_result *res = c.res;
 	if (res->n_egress >= 3 || has_egress(res, p))
 		return nullptr;
-	model_egress *e = &res->egress[res->n_egress++];
+	model_egress *e = &res->egress[res->n_egress];
 	e->port = p;
-	e->len = frame_copy_out(e, f, len, tagged_in, tagged_out, c.vid);
-	e->tagged = tagged_out ? 1 : 0;
+	e->len = frame_copy_out(e, f, len, t);
+	e->tagged = t.tagged_out ? 1 : 0;
 	e->mirror = mirror;
+	const int cpu_tag = p == model_cpu_tag_port() && model_cpu_tag_enabled();
+	if (!model_egress_admit(p, c.queue, e->len + FCS_LEN + (cpu_tag ? MODEL_CPU_TAG_LEN : 0))) {
+		c.rate_refused++;
+		return nullptr;
+	}
+	res->n_egress++;
 	model_stat_count(p, 0, e->data, e->len);
-	if (p == model_cpu_tag_port() && model_cpu_tag_enabled())
+	if (cpu_tag)
 		insert_cpu_tag(e, c.port);
 	return e;
+}
+
+tag_out as_arrived(int tagged)
+{
+	return tag_out{tagged, tagged, 0, 0, 0};
 }
 
 /* Mirror copies: what the mirrored port received, and what it sent. The
  * monitor port needs link and administrative state, and gets one copy of a
  * frame at most (none when the frame goes there anyway). */
-void mirror_copies(const frame_ctx &c, u32 normal)
+void mirror_copies(frame_ctx &c, u32 normal)
 {
 	model_mirror m;
 	model_mirror_state(&m);
@@ -135,7 +170,7 @@ void mirror_copies(const frame_ctx &c, u32 normal)
 	if (m.monitor_port == c.port)
 		return;
 	if (m.rx_mask & (1u << c.port)) {
-		emit(c, m.monitor_port, c.buf, c.len, c.tagged_in, c.tagged_in, 1);
+		emit(c, m.monitor_port, c.buf, c.len, as_arrived(c.tagged_in), 1);
 		return;
 	}
 	for (u32 i = 0; i < normal; i++) {
@@ -156,7 +191,7 @@ void mirror_copies(const frame_ctx &c, u32 normal)
 			f = plain;
 		}
 		const int tagged = frame_ctagged(f, len);
-		emit(c, m.monitor_port, f, len, tagged, tagged, 1);
+		emit(c, m.monitor_port, f, len, as_arrived(tagged), 1);
 		return;
 	}
 }
@@ -174,6 +209,10 @@ u32 storm_group(const u8 *f, int known)
 
 const char *const R_NOLINK = "nolink";
 const char *const R_DISABLED = "disabled";
+const char *const R_UNDERSIZE = "undersize";
+const char *const R_OVERSIZE = "oversize";
+const char *const R_PAUSE = "pause";
+const char *const R_STP_DISABLED = "stp-disabled";
 const char *const R_BLOCKING = "blocking";
 const char *const R_LEARNING = "learning";
 const char *const R_STORM = "storm";
@@ -186,6 +225,18 @@ const char *const R_FLOOD = "flood";
 const char *const R_MCAST = "mcast";
 const char *const R_NODEST = "nodest";
 const char *const R_EGRESS = "egress";
+const char *const R_EGRESS_RATE = "egress-rate";
+
+constexpr u32 ETHERTYPE_MAC_CONTROL = 0x8808;
+
+/* The frame's priority: its C-tag's PCP through the 802.1p remap table,
+ * else the ingress port's own priority. */
+u32 frame_priority(u32 port, const u8 *f, u32 len)
+{
+	if (frame_ctagged(f, len))
+		return model_qos_remap(f[14] >> 5);
+	return model_vlan_port_priority(port);
+}
 
 } // namespace
 
@@ -199,29 +250,16 @@ extern "C" s32 model_frame_inject(u32 port, const u8 *frame, u32 len, struct mod
 	res->n_egress = 0;
 	res->vid = 0;
 	res->learned = 0;
+	res->priority = 0;
+	res->queue = 0;
 	if (!model_port_exists(port))
 		return CHIP_ERR_PORT_ID;
-	if (len < 14 || len > MODEL_FRAME_MAX)
+	if (len == 0)
 		return CHIP_ERR_INPUT;
 
-	u8 buf[MODEL_FRAME_MAX];
-	for (u32 i = 0; i < len; i++)
-		buf[i] = frame[i];
-
-	u32 dest = 0;
-	int forced = 0;
-	const int cpu_tagging = model_cpu_tag_enabled() && port == model_cpu_tag_port();
-	if (cpu_tagging && len >= 20 && buf[12] == 0x88 && buf[13] == 0x99 && buf[14] == 0x04) {
-		if (buf[18] & 0x80) {
-			forced = 1;
-			dest = buf[19] & 0x0f; /* chip port bits 0-3 */
-		}
-		for (u32 i = ETH_ADDR_LEN; i + MODEL_CPU_TAG_LEN < len; i++)
-			buf[i] = buf[i + MODEL_CPU_TAG_LEN];
-		len -= MODEL_CPU_TAG_LEN;
-	}
-
-	/* 1. Ingress port. */
+	/* 1. Ingress port: received at all, then the MAC's length checks on
+	 * the frame as it came (the longest frame is counted without a CPU
+	 * tag, which the CPU port's MAC allows for). */
 	if (!model_port_admin_up(port)) {
 		res->reason = R_DISABLED;
 		return CHIP_OK;
@@ -230,12 +268,53 @@ extern "C" s32 model_frame_inject(u32 port, const u8 *frame, u32 len, struct mod
 		res->reason = R_NOLINK;
 		return CHIP_OK;
 	}
-	model_stat_count(port, 1, buf, len);
+	const int cpu_tagging = model_cpu_tag_enabled() && port == model_cpu_tag_port();
+	const int has_cpu_tag = cpu_tagging && len >= 20 && frame[12] == 0x88 && frame[13] == 0x99 && frame[14] == 0x04;
+	if (len < MODEL_FRAME_MIN) {
+		model_stat_count_refused(port, len + FCS_LEN);
+		res->reason = R_UNDERSIZE;
+		return CHIP_OK;
+	}
+	const u32 plain_len = has_cpu_tag ? len - MODEL_CPU_TAG_LEN : len;
+	if (plain_len > MODEL_FRAME_MAX) {
+		model_stat_count_refused(port, plain_len + FCS_LEN);
+		res->reason = R_OVERSIZE;
+		return CHIP_OK;
+	}
 
-	frame_ctx c{port, buf, len, frame_ctagged(buf, len), 0, res};
+	u8 buf[MODEL_FRAME_MAX + MODEL_CPU_TAG_LEN];
+	for (u32 i = 0; i < len; i++)
+		buf[i] = frame[i];
+
+	u32 dest = 0;
+	int forced = 0;
+	if (has_cpu_tag) {
+		if (buf[18] & 0x80) {
+			forced = 1;
+			dest = buf[19] & 0x0f; /* chip port bits 0-3 */
+		}
+		for (u32 i = ETH_ADDR_LEN; i + MODEL_CPU_TAG_LEN < len; i++)
+			buf[i] = buf[i + MODEL_CPU_TAG_LEN];
+		len -= MODEL_CPU_TAG_LEN;
+		/* What the tag took leaves a frame the switch pads. */
+		while (len < MODEL_FRAME_MIN)
+			buf[len++] = 0;
+	}
+
+	model_stat_count(port, 1, buf, len);
+	if ((((u32)buf[12] << 8) | buf[13]) == ETHERTYPE_MAC_CONTROL) {
+		res->reason = R_PAUSE;
+		return CHIP_OK;
+	}
+
+	frame_ctx c{port, buf, len, frame_ctagged(buf, len), 0, 0, 0, 0, 0, res};
 	u32 allowed = 0;
 	const int vlan_ok = model_vlan_ingress(port, buf, len, &c.vid, &allowed);
 	res->vid = c.vid;
+	c.priority = frame_priority(port, buf, len);
+	c.queue = model_qos_queue_of(c.priority);
+	res->priority = c.priority;
+	res->queue = c.queue;
 	const model_fdb fdb = model_vlan_fdb(c.vid);
 	u32 rule_dest = 0;
 	s32 rule = -1;
@@ -250,7 +329,10 @@ extern "C" s32 model_frame_inject(u32 port, const u8 *frame, u32 len, struct mod
 			res->learned = (u32)model_l2_learn(buf + 6, fdb, port);
 		if (ruled)
 			res->rule = rule;
-		res->reason = ruled ? R_RULE : stp == MODEL_STP_LEARNING ? R_LEARNING : R_BLOCKING;
+		res->reason = ruled                       ? R_RULE
+		              : stp == MODEL_STP_LEARNING ? R_LEARNING
+		              : stp == MODEL_STP_DISABLED ? R_STP_DISABLED
+		                                          : R_BLOCKING;
 		mirror_copies(c, 0);
 		return CHIP_OK;
 	}
@@ -282,6 +364,7 @@ extern "C" s32 model_frame_inject(u32 port, const u8 *frame, u32 len, struct mod
 		dest = rule_dest;
 		res->rule = rule;
 		res->reason = R_RULE;
+		c.keep_ctag = model_acl_keeps_ctag(rule);
 	} else if (known) {
 		dest = known_port == port ? 0 : allowed & (1u << known_port);
 		res->reason = known_port == port ? R_SAMEPORT : dest ? R_KNOWN : R_NODEST;
@@ -303,12 +386,19 @@ extern "C" s32 model_frame_inject(u32 port, const u8 *frame, u32 len, struct mod
 			continue;
 		if (isolated && p == m.monitor_port)
 			continue;
-		emit(c, p, buf, len, c.tagged_in, model_vlan_egress_tagged(p, c.vid, c.tagged_in), 0);
+		tag_out t{c.tagged_in, c.tagged_in, 0, c.vid, c.priority};
+		if (!c.keep_ctag) {
+			t.tagged_out = model_vlan_egress_tagged(p, c.vid, c.tagged_in);
+			t.rewrite_vid = !model_vlan_keeps_format(p);
+		}
+		emit(c, p, buf, len, t, 0);
 	}
 	const u32 normal = res->n_egress;
 	res->dropped = normal == 0;
+	if (c.rate_refused)
+		model_stat_drop(port);
 	if (dest && !normal)
-		res->reason = R_EGRESS;
+		res->reason = c.rate_refused ? R_EGRESS_RATE : R_EGRESS;
 	mirror_copies(c, normal);
 	return CHIP_OK;
 }

@@ -16,7 +16,7 @@
  * entries never age.
  *
  * Power-on state: the table is empty and the aging time is 300 seconds. */
-#include "model.h"
+#include "pipeline.h"
 
 namespace
 {
@@ -144,6 +144,13 @@ extern "C" void model_l2_age(void)
 		if (e.valid && !e.rec.is_static && now - e.seen_ms >= life)
 			e = l2_entry{};
 	}
+}
+
+extern "C" void model_l2_forget_dynamic(void)
+{
+	for (u32 i = 0; i < L2_TABLE_SIZE; i++)
+		if (g_l2.entry[i].valid && !g_l2.entry[i].rec.is_static)
+			g_l2.entry[i] = l2_entry{};
 }
 
 extern "C" void model_l2_reset(void)

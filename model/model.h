@@ -123,6 +123,10 @@ void model_state_restore(const void *buf);
 u32 model_state_blocks(u32 *sizes, u32 max);
 /* The fault table (pending faults with their countdowns), one block. */
 void *model_fault_state(u32 *size);
+/* The state the switch's own traffic builds up, put back to what the
+ * configuration alone gives: every meter bucket full, no learned (dynamic)
+ * address; static entries and every setting stay. */
+void model_dynamic_reset(void);
 /* Each family's state block, for the snapshot. */
 void *model_switch_state(u32 *size);
 void *model_port_state(u32 *size);
@@ -191,8 +195,15 @@ struct model_egress {
 /* Reasons, the stage that decided, one word each:
  *   nolink    the ingress port has no link: the frame was not received
  *   disabled  the ingress port is administratively disabled: not received
- *   blocking  the ingress port's spanning-tree state (instance 0) is
- *             disabled or blocking, and no rule trapped or redirected it
+ *   undersize the frame is below 64 octets with its FCS: counted, dropped
+ *   oversize  the frame is longer than the switch takes (MODEL_FRAME_MAX
+ *             bytes without the FCS and the CPU tag): counted, dropped
+ *   pause     a MAC Control frame (EtherType 0x8808, e.g. PAUSE): the
+ *             receiving port consumes it, counted, never relayed
+ *   stp-disabled  the ingress port's spanning-tree state (instance 0) is
+ *             disabled, and no rule trapped or redirected it
+ *   blocking  the ingress port's spanning-tree state is blocking, and no
+ *             rule trapped or redirected it
  *   learning  the ingress port is learning: its source was learned, the
  *             frame went nowhere (unless a rule trapped or redirected it)
  *   storm     storm control of the ingress port and the frame's class
@@ -205,23 +216,27 @@ struct model_egress {
  *   mcast     unknown IP multicast, sent where its port's action says
  *   nodest    no port of the VLAN to flood to
  *   egress    every destination port refused it (link, admin, STP,
- *             mirror isolation) */
+ *             mirror isolation)
+ *   egress-rate  no destination took it, and the egress bandwidth control
+ *             of a destination's queue refused it */
 struct model_frame_result {
 	s32 rule;           /* index of the rule that decided, or -1 */
 	u32 dropped;        /* 1 when the frame went to no destination */
 	const char *reason; /* one word of the list above */
 	u32 n_egress;
 	struct model_egress egress[3];
-	u32 vid;     /* the VLAN the frame was classified into */
-	u32 learned; /* 1 when its source address was learned or refreshed */
+	u32 vid;      /* the VLAN the frame was classified into */
+	u32 learned;  /* 1 when its source address was learned or refreshed */
+	u32 priority; /* its priority: a tag's PCP, else the port's priority */
+	u32 queue;    /* the egress queue that priority maps to */
 };
 
 /* A frame of len bytes enters chip port `port` and goes through the
  * switch's pipeline: ingress port, spanning tree, storm control, VLAN,
  * packet rules, learning and lookup, egress, counters. A frame entering the
- * CPU port carries the CPU tag when tagging is on. Returns 0, or a chip
- * error code for a port the switch does not have or a frame it cannot
- * hold. */
+ * CPU port carries the CPU tag when tagging is on. Returns 0 (a frame
+ * of any length is taken, and dropped when its length is wrong), or a chip
+ * error code for a port the switch does not have or no frame at all. */
 s32 model_frame_inject(u32 port, const u8 *frame, u32 len, struct model_frame_result *res);
 
 /* Port state the pipeline reads: link up (PHY link, or the CPU port's

@@ -7,7 +7,7 @@
  * remapped to internal priority i; for every queue count n the IEEE 802.1Q
  * default traffic-class table for n queues; selection table 0 weighing the
  * 802.1Q priority above the port priority, table 1 the other way round. */
-#include "traffic.h"
+#include "pipeline.h"
 
 namespace
 {
@@ -61,6 +61,18 @@ extern "C" void model_qos_reset(void)
 extern "C" u32 model_qos_queue_num(void)
 {
 	return g_qos.queue_num;
+}
+
+extern "C" u32 model_qos_remap(u32 dot1p)
+{
+	return dot1p < QOS_PRI_NUM ? g_qos.remap[dot1p] : 0;
+}
+
+extern "C" u32 model_qos_queue_of(u32 priority)
+{
+	if (priority >= QOS_PRI_NUM || !queue_num_ok(g_qos.queue_num))
+		return 0;
+	return g_qos.pri2qid[g_qos.queue_num - 1][priority];
 }
 
 extern "C" rtk_api_ret_t rtk_qos_init(u32 queueNum)

@@ -20,9 +20,17 @@
  *     largest size; it is full at power-on and whenever the meter is set;
  *   - a frame passes when the bucket holds its cost, which is then taken
  *     out; otherwise it is dropped and the bucket stays as it is.
- * Bucket power-on state: full, last filled at clock 0. Egress queue
- * bandwidth control is kept but not applied to frames. */
-#include "traffic.h"
+ * Bucket power-on state: full, last filled at clock 0.
+ *
+ * Egress bandwidth control of a port's queue: when it is on, a frame
+ * leaving the port through that queue meets the queue's meter, a token
+ * bucket like storm control's but holding 10 ms at the rate (at least one
+ * frame): the model keeps no queue in which a burst could wait, so what
+ * the queue's buffer would hold is taken as that short burst, and a frame
+ * beyond it is dropped on that port. The egress bucket is the meter's own
+ * (queues sharing a meter share it), apart from the meter's storm-control
+ * bucket; setting the meter fills both. */
+#include "pipeline.h"
 
 namespace
 {
@@ -35,6 +43,7 @@ struct limit {
 };
 
 constexpr u32 BUCKET_MS = 100;
+constexpr u32 EGRESS_BUCKET_MS = 10;
 constexpr u32 IFG_BYTES = 20;  /* preamble 8, inter-frame gap 12 */
 constexpr u32 PPS_UNIT = 1000; /* a packet-rate bucket counts thousandths */
 constexpr u32 BIG_FRAME_BITS = (MODEL_FRAME_MAX + MODEL_CPU_TAG_LEN + 4 + IFG_BYTES) * 8;
@@ -47,16 +56,18 @@ struct bucket {
 struct rate_state {
 	model_meter meters[METER_NUM];
 	bucket buckets[METER_NUM];
+	bucket egr_buckets[METER_NUM];
 	limit storm[PORT_SLOTS][STORM_GROUP_NUM];
 	limit egr[PORT_SLOTS][QOS_QUEUE_MAX];
 };
 
 rate_state g_rate;
 
-/* The bucket holds 100 ms at the rate, at least one frame. */
-u64 bucket_depth(const model_meter &m)
+/* The bucket holds `ms` (100 ms for storm control) at the rate, at least
+ * one frame. */
+u64 bucket_depth(const model_meter &m, u32 ms = BUCKET_MS)
 {
-	const u64 d = (u64)m.rate * BUCKET_MS;
+	const u64 d = (u64)m.rate * ms;
 	if (m.type == METER_TYPE_PPS)
 		return d < PPS_UNIT ? PPS_UNIT : d;
 	return d < BIG_FRAME_BITS ? BIG_FRAME_BITS : d;
@@ -77,33 +88,15 @@ u32 port_slot(u32 port)
 	}
 }
 
-} // namespace
-
-extern "C" void model_rate_reset(void)
+/* Refills the bucket for the time since it was last filled (full after its
+ * depth in time), then takes a frame's cost when it holds it: 1, else 0 and
+ * the bucket stays as it is. */
+int bucket_take(bucket &b, const model_meter &mt, u32 depth_ms, u32 wire_len)
 {
-	g_rate = rate_state{};
-	for (u32 i = 0; i < METER_NUM; i++)
-		g_rate.meters[i] = model_meter{METER_TYPE_BPS, METER_RATE_MAX, 1};
-	for (u32 i = 0; i < METER_NUM; i++)
-		g_rate.buckets[i] = bucket{0, model_clock_ms()};
-	for (u32 i = 0; i < METER_NUM; i++)
-		g_rate.buckets[i].tokens = bucket_depth(g_rate.meters[i]);
-}
-
-extern "C" int model_storm_admit(u32 port, u32 group, u32 wire_len)
-{
-	const u32 s = port_slot(port);
-	if (s == PORT_SLOTS || group >= STORM_GROUP_NUM || !g_rate.storm[s][group].enable)
-		return 1;
-	const u32 m = g_rate.storm[s][group].meter;
-	if (m >= METER_NUM)
-		return 1;
-	const model_meter &mt = g_rate.meters[m];
-	bucket &b = g_rate.buckets[m];
 	const u64 now = model_clock_ms();
-	const u64 depth = bucket_depth(mt);
+	const u64 depth = bucket_depth(mt, depth_ms);
 	const u64 elapsed = now - b.last_ms;
-	if (elapsed >= BUCKET_MS)
+	if (elapsed >= depth_ms)
 		b.tokens = depth;
 	else
 		b.tokens += (u64)mt.rate * (u32)elapsed; /* kbit/s: bits a ms; frames/s: thousandths a ms */
@@ -115,6 +108,47 @@ extern "C" int model_storm_admit(u32 port, u32 group, u32 wire_len)
 		return 0;
 	b.tokens -= cost;
 	return 1;
+}
+
+} // namespace
+
+extern "C" void model_rate_reset(void)
+{
+	g_rate = rate_state{};
+	for (u32 i = 0; i < METER_NUM; i++)
+		g_rate.meters[i] = model_meter{METER_TYPE_BPS, METER_RATE_MAX, 1};
+	model_rate_refill();
+}
+
+extern "C" int model_storm_admit(u32 port, u32 group, u32 wire_len)
+{
+	const u32 s = port_slot(port);
+	if (s == PORT_SLOTS || group >= STORM_GROUP_NUM || !g_rate.storm[s][group].enable)
+		return 1;
+	const u32 m = g_rate.storm[s][group].meter;
+	if (m >= METER_NUM)
+		return 1;
+	return bucket_take(g_rate.buckets[m], g_rate.meters[m], BUCKET_MS, wire_len);
+}
+
+extern "C" int model_egress_admit(u32 port, u32 queue, u32 wire_len)
+{
+	const u32 s = port_slot(port);
+	if (s == PORT_SLOTS || queue >= QOS_QUEUE_MAX || !g_rate.egr[s][queue].enable)
+		return 1;
+	const u32 m = g_rate.egr[s][queue].meter;
+	if (m >= METER_NUM)
+		return 1;
+	return bucket_take(g_rate.egr_buckets[m], g_rate.meters[m], EGRESS_BUCKET_MS, wire_len);
+}
+
+extern "C" void model_rate_refill(void)
+{
+	const u64 now = model_clock_ms();
+	for (u32 i = 0; i < METER_NUM; i++) {
+		g_rate.buckets[i] = bucket{bucket_depth(g_rate.meters[i]), now};
+		g_rate.egr_buckets[i] = bucket{bucket_depth(g_rate.meters[i], EGRESS_BUCKET_MS), now};
+	}
 }
 
 extern "C" s32 model_meter_get(u32 index, struct model_meter *m)
@@ -159,6 +193,7 @@ extern "C" rtk_api_ret_t rtk_rate_shareMeter_set(u32 index, u32 type, u32 rate, 
 		return MODEL_END(CHIP_ERR_INPUT);
 	g_rate.meters[index] = model_meter{type, rate, ifg_include};
 	g_rate.buckets[index] = bucket{bucket_depth(g_rate.meters[index]), model_clock_ms()};
+	g_rate.egr_buckets[index] = bucket{bucket_depth(g_rate.meters[index], EGRESS_BUCKET_MS), model_clock_ms()};
 	return MODEL_END(CHIP_OK);
 }
 

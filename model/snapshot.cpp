@@ -3,7 +3,7 @@
  * virtual clock, one after the other. The trace sink, the fault table and
  * the call count are the embedding program's and stay out of it (a tool
  * that keeps pending faults saves model_fault_state on its own). */
-#include "model.h"
+#include "pipeline.h"
 
 namespace
 {
@@ -61,4 +61,10 @@ extern "C" void model_state_restore(const void *buf)
 		__builtin_memcpy(p, in, n);
 		in += n;
 	}
+}
+
+extern "C" void model_dynamic_reset(void)
+{
+	model_rate_refill();
+	model_l2_forget_dynamic();
 }

@@ -4,13 +4,17 @@
  * every frame a port receives and once for every frame a port sends).
  * Frames are counted with the 4-byte FCS the wire adds and without the CPU
  * tag on the CPU port: a 60-byte frame is 64 octets, in
- * etherStatsPkts64Octets; only frames below 64 octets with their FCS are
- * undersize (counted, and forwarded all the same), above 1518 oversize.
- * Frames that storm control drops count in etherStatsDropEvents. What the
+ * etherStatsPkts64Octets; above 1518 octets a frame is oversize (counted,
+ * and forwarded up to the longest frame the switch takes). A frame the
+ * port's MAC refuses, below 64 octets (undersize) or beyond that longest
+ * frame (oversize), counts its octets and its size counter only
+ * (model_stat_count_refused). Frames that storm control or egress
+ * bandwidth control drops count in etherStatsDropEvents of the port they
+ * came in on. What the
  * model cannot see (FCS and symbol errors, collisions) stays 0. Power-on
  * clears every counter.
  * What each counter counts is given beside the record in chip_api.h. */
-#include "traffic.h"
+#include "pipeline.h"
 
 namespace
 {
@@ -154,6 +158,19 @@ extern "C" void model_stat_count(u32 port, int rx, const u8 *frame, u32 len)
 		count_rx(c, frame, len);
 	else
 		count_tx(c, frame, len);
+}
+
+extern "C" void model_stat_count_refused(u32 port, u32 wire_len)
+{
+	rtk_stat_port_cntr_t *c = port_counters(port);
+	if (!c)
+		return;
+	c->ifInOctets += wire_len;
+	c->etherStatsOctets += wire_len;
+	if (wire_len < 64)
+		c->etherStatsUndersizePkts++;
+	else
+		c->etherStatsOversizePkts++;
 }
 
 extern "C" void model_stat_drop(u32 port)

@@ -32,7 +32,7 @@
  * rtk_vlan_init empties the table and brings back the PVIDs of power-on; it
  * leaves tag modes, filters and reserved actions alone. rtk_vlan_reset
  * empties the table alone. */
-#include "model.h"
+#include "pipeline.h"
 
 namespace
 {
@@ -183,6 +183,18 @@ extern "C" int model_vlan_egress_tagged(u32 port, u32 vid, int arrived_tagged)
 	if (ps->tag_mode == VLAN_TAG_MODE_KEEP_FORMAT)
 		return arrived_tagged;
 	return (g_vlan.table[vid].untag & (1u << port)) ? 0 : 1;
+}
+
+extern "C" int model_vlan_keeps_format(u32 port)
+{
+	const vlan_port *ps = port_state(port);
+	return !ps || ps->tag_mode == VLAN_TAG_MODE_KEEP_FORMAT;
+}
+
+extern "C" u32 model_vlan_port_priority(u32 port)
+{
+	const vlan_port *ps = port_state(port);
+	return ps ? ps->priority : 0;
 }
 
 /* Empties the table and brings back the PVIDs of power-on; tag modes and

@@ -83,9 +83,16 @@ static inline int sw_skb_header_cloned(const struct sk_buff *skb)
 	return sw_skb_shared_header(skb);
 }
 
-/* The kernel's skb_push and skb_pull, called directly. */
-void *skb_push(struct sk_buff *skb, unsigned int len);
-void *skb_pull(struct sk_buff *skb, unsigned int len);
+/* The kernel's skb_push and skb_pull, called directly. They return void *
+ * from 4.13 on and unsigned char * before; the kernel build takes which
+ * from the kernel's headers (gen/skb_offsets.h). */
+#if defined(SW_KERNEL_SKB_OFFSETS) && !SW_SKB_PUSH_RETURNS_VOID
+typedef unsigned char *sw_skb_push_result;
+#else
+typedef void *sw_skb_push_result;
+#endif
+sw_skb_push_result skb_push(struct sk_buff *skb, unsigned int len);
+sw_skb_push_result skb_pull(struct sk_buff *skb, unsigned int len);
 
 static inline u8 *sw_skb_push(struct sk_buff *skb, u32 len)
 {

@@ -19,6 +19,10 @@
 #include "model/model.h"
 #include "record_bytes.h"
 
+// The end of a log line the module leaves open, as log() and the VM case
+// tables write it: "<3>error: unknown link mode variable" NO_NEWLINE.
+#define NO_NEWLINE "\\c"
+
 namespace sw_test
 {
 
@@ -146,12 +150,14 @@ protected:
 		return host::eth_ioctl(code, host::umem_bad_address());
 	}
 
-	// Log lines as dmesg -r shows them ("<3>error: ...").
+	// Log lines as dmesg -r shows them ("<3>error: ..."), each compared with
+	// its line end: a line the module leaves open (no newline, so that on
+	// kernels before 4.9 the next piece continues it) ends in NO_NEWLINE.
 	std::vector<std::string> log()
 	{
 		std::vector<std::string> out;
 		for (const auto &l : host::log_lines())
-			out.push_back(host::dmesg_r(l));
+			out.push_back(host::dmesg_r(l) + (l.terminated ? "" : NO_NEWLINE));
 		return out;
 	}
 

@@ -5,6 +5,9 @@
 // ThreadSanitizer in its own build (make tsan); here it checks that the
 // module-wide variables come out as if the commands had run one by one.
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <string>
 #include <chrono>
 #include <cstdio>
 #include <future>
@@ -351,6 +354,134 @@ TEST_F(DispatchLock, AStalledCopyHoldsUpNoOtherCommand)
 			    << "the stalled command ran or did not";
 		}
 	}
+}
+
+// Stops the next call of one chip function, inside the chip (so under the
+// dispatch lock its command holds), until release().
+class ChipHold
+{
+public:
+	explicit ChipHold(const char *fn) : fn_(fn)
+	{
+		model_set_trace_sink(&ChipHold::sink, this);
+	}
+	~ChipHold()
+	{
+		release();
+		host::chip_trace_install();
+	}
+	bool held() const
+	{
+		return held_;
+	}
+	void release()
+	{
+		std::lock_guard<std::mutex> lock(m_);
+		released_ = true;
+		cv_.notify_all();
+	}
+	// The chip calls made since the hold was set, in order.
+	std::vector<std::string> calls()
+	{
+		std::lock_guard<std::mutex> lock(m_);
+		return calls_;
+	}
+
+private:
+	static void sink(const model_call *call, void *ctx)
+	{
+		auto *self = static_cast<ChipHold *>(ctx);
+		{
+			std::lock_guard<std::mutex> lock(self->m_);
+			self->calls_.push_back(call->fn);
+		}
+		if (self->used_ || std::string(call->fn) != self->fn_)
+			return;
+		self->used_ = true;
+		std::unique_lock<std::mutex> lock(self->m_);
+		self->held_ = true;
+		self->cv_.wait_for(lock, 10s, [self] { return self->released_; });
+	}
+	std::string fn_;
+	std::atomic<bool> used_{false}, held_{false};
+	std::mutex m_;
+	std::condition_variable cv_;
+	bool released_ = false;
+	std::vector<std::string> calls_;
+};
+
+// A command held inside its chip call holds the dispatch lock: a second
+// caller waits for it and, killed while waiting, gets -4 with nothing run
+// or logged; the unload's wait for the same lock is not killable, and it
+// turns tagging off once the held command is done.
+TEST_F(DispatchLock, AWaiterKilledWhileACommandIsInTheChip)
+{
+	const u32 overlaps = model_overlap_count();
+	const size_t pieces = host::log_piece_count();
+	ChipHold hold("rtk_l2_aging_get");
+	auto held = std::async(std::launch::async,
+	                       [&] { return ioctl(RTL8363NB_IOC_GET_AGE_TIMER, RECORD(rtl8363nb_age_time_rec)); });
+	ASSERT_TRUE(eventually([&] { return hold.held(); })) << "the command never reached the chip";
+
+	UserRec rec(RECORD(rtl8363nb_age_time_rec, age_time, 301));
+	auto waiter =
+	    std::async(std::launch::async, [&] { return host::eth_ioctl(RTL8363NB_IOC_SET_AGE_TIMER, rec.addr()); });
+	EXPECT_TRUE(eventually([] { return host::dispatch_waiters() == 1; })) << "the second caller did not wait";
+	auto unload = std::async(std::launch::async, [] { rtl8363nb_exit(); });
+	EXPECT_TRUE(eventually([] { return host::dispatch_waiters() == 2; })) << "the unload did not wait";
+	host::dispatch_kill_waiters();
+	EXPECT_EQ(waiter.wait_for(5s), std::future_status::ready) << "the killed waiter kept waiting";
+	EXPECT_EQ(unload.wait_for(200ms), std::future_status::timeout) << "the unload's wait ended at the kill";
+	hold.release();
+	EXPECT_EQ(waiter.get(), -4);
+	EXPECT_EQ(rec.bytes, RECORD(rtl8363nb_age_time_rec, age_time, 301)) << "the killed caller's record changed";
+	const IoctlResult first = held.get();
+	EXPECT_EQ(first.status, 0);
+	EXPECT_EQ(FIELD_GET(first.rec, rtl8363nb_age_time_rec, age_time), 300);
+	unload.get();
+	EXPECT_EQ(model_overlap_count(), overlaps) << "two chip calls met";
+	EXPECT_EQ(model_cpu_tag_enabled(), 0u);
+	EXPECT_FALSE(host::eth_hooks_registered());
+	// The calls made: the held command's, then the unload's; none of the
+	// killed caller's, and it logged nothing.
+	EXPECT_THAT(hold.calls(), ::testing::ElementsAre("rtk_l2_aging_get", "rtk_cpu_enable_set"));
+	for (const host::LogPiece &p : host::log_pieces_since(pieces))
+		EXPECT_EQ(p.text.find("SetAgeTimer"), std::string::npos) << p.text;
+	ASSERT_EQ(rtl8363nb_init(), 0); // for TearDown
+	EXPECT_EQ(FIELD_GET(ioctl(RTL8363NB_IOC_GET_AGE_TIMER, RECORD(rtl8363nb_age_time_rec)).rec,
+	                    rtl8363nb_age_time_rec, age_time),
+	          300);
+}
+
+// A caller stalled in its record's copy is inside the command hook: the
+// unload waits for it, and while it waits, commands and frames find no
+// hook at once (-19) instead of queueing behind it; killed, the stalled
+// caller leaves and the unload ends.
+TEST_F(DispatchLock, AnUnloadWaitsForAStalledCallerAndHoldsUpNoOneMeanwhile)
+{
+	UserRec rec(RECORD(rtl8363nb_age_time_rec, age_time, 301));
+	host::umem_block(rec.bytes.data());
+	auto stalled =
+	    std::async(std::launch::async, [&] { return host::eth_ioctl(RTL8363NB_IOC_SET_AGE_TIMER, rec.addr()); });
+	ASSERT_TRUE(eventually([] { return host::umem_blocked() != 0; })) << "the copy did not stall";
+	auto unload = std::async(std::launch::async, [] { rtl8363nb_exit(); });
+	EXPECT_TRUE(eventually([] { return !host::eth_hooks_registered(); })) << "the unload did not begin";
+	EXPECT_EQ(unload.wait_for(100ms), std::future_status::timeout) << "the unload left a caller inside the module";
+	auto others = std::async(std::launch::async, [&] {
+		sk_buff *skb = host::skb_new(frame(0x01));
+		port_tag_info info{};
+		const int rx = host::eth_rx(skb, &info);
+		const int tx = host::eth_tx(skb, &info);
+		host::skb_free(skb);
+		return std::vector<int>{ioctl(RTL8363NB_IOC_GET_AGE_TIMER, RECORD(rtl8363nb_age_time_rec)).status, rx,
+		                        tx};
+	});
+	ASSERT_EQ(others.wait_for(5s), std::future_status::ready) << "commands and frames waited behind the unload";
+	EXPECT_EQ(others.get(), (std::vector<int>{-19, -19, -19}));
+	host::umem_release(true); // the stalled caller is killed
+	EXPECT_EQ(stalled.get(), ST_EFAULT);
+	EXPECT_EQ(unload.wait_for(5s), std::future_status::ready) << "the unload did not end";
+	ASSERT_EQ(rtl8363nb_init(), 0); // for TearDown
 }
 
 // A caller killed while it waits for the lock gets -4: its command does not

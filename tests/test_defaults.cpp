@@ -273,7 +273,7 @@ TEST_F(Sim, ResetFailurePartWayKeepsWhatWasDone)
 		std::vector<std::string> want;
 		if (c.line)
 			want.push_back(c.line);
-		want.push_back("<3>error: Reset settings Failed");
+		want.push_back("<3>error: Reset settings Failed" NO_NEWLINE);
 		EXPECT_EQ(log(), want);
 		EXPECT_EQ(nextFreeRuleNum == 0, c.counter_reset);
 		uint32_t meter = 0, en = 0;

@@ -72,7 +72,7 @@ TEST_F(Sim, FailedOperationLogsItsLineAndCopiesNothingBack)
 		EXPECT_EQ(r.status, -22);
 		EXPECT_EQ(r.rec, rec);
 		EXPECT_THAT(log(), ::testing::ElementsAre("<3>error : portmask not supported",
-		                                          "<3>error: Is switch suppot 1G Failed"));
+		                                          "<3>error: Is switch suppot 1G Failed" NO_NEWLINE));
 	}
 }
 

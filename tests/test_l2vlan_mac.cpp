@@ -72,9 +72,10 @@ TEST_F(Sim, MacPortMaskNamingOtherThanOnePortIsRefused)
 		EXPECT_EQ(ioctl(RTL8363NB_IOC_ADD_MAC, mac_rec(A, mask, 1, 0)).status, -5);
 		EXPECT_EQ(ioctl(RTL8363NB_IOC_DEL_MAC, mac_rec(A, mask, 1, 0)).status, -5);
 		EXPECT_EQ(ioctl(RTL8363NB_IOC_DEL_MAC, mac_rec(ZERO, mask, 0xFFFF, 0)).status, -5);
-		EXPECT_THAT(log(), ElementsAre("<3>error:Port Mask not supported", "<3>error: AddMacAddr Failed",
-		                               "<3>error:Port Mask not supported", "<3>error: DelMacAddr Failed",
-		                               "<3>error:Port Mask not supported", "<3>error: DelMacAddr Failed"));
+		EXPECT_THAT(log(),
+		            ElementsAre("<3>error:Port Mask not supported" NO_NEWLINE, "<3>error: AddMacAddr Failed",
+		                        "<3>error:Port Mask not supported" NO_NEWLINE, "<3>error: DelMacAddr Failed",
+		                        "<3>error:Port Mask not supported" NO_NEWLINE, "<3>error: DelMacAddr Failed"));
 		EXPECT_TRUE(chip().empty());
 	}
 }
@@ -201,9 +202,9 @@ TEST_F(Sim, DeleteRefusals)
 {
 	// A real address with any VLAN: refused before any chip call.
 	EXPECT_EQ(ioctl(RTL8363NB_IOC_DEL_MAC, mac_rec(A, 0x001, 0xFFFF, 0)).status, -5);
-	EXPECT_THAT(log(),
-	            ElementsAre("<3>error: This scenario\t\t\t(mac addr != ZERO && VlanId==0xffff) is not supported",
-	                        "<3>error: DelMacAddr Failed"));
+	EXPECT_THAT(log(), ElementsAre("<3>error: This scenario			(mac addr != ZERO && VlanId==0xffff) "
+	                               "is not supported" NO_NEWLINE,
+	                               "<3>error: DelMacAddr Failed"));
 	EXPECT_TRUE(chip().empty());
 
 	// Present in neither lookup.

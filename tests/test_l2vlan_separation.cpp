@@ -123,7 +123,8 @@ TEST_F(Sim, NoSeparationCountBounds)
 		          -5);
 		EXPECT_TRUE(chip().empty());
 		EXPECT_THAT(log(), ElementsAre(NO_SEP_CALLING, no_sep(""),
-		                               "<3>loop_count (" + std::to_string(count) + ") out of range [0, 4095]",
+		                               "<3>loop_count (" + std::to_string(count) +
+		                                   ") out of range [0, 4095]" NO_NEWLINE,
 		                               std::string(NO_SEP_FAILED) + "0xfffffffb (-5)"));
 	}
 }
@@ -159,17 +160,17 @@ TEST_F(Sim, RangeCreationChecksItsArgumentsInOrder)
 		uint32_t learning, member, untag;
 		const char *line;
 	} cases[] = {
-	    {4096, 4096, 2, 0, 0, "<3>vlanIDStart (4096) out of range [0, 4095]"},
-	    {0xFFFF, 10, 0, 0x403, 0, "<3>vlanIDStart (65535) out of range [0, 4095]"},
-	    {0, 4096, 2, 0, 0, "<3>vlanIDEnd (4096) out of range [0, 4095]"},
-	    {100, 50, 2, 0, 0, "<3>vlanIDStart (100) out of range [0, 50]"},
-	    {1, 1, 2, 0, 0, "<3>learningMode (2) out of range [0, 1]"},
-	    {1, 1, 0x80000000, 0x403, 0, "<3>learningMode (-2147483648) out of range [0, 1]"},
-	    {1, 1, 0, 0, 0x800, "<3>portMember (0 = 0x0000) invalid."},
-	    {1, 1, 1, 0x800, 0, "<3>portMember (2048 = 0x0800) invalid."},
-	    {1, 1, 1, 0xC03, 0, "<3>portMember (3075 = 0x0C03) invalid."},
-	    {1, 1, 1, 0x403, 0x800, "<3>portUntagMember (2048 = 0x0800) invalid."},
-	    {1, 1, 1, 0x001, 0xFFFFFFFF, "<3>portUntagMember (4294967295 = 0xFFFFFFFF) invalid."},
+	    {4096, 4096, 2, 0, 0, "<3>vlanIDStart (4096) out of range [0, 4095]" NO_NEWLINE},
+	    {0xFFFF, 10, 0, 0x403, 0, "<3>vlanIDStart (65535) out of range [0, 4095]" NO_NEWLINE},
+	    {0, 4096, 2, 0, 0, "<3>vlanIDEnd (4096) out of range [0, 4095]" NO_NEWLINE},
+	    {100, 50, 2, 0, 0, "<3>vlanIDStart (100) out of range [0, 50]" NO_NEWLINE},
+	    {1, 1, 2, 0, 0, "<3>learningMode (2) out of range [0, 1]" NO_NEWLINE},
+	    {1, 1, 0x80000000, 0x403, 0, "<3>learningMode (-2147483648) out of range [0, 1]" NO_NEWLINE},
+	    {1, 1, 0, 0, 0x800, "<3>portMember (0 = 0x0000) invalid." NO_NEWLINE},
+	    {1, 1, 1, 0x800, 0, "<3>portMember (2048 = 0x0800) invalid." NO_NEWLINE},
+	    {1, 1, 1, 0xC03, 0, "<3>portMember (3075 = 0x0C03) invalid." NO_NEWLINE},
+	    {1, 1, 1, 0x403, 0x800, "<3>portUntagMember (2048 = 0x0800) invalid." NO_NEWLINE},
+	    {1, 1, 1, 0x001, 0xFFFFFFFF, "<3>portUntagMember (4294967295 = 0xFFFFFFFF) invalid." NO_NEWLINE},
 	};
 	for (const Case &c : cases) {
 		SCOPED_TRACE(c.line);

@@ -163,6 +163,12 @@ TEST_F(Sim, VlanDeleteRefusalsAndFailures)
 		}
 	}
 	EXPECT_EQ(vlan_entry(10).mbr, 0x1000Au) << "the failures deleted nothing";
+	// The highest VLAN id is deleted like any other.
+	rtk_vlan_cfg_t v4095{0x1000A, 0x2, 0, 0, 0, 0, 0, 0};
+	ASSERT_EQ(rtk_vlan_set(4095, &v4095), 0);
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_VLAN_DELETE, RECORD(rtl8363nb_vlan_delete_rec, vid, 4095)).status, 0);
+	EXPECT_EQ(vlan_entry(4095).mbr, 0u);
+	EXPECT_EQ(vlan_entry(4095).untag, 0u);
 }
 
 TEST_F(Sim, VlanAddPortOnlyAddsMembersAndUntaggedBits)
@@ -170,9 +176,10 @@ TEST_F(Sim, VlanAddPortOnlyAddsMembersAndUntaggedBits)
 	struct Step {
 		uint32_t member, untag, mbr, untag_bits; // bits after the step, unswapped
 	} steps[] = {
-	    {0x001, 0x001, 0x2, 0x2},         // PC untagged
-	    {0x001, 0x000, 0x2, 0x2},         // added again as tagged: stays untagged
-	    {0x002, 0x001, 0xA, 0x2},         // untag names a port that is not added
+	    {0x002, 0x401, 0x8, 0x0},         // untag names ports neither added nor untagged
+	    {0x001, 0x001, 0xA, 0x2},         // PC untagged
+	    {0x001, 0x000, 0xA, 0x2},         // added again as tagged: stays untagged
+	    {0x002, 0x401, 0xA, 0x2},         // untag names one untagged, one not a member
 	    {0x400, 0x400, 0x1000A, 0x10002}, // CPU untagged
 	    {0x003, 0x000, 0x1000A, 0x10002}, // nothing removed
 	};
@@ -201,8 +208,8 @@ TEST_F(Sim, VlanAddPortRefusalsAndFailures)
 		EXPECT_EQ(ioctl(RTL8363NB_IOC_VLAN_ADD_PORT, vid_rec(4096, {member, 0})).status, -5)
 		    << "member check first";
 		EXPECT_TRUE(chip().empty());
-		EXPECT_THAT(log(),
-		            ElementsAre("<3>error:Port Member not supported", vlan_err("Add VLAN Port", 0xfffffffb)));
+		EXPECT_THAT(log(), ElementsAre("<3>error:Port Member not supported" NO_NEWLINE,
+		                               vlan_err("Add VLAN Port", 0xfffffffb)));
 	}
 	clear();
 	EXPECT_EQ(ioctl(RTL8363NB_IOC_VLAN_ADD_PORT, vid_rec(4096, {0x403, 0})).status, -22);
@@ -264,6 +271,12 @@ TEST_F(Sim, VlanSetPvidBoundsAndFailures)
 	EXPECT_EQ(ioctl(RTL8363NB_IOC_VLAN_SET_PVID, vid_rec(4096, {0x403})).status, -22);
 	EXPECT_TRUE(chip().empty());
 	EXPECT_THAT(log(), ElementsAre(vlan_err("Set VLAN PVID", 0xffffffea)));
+	// The highest VLAN id is a VLAN id.
+	clear();
+	EXPECT_EQ(ioctl(RTL8363NB_IOC_VLAN_SET_PVID, vid_rec(4095, {0x001})).status, 0);
+	u32 pvid = 0, pri = 0;
+	ASSERT_EQ(rtk_vlan_portPvid_get(pc_chip_port(), &pvid, &pri), 0);
+	EXPECT_EQ(pvid, 4095u);
 
 	struct Case {
 		const char *fn;
@@ -390,6 +403,42 @@ std::vector<Out> send(uint32_t port, const Bytes &f)
 		out.push_back({e.port, tagged ? ((d[14] & 0x0f) << 8 | d[15]) : -1});
 	}
 	return out;
+}
+
+// The chip's VLAN record: bits outside the switch's ports and fields out of
+// range are refused whole; shared learning uses the VLAN's filtering id.
+TEST_F(Sim, TheChipRefusesVlanRecordsItCannotHold)
+{
+	struct Case {
+		const char *what;
+		u32 vid;
+		rtk_vlan_cfg_t cfg;
+		rtk_api_ret_t rc;
+	} cases[] = {
+	    {"a member outside the ports", 5, {0x1000A | 0x4, 0, 0, 0, 0, 0, 0, 0}, CHIP_ERR_PORT_ID},
+	    {"an untagged port outside the ports", 5, {0x2, 0x4, 0, 0, 0, 0, 0, 0}, CHIP_ERR_PORT_ID},
+	    {"a VLAN id past the table", 4096, {0x2, 0, 0, 0, 0, 0, 0, 0}, CHIP_ERR_VLAN_VID},
+	    {"a filtering id past the last", 5, {0x2, 0, 0, 16, 0, 0, 0, 0}, CHIP_ERR_INPUT},
+	    {"learning neither shared nor independent", 5, {0x2, 0, 2, 0, 0, 0, 0, 0}, CHIP_ERR_INPUT},
+	    {"the highest VLAN id and filtering id", 4095, {0x2, 0x2, 0, 15, 0, 0, 0, 0}, 0},
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.what);
+		rtk_vlan_cfg_t cfg = c.cfg;
+		EXPECT_EQ(rtk_vlan_set(c.vid, &cfg), c.rc);
+		if (c.rc != 0 && c.vid <= 4095) {
+			EXPECT_EQ(vlan_entry(c.vid).mbr, 0u) << "a refused record was kept";
+		}
+	}
+	rtk_vlan_cfg_t svl{0x2, 0, 0, 7, 0, 0, 0, 0}; // shared, filtering id 7
+	ASSERT_EQ(rtk_vlan_set(20, &svl), 0);
+	const model_fdb shared = model_vlan_fdb(20);
+	EXPECT_EQ(shared.ivl, 0u);
+	EXPECT_EQ(shared.db, 7u) << "shared learning in the VLAN's filtering id";
+	rtk_vlan_cfg_t ivl{0x2, 0, 1, 7, 0, 0, 0, 0}; // independent
+	ASSERT_EQ(rtk_vlan_set(21, &ivl), 0);
+	EXPECT_EQ(model_vlan_fdb(21).ivl, 1u);
+	EXPECT_EQ(model_vlan_fdb(21).db, 21u) << "independent learning in the VLAN's own id";
 }
 
 TEST_F(Sim, FramesFollowTheVlanSetUp)

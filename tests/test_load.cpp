@@ -95,6 +95,7 @@ TEST_P(LoadFailure, StopsAtTheStepRegistersNoHookAndReturnsEio)
 	const auto lines = host::log_lines();
 	ASSERT_EQ(lines.size(), 1u);
 	EXPECT_EQ(host::dmesg_r(nth(lines, 0)), s.line);
+	EXPECT_TRUE(nth(lines, 0).terminated) << "the line ends with its newline";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -122,6 +123,7 @@ TEST_F(Load, UnloadTurnsTaggingOffAndRemovesTheHooksEvenOnFailure)
 	ASSERT_EQ(host::log_lines().size(), 1u);
 	EXPECT_EQ(host::dmesg_r(nth(host::log_lines(), 0)),
 	          "<3>error: rtk_cpu_enable_set(DISABLE) returned 0x00060001");
+	EXPECT_TRUE(nth(host::log_lines(), 0).terminated) << "the line ends with its newline";
 }
 
 TEST_F(Load, ReloadStartsFromZeroedModuleVariables)

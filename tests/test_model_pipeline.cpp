@@ -150,7 +150,7 @@ TEST_P(StpIngress, BroadcastFromTheLanPort)
 }
 
 INSTANTIATE_TEST_SUITE_P(States, StpIngress,
-                         ::testing::Values(StpCase{0, true, "blocking", {}, false},
+                         ::testing::Values(StpCase{0, true, "stp-disabled", {}, false},
                                            StpCase{1, true, "blocking", {}, false},
                                            StpCase{2, true, "learning", {}, true},
                                            StpCase{3, false, "flood", {kPcChip, kCpuChip}, true}));
@@ -406,8 +406,7 @@ TEST_P(Counters, EachFrameOnceWhereItEntersAndLeaves)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Counters,
-                         ::testing::Values(SizeCase{56, CNT(etherStatsUndersizePkts)},
-                                           SizeCase{60, CNT(etherStatsPkts64Octets)},
+                         ::testing::Values(SizeCase{60, CNT(etherStatsPkts64Octets)},
                                            SizeCase{64, CNT(etherStatsPkts65to127Octets)},
                                            SizeCase{1514, CNT(etherStatsPkts1024to1518Octets)},
                                            SizeCase{1518, CNT(etherStatsOversizePkts)},
@@ -440,6 +439,119 @@ TEST_F(Pipeline, MirroredTrafficIsCopiedToTheMonitorOnce)
 	s = send(kLanChip, frame(kBcast, kLanHost));
 	EXPECT_TRUE(s.dropped);
 	EXPECT_EQ(s.reason, "egress");
+}
+
+// The model's mirror masks as the chip API allows them (the module writes
+// one mirrored port into both): receive and transmit masks apart, several
+// ports in one. Known unicast, so that only a copy reaches the CPU port.
+struct MirrorMaskCase {
+	const char *name;
+	uint32_t rx, tx; // chip port masks
+	bool pc_to_lan;  // a copy of the PC host's frame to the LAN host
+	bool lan_to_pc;  // and of the LAN host's to the PC host
+};
+
+class MirrorMasks : public Pipeline, public ::testing::WithParamInterface<MirrorMaskCase>
+{
+};
+
+TEST_P(MirrorMasks, CopyWhatEachMaskNames)
+{
+	const MirrorMaskCase &c = GetParam();
+	send(kPcChip, frame(kBcast, kPcHost));
+	send(kLanChip, frame(kBcast, kLanHost));
+	ASSERT_EQ(rtk_mirror_portBased_set(kCpuChip, c.rx, c.tx), 0);
+	Sent s = send(kPcChip, frame(kLanHost, kPcHost));
+	EXPECT_EQ(s.reason, "known");
+	EXPECT_EQ(s.ports, (c.pc_to_lan ? Ports{kLanChip, kCpuChip} : Ports{kLanChip}));
+	s = send(kLanChip, frame(kPcHost, kLanHost));
+	EXPECT_EQ(s.ports, (c.lan_to_pc ? Ports{kPcChip, kCpuChip} : Ports{kPcChip}));
+	if (s.ports.size() == 2) {
+		EXPECT_EQ(res_->egress[1].mirror, 1u);
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(Masks, MirrorMasks,
+                         ::testing::Values(MirrorMaskCase{"ReceivedOnPcSentOnLan", 1u << 1, 1u << 3, true, false},
+                                           MirrorMaskCase{"ReceivedOnLanSentOnPc", 1u << 3, 1u << 1, false, true},
+                                           MirrorMaskCase{"ReceivedOnBoth", (1u << 1) | (1u << 3), 0, true, true},
+                                           MirrorMaskCase{"SentOnBoth", 0, (1u << 1) | (1u << 3), true, true},
+                                           MirrorMaskCase{"SentOnLanOnly", 0, 1u << 3, true, false}),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+TEST_F(Pipeline, MirrorIsolationWithNothingMirroredChangesNoForwarding)
+{
+	ASSERT_EQ(rtk_mirror_portBased_set(kCpuChip, 0, 0), 0); // a monitor port, no port mirrored
+	ASSERT_EQ(rtk_mirror_portIso_set(1), 0);
+	EXPECT_EQ(send(kPcChip, frame(kBcast, kPcHost)).ports, (Ports{kLanChip, kCpuChip}));
+	EXPECT_EQ(res_->egress[1].mirror, 0u);
+	EXPECT_EQ(send(kLanChip, frame(kBcast, kLanHost)).ports, (Ports{kPcChip, kCpuChip}));
+}
+
+TEST_F(Pipeline, AFrameFromTheMonitorPortIsNotCopiedBackThere)
+{
+	// The PC port's traffic both ways is mirrored to the CPU port; what the
+	// CPU itself sends to the PC goes there, and no copy comes back.
+	Bytes r = RECORD(rtl8363nb_mirror_rec, mirrored_port, kPc, monitor_port, kCpu, mirror_enable, 1);
+	cmd(RTL8363NB_IOC_SET_PORT_MIRROR, r);
+	const Mac cpu_host = {0x02, 0, 0, 0, 0, 0x10};
+	EXPECT_EQ(send(kCpuChip, frame(kBcast, cpu_host)).ports, (Ports{kPcChip, kLanChip}));
+	for (uint32_t i = 0; i < res_->n_egress; i++)
+		EXPECT_EQ(res_->egress[i].mirror, 0u);
+	send(kPcChip, frame(kBcast, kPcHost));
+	EXPECT_EQ(send(kCpuChip, frame(kPcHost, cpu_host)).ports, Ports{kPcChip});
+}
+
+TEST_F(Pipeline, ALearningPortLearnsNothingTheIngressFilterDrops)
+{
+	// VLAN 100 holds the PC port only; the LAN port filters and learns.
+	rtk_vlan_cfg_t v{};
+	v.mbr = 1u << kPcChip;
+	v.ivl_en = 1;
+	ASSERT_EQ(rtk_vlan_set(100, &v), 0);
+	ASSERT_EQ(rtk_vlan_portIgrFilterEnable_set(kLanChip, 1), 0);
+	stp(kLan, 2);
+	Bytes f = frame(kBcast, kLanHost, 0x8100, 64);
+	f[14] = 0x00;
+	f[15] = 100;
+	f[16] = 0x08;
+	f[17] = 0x00;
+	const Sent s = send(kLanChip, f);
+	EXPECT_EQ(s.reason, "learning");
+	EXPECT_FALSE(s.learned);
+	// Nothing in VLAN 100's database: a frame to the LAN host floods.
+	Bytes back = frame(kLanHost, kPcHost, 0x8100, 64);
+	back[14] = 0x00;
+	back[15] = 100;
+	EXPECT_EQ(send(kPcChip, back).reason, "flood");
+	rtk_mac_t mac{};
+	rtk_l2_ucastAddr_t entry{};
+	for (uint32_t i = 0; i < L2_TABLE_SIZE; i++)
+		EXPECT_FALSE(model_l2_entry(i, &mac, &entry) && entry.port == kLanChip) << i;
+}
+
+// ---- what a port's MAC refuses -------------------------------------------------
+
+TEST_F(Pipeline, FromTheCpuPortTheCpuTagCountsToTheLeastLength)
+{
+	// 52 bytes and the CPU tag: 60 on the CPU link, padded again when the
+	// tag is gone. 51 and the tag: a runt.
+	const Bytes tag = {0x88, 0x99, 0x04, 0, 0, 0, 0, 0};
+	for (const size_t len : {size_t{52}, size_t{51}}) {
+		Bytes f = frame(kBcast, {0x02, 0, 0, 0, 0, 0x10}, 0x0800, len);
+		f.insert(f.begin() + 12, tag.begin(), tag.end());
+		const Sent s = send(kCpuChip, f);
+		SCOPED_TRACE(len);
+		if (len == 52) {
+			EXPECT_EQ(s.ports, (Ports{kPcChip, kLanChip}));
+			EXPECT_EQ(res_->egress[0].len, 60u);
+		} else {
+			EXPECT_EQ(s.reason, "undersize");
+			EXPECT_TRUE(s.ports.empty());
+		}
+	}
+	EXPECT_EQ(counter(kCpu, CNT(etherStatsUndersizePkts)), 1u);
+	EXPECT_EQ(counter(kCpu, CNT(etherStatsPkts64Octets)), 1u);
 }
 
 // ---- the snapshot ------------------------------------------------------------

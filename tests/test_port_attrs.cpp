@@ -192,12 +192,14 @@ TEST_F(PortAttrs, GetAutoMdixReportsTheCrossover)
 	EXPECT_EQ(ioctl(RTL8363NB_IOC_GET_AUTO_MDIX, RECORD(rtl8363nb_mdix_rec, port, 0x403, mdixMode, 7)).status, -22);
 	EXPECT_EQ(ioctl(RTL8363NB_IOC_GET_AUTO_MDIX, RECORD(rtl8363nb_mdix_rec, port, 0x400, mdixMode, 7)).status, -22);
 	EXPECT_TRUE(chip().empty());
-	EXPECT_THAT(log(), ElementsAre("<3>error: GetAutoMDIXPort for the\t\t\tall the ports not supported",
-	                               "<3>ERROR: rtl8363nb_ioctl_hook() called rtl8363nb_GetAutoMDIXPort (info.port, "
-	                               "&info.mdixMode ) which returned: 0xffffffea (-22)",
-	                               "<3>error : portmask not supported",
-	                               "<3>ERROR: rtl8363nb_ioctl_hook() called rtl8363nb_GetAutoMDIXPort (info.port, "
-	                               "&info.mdixMode ) which returned: 0xffffffea (-22)"));
+	EXPECT_THAT(
+	    log(),
+	    ElementsAre("<3>error: GetAutoMDIXPort for the			all the ports not supported" NO_NEWLINE,
+	                "<3>ERROR: rtl8363nb_ioctl_hook() called rtl8363nb_GetAutoMDIXPort (info.port, "
+	                "&info.mdixMode ) which returned: 0xffffffea (-22)",
+	                "<3>error : portmask not supported",
+	                "<3>ERROR: rtl8363nb_ioctl_hook() called rtl8363nb_GetAutoMDIXPort (info.port, "
+	                "&info.mdixMode ) which returned: 0xffffffea (-22)"));
 }
 
 TEST_F(PortAttrs, MdixFailureLines)
@@ -233,14 +235,16 @@ TEST_F(PortAttrs, StpMasks)
 		              .status,
 		          -22);
 		EXPECT_TRUE(chip().empty());
-		EXPECT_THAT(log(), ElementsAre("<3>error : portmask not supported", "<3>error: STP set state Failed"));
+		EXPECT_THAT(log(), ElementsAre("<3>error : portmask not supported",
+		                               "<3>error: STP set state Failed" NO_NEWLINE));
 	}
 	for (uint32_t mask : {0u, 3u, 0x400u}) {
 		clear();
 		EXPECT_EQ(ioctl(RTL8363NB_IOC_GET_STP_STATE, RECORD(rtl8363nb_stp_state_rec, port, mask, stp_state, 7))
 		              .status,
 		          -22);
-		EXPECT_THAT(log(), ElementsAre("<3>error : portmask not supported", "<3>error: STP get state Failed"));
+		EXPECT_THAT(log(), ElementsAre("<3>error : portmask not supported",
+		                               "<3>error: STP get state Failed" NO_NEWLINE));
 	}
 }
 
@@ -250,7 +254,7 @@ TEST_F(PortAttrs, StpFailureOnTheLanPortKeepsThePcPort)
 	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_STP_STATE, RECORD(rtl8363nb_stp_state_rec, port, 0x003, stp_state, 1)).status,
 	          -5);
 	EXPECT_THAT(log(), ElementsAre("<3>error: rtk_stp_mstpState_set() returned 0x00060001",
-	                               "<3>error: STP set state Failed"));
+	                               "<3>error: STP set state Failed" NO_NEWLINE));
 	EXPECT_EQ(ioctl(RTL8363NB_IOC_GET_STP_STATE, RECORD(rtl8363nb_stp_state_rec, port, 0x001, stp_state, 7)).rec,
 	          RECORD(rtl8363nb_stp_state_rec, port, 0x001, stp_state, 1));
 	EXPECT_EQ(ioctl(RTL8363NB_IOC_GET_STP_STATE, RECORD(rtl8363nb_stp_state_rec, port, 0x002, stp_state, 7)).rec,

@@ -44,7 +44,8 @@ TEST_F(Energy, CpuPortIsRefusedBeforeAnyPort)
 			clear();
 			EXPECT_EQ(ioctl(code, RECORD(rtl8363nb_eee_rec, port, mask, eee_state, 1)).status, -22);
 			EXPECT_TRUE(chip().empty());
-			EXPECT_EQ(line(0), "<3>Error:\t\t\tEEE mode not supported for CPU port");
+			EXPECT_EQ(line(0),
+			          "<3>Error:			EEE mode not supported for CPU port" NO_NEWLINE);
 		}
 	}
 	uint32_t on = 9;
@@ -87,14 +88,14 @@ TEST_F(Energy, GreenEthernetPassesTheValueThrough)
 	EXPECT_EQ(ioctl(RTL8363NB_IOC_SET_GREEN_ETHERNET, RECORD(rtl8363nb_green_rec, green_state, 2)).status, -5)
 	    << "the chip refuses it";
 	EXPECT_THAT(log(), ElementsAre("<3>error: rtk_switch_greenEthernet_set () \t\t\t\treturned 0x00060002",
-	                               "<3>error: GreenEthernet Mode Failed"));
+	                               "<3>error: GreenEthernet Mode Failed" NO_NEWLINE));
 	clear();
 	model_fault_add("rtk_switch_greenEthernet_get", 1, FAULT);
 	auto r = ioctl(RTL8363NB_IOC_GET_GREEN_ETHERNET, RECORD(rtl8363nb_green_rec, green_state, 7));
 	EXPECT_EQ(r.status, -5);
 	EXPECT_EQ(r.rec, RECORD(rtl8363nb_green_rec, green_state, 7));
 	EXPECT_THAT(log(), ElementsAre("<3>error: rtk_switch_greenEthernet_get () \t\t\t\treturned 0x00060001",
-	                               "<3>error: GreenEthernet Mode Get Failed"));
+	                               "<3>error: GreenEthernet Mode Get Failed" NO_NEWLINE));
 }
 
 } // namespace

@@ -103,7 +103,7 @@ TEST_F(Link, UnknownLinkStatusIsRefusedAfterTheCpuRead)
 		                                       : std::vector<std::string>{});
 		EXPECT_THAT(log(), ElementsAre("<7>rtl8363nb_ioctl_hook(): Calling rtl8363nb_SetLinkStatus (info.port, "
 		                               "info.linkstatus ) ...",
-		                               "<3>error: unknown link status variable",
+		                               "<3>error: unknown link status variable" NO_NEWLINE,
 		                               "<3>ERROR: rtl8363nb_ioctl_hook() called rtl8363nb_SetLinkStatus "
 		                               "(info.port, info.linkstatus ) which returned: 0xffffffea (-22)"));
 	}
@@ -297,7 +297,7 @@ TEST_F(Link, SetLinkModeRefusals)
 		        .status,
 		    -22);
 		EXPECT_TRUE(chip().empty());
-		EXPECT_EQ(line(1), "<3>error: unknown link mode variable");
+		EXPECT_EQ(line(1), "<3>error: unknown link mode variable" NO_NEWLINE);
 	}
 	// A failed read of the LAN port leaves the PC port untouched.
 	clear();
@@ -383,9 +383,12 @@ TEST_F(Link, GetLinkModeForAllThreePortsIsRefused)
 	               RECORD(rtl8363nb_link_mode_rec, port, 0x403, linkmode, 7, actualmode, 7));
 	EXPECT_EQ(r.status, -22);
 	EXPECT_TRUE(chip().empty());
-	EXPECT_THAT(log(), ElementsAre("<3>error: GetLINKMODe for the all the\t\t\t\tports are not supported",
-	                               "<3>ERROR: rtl8363nb_ioctl_hook() called rtl8363nb_GetLinkMode (info.port, "
-	                               "&info.linkmode, &info.actualmode ) which returned: 0xffffffea (-22)"));
+	EXPECT_THAT(
+	    log(),
+	    ElementsAre(
+	        "<3>error: GetLINKMODe for the all the				ports are not supported" NO_NEWLINE,
+	        "<3>ERROR: rtl8363nb_ioctl_hook() called rtl8363nb_GetLinkMode (info.port, "
+	        "&info.linkmode, &info.actualmode ) which returned: 0xffffffea (-22)"));
 }
 
 } // namespace

@@ -60,13 +60,13 @@ TEST_F(PhyTest, ControlBitMasksAndFailures)
 	model_fault_add("rtk_port_phyReg_get", 1, FAULT);
 	EXPECT_EQ(ioctl(RTL8363NB_IOC_RESET_LINK_ON_PORT, RECORD(rtl8363nb_port_mask_rec, port, 0x001)).status, -5);
 	EXPECT_THAT(log(), ElementsAre("<3>error: rtk_port_phyReg_get() returned 0x00060001",
-	                               "<3>error: Reset Link on Port Failed"));
+	                               "<3>error: Reset Link on Port Failed" NO_NEWLINE));
 	// The LAN port's write fails after the PC port was restarted.
 	clear();
 	model_fault_add("rtk_port_phyReg_set", 2, FAULT);
 	EXPECT_EQ(ioctl(RTL8363NB_IOC_RESTART_AUTONEG, RECORD(rtl8363nb_port_mask_rec, port, 0x003)).status, -5);
 	EXPECT_THAT(log(), ElementsAre("<3>error: rtk_port_phyReg_set() returned 0x00060001",
-	                               "<3>error: Restart Auto Negotiation Failed"));
+	                               "<3>error: Restart Auto Negotiation Failed" NO_NEWLINE));
 	EXPECT_EQ(reg_writes(chip()).size(), 2u);
 }
 
@@ -101,7 +101,8 @@ TEST_F(PhyTest, TestModeRefusals)
 		        .status,
 		    -22);
 		EXPECT_TRUE(chip().empty());
-		EXPECT_THAT(log(), ElementsAre("<3>error : Input not supported", "<3>error: Set Test Mode Failed"));
+		EXPECT_THAT(log(),
+		            ElementsAre("<3>error : Input not supported", "<3>error: Set Test Mode Failed" NO_NEWLINE));
 	}
 	for (uint32_t mask : {3u, 0u, 0x400u}) {
 		clear();
@@ -109,7 +110,8 @@ TEST_F(PhyTest, TestModeRefusals)
 		auto r = ioctl(RTL8363NB_IOC_GET_TEST_MODE, rec);
 		EXPECT_EQ(r.status, -22);
 		EXPECT_EQ(r.rec, rec);
-		EXPECT_THAT(log(), ElementsAre("<3>Error : portmask not supported", "<3>error: Get Test Mode Failed"));
+		EXPECT_THAT(log(), ElementsAre("<3>Error : portmask not supported",
+		                               "<3>error: Get Test Mode Failed" NO_NEWLINE));
 	}
 	clear();
 	model_fault_add("rtk_port_phyReg_get", 1, FAULT);
@@ -140,13 +142,14 @@ TEST_F(PhyTest, LedTestForcesTheLanPort)
 		    ioctl(RTL8363NB_IOC_ETHERNET_LED_TEST, RECORD(rtl8363nb_led_test_rec, led_test_mode, mode)).status,
 		    -22);
 		EXPECT_TRUE(chip().empty());
-		EXPECT_THAT(log(), ElementsAre("<3>error : Invalid mode", "<3>error: Ethernet Led Test Failed"));
+		EXPECT_THAT(log(),
+		            ElementsAre("<3>error : Invalid mode", "<3>error: Ethernet Led Test Failed" NO_NEWLINE));
 	}
 	clear();
 	model_fault_add("rtk_led_modeForce_set", 1, FAULT);
 	EXPECT_EQ(ioctl(RTL8363NB_IOC_ETHERNET_LED_TEST, RECORD(rtl8363nb_led_test_rec, led_test_mode, 1)).status, -5);
 	EXPECT_THAT(log(), ElementsAre("<3>error: rtk_led_modeForce_set() returned 0x00060001",
-	                               "<3>error: Ethernet Led Test Failed"));
+	                               "<3>error: Ethernet Led Test Failed" NO_NEWLINE));
 }
 
 } // namespace

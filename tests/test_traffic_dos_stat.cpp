@@ -50,17 +50,26 @@ TEST_F(Sim, DosRefusesBadTypesAndStatesBeforeTheChip)
 	};
 	const Case cases[] = {
 	    // The state is looked at first.
-	    {RTL8363NB_IOC_SET_DOS, 9, 2, {"<3>error: Invalid Dos status", "<3>error: Set Dos Protection Failed"}},
+	    {RTL8363NB_IOC_SET_DOS,
+	     9,
+	     2,
+	     {"<3>error: Invalid Dos status", "<3>error: Set Dos Protection Failed" NO_NEWLINE}},
 	    {RTL8363NB_IOC_SET_DOS,
 	     0,
 	     0xFFFFFFFF,
-	     {"<3>error: Invalid Dos status", "<3>error: Set Dos Protection Failed"}},
-	    {RTL8363NB_IOC_SET_DOS, 6, 1, {"<3>error: Invalid Dos type", "<3>error: Set Dos Protection Failed"}},
+	     {"<3>error: Invalid Dos status", "<3>error: Set Dos Protection Failed" NO_NEWLINE}},
+	    {RTL8363NB_IOC_SET_DOS,
+	     6,
+	     1,
+	     {"<3>error: Invalid Dos type", "<3>error: Set Dos Protection Failed" NO_NEWLINE}},
 	    {RTL8363NB_IOC_SET_DOS,
 	     0x80000000,
 	     0,
-	     {"<3>error: Invalid Dos type", "<3>error: Set Dos Protection Failed"}},
-	    {RTL8363NB_IOC_GET_DOS, 6, 0, {"<3>error: Invalid Dos type", "<3>error: Get Dos Protection Failed"}},
+	     {"<3>error: Invalid Dos type", "<3>error: Set Dos Protection Failed" NO_NEWLINE}},
+	    {RTL8363NB_IOC_GET_DOS,
+	     6,
+	     0,
+	     {"<3>error: Invalid Dos type", "<3>error: Get Dos Protection Failed" NO_NEWLINE}},
 	};
 	for (const Case &c : cases) {
 		SCOPED_TRACE(::testing::Message() << c.type << " " << c.state);
@@ -82,9 +91,9 @@ TEST_F(Sim, DosChipFailuresAreEio)
 	EXPECT_EQ(r.status, -5);
 	EXPECT_EQ(r.rec, RECORD(rtl8363nb_dos_rec, dos_type, 3, dos_state, 0x55));
 	EXPECT_EQ(log(), (std::vector<std::string>{"<3>error: rtl8367c_setAsicPortDos() returned 0x00060002",
-	                                           "<3>error: Set Dos Protection Failed",
+	                                           "<3>error: Set Dos Protection Failed" NO_NEWLINE,
 	                                           "<3>error: rtl8367c_getAsicPortDos() returned 0x00060002",
-	                                           "<3>error: Get Dos Protection Failed"}));
+	                                           "<3>error: Get Dos Protection Failed" NO_NEWLINE}));
 	EXPECT_EQ(model_dos_check(5), 0u);
 }
 

@@ -96,7 +96,7 @@ TEST_F(Sim, MirrorOffIsReportedAsNotSet)
 	auto r = ioctl(RTL8363NB_IOC_GET_PORT_MIRROR, Bytes(REC_SIZE(rtl8363nb_mirror_rec), 0xee));
 	EXPECT_EQ(r.status, 0);
 	EXPECT_EQ(r.rec, Bytes(12, 0));
-	EXPECT_EQ(log(), std::vector<std::string>{"<3>error: Port Mirroring is not Set"});
+	EXPECT_EQ(log(), std::vector<std::string>{"<3>error: Port Mirroring is not Set" NO_NEWLINE});
 	EXPECT_EQ(chip_names(), (std::vector<std::string>{"rtl8367c_getAsicPortMirrorRxFunction",
 	                                                  "rtl8367c_getAsicPortMirrorTxFunction"}));
 }

@@ -114,11 +114,13 @@ TEST_F(Sim, RateLimitRefusesTheCpuPortAndOtherClasses)
 	};
 	const Case cases[] = {
 	    // The CPU bit is looked at before the class.
-	    {0x3000, 0x403, "<3>Error:\t\t\tSetting Ingress Rate Limit to CPU port not supported"},
-	    {kBroadcast, 0x400, "<3>Error:\t\t\tSetting Ingress Rate Limit to CPU port not supported"},
-	    {0x3000, 0x003, "<3>Error:\t\t\t\tPacket Mask not supported"},
-	    {0x0000, 0x001, "<3>Error:\t\t\t\tPacket Mask not supported"},
-	    {0x0200, 0x000, "<3>Error:\t\t\t\tPacket Mask not supported"},
+	    {0x3000, 0x403,
+	     "<3>Error:			Setting Ingress Rate Limit to CPU port not supported" NO_NEWLINE},
+	    {kBroadcast, 0x400,
+	     "<3>Error:			Setting Ingress Rate Limit to CPU port not supported" NO_NEWLINE},
+	    {0x3000, 0x003, "<3>Error:				Packet Mask not supported" NO_NEWLINE},
+	    {0x0000, 0x001, "<3>Error:				Packet Mask not supported" NO_NEWLINE},
+	    {0x0200, 0x000, "<3>Error:				Packet Mask not supported" NO_NEWLINE},
 	};
 	for (const Case &c : cases) {
 		SCOPED_TRACE(c.line);

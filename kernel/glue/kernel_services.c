@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 /* The kernel services the module calls (platform/kernel.h), over the
  * kernel's own: printk, socket buffers, user copies and a mutex. Written for
- * the kernels we build and run (6.1) and, by version checks, for 4.4. */
+ * the kernels we build and run (4.4 and 6.1), by version checks where they
+ * differ. The kernel's skb_push and skb_pull are declared here by
+ * platform/kernel.h as well: a return type that differs from the kernel's
+ * stops the build. */
 #include "glue/c_types.h"
 #include <linux/kernel.h>
 #include <linux/mutex.h>
@@ -76,7 +79,14 @@ _Static_assert(SW_SKB_LEN == offsetof(struct sk_buff, len) && SW_SKB_LEN_SIZE ==
 _Static_assert(SW_SKB_DATA_LEN == offsetof(struct sk_buff, data_len) &&
                    SW_SKB_DATA_LEN_SIZE == SW_SKB_FIELD_SIZE(data_len),
                "skb->data_len");
+/* skb->cloned, a bit field: the kernel's own macros where it has them; on
+ * kernels without them (4.4), the byte that the kernel's struct holds at
+ * the generated offset with only the flag set must be the mask. */
+#ifdef CLONED_OFFSET
 _Static_assert(SW_SKB_CLONED == CLONED_OFFSET && SW_SKB_CLONED_MASK == CLONED_MASK, "skb->cloned");
+#else
+_Static_assert(SW_SKB_CLONED_SET_BYTE == SW_SKB_CLONED_MASK, "skb->cloned");
+#endif
 _Static_assert(SW_SKB_SIZE == sizeof(struct sk_buff), "struct sk_buff");
 _Static_assert(SW_SKB_HEAD_SIZE == sizeof(u8 *) && SW_SKB_LEN_SIZE == sizeof(u32) &&
                    SW_SKB_DATA_LEN_SIZE == sizeof(u32),

@@ -8,14 +8,18 @@
  * anything; "clear" forgets every pending fault. An unknown FUNCTION, an
  * NTH or CODE of 0 are refused with EINVAL, a full table with ENOSPC. Its
  * parameters `cpu_tag` and `cpu_link` show whether CPU tagging is on and on
- * which port, and the CPU port's interface mode and forced link. */
+ * which port, and the CPU port's interface mode and forced link; `hold`
+ * stops a chip call until released. */
 #include "glue/c_types.h"
 #include <linux/init.h>
 #include <linux/kernel.h>
 #include <linux/module.h>
 #include <linux/moduleparam.h>
+#include <linux/sched.h>
 #include <linux/string.h>
+#include <linux/wait.h>
 
+#include "glue/licence.h"
 #include "model/model.h"
 
 /* The model keeps the function name by address: names live here until the
@@ -114,6 +118,63 @@ static const struct kernel_param_ops sw_overlaps_ops = {
 module_param_cb(overlaps, &sw_overlaps_ops, NULL, 0444);
 MODULE_PARM_DESC(overlaps, "chip calls begun while another was in progress");
 
+/* `hold`, for the test of the dispatch lock: "FUNCTION" makes the next call
+ * of FUNCTION stop at its end, inside the chip call (so under whatever lock
+ * its caller holds), until "release" is written or 30 s pass. Reading gives
+ * "idle", "armed FUNCTION" or "held FUNCTION". An unknown FUNCTION is
+ * refused with EINVAL. The held caller sleeps interruptibly. */
+#define SW_HOLD_IDLE  0
+#define SW_HOLD_ARMED 1
+#define SW_HOLD_HELD  2
+static char sw_hold_fn[SW_FAULT_NAME_LEN];
+static int sw_hold_state;
+static DECLARE_WAIT_QUEUE_HEAD(sw_hold_wq);
+
+static void sw_hold_sink(const struct model_call *call, void *ctx)
+{
+	(void)ctx;
+	if (READ_ONCE(sw_hold_state) != SW_HOLD_ARMED || strcmp(call->fn, sw_hold_fn) != 0)
+		return;
+	WRITE_ONCE(sw_hold_state, SW_HOLD_HELD);
+	wait_event_interruptible_timeout(sw_hold_wq, READ_ONCE(sw_hold_state) != SW_HOLD_HELD, 30 * HZ);
+	WRITE_ONCE(sw_hold_state, SW_HOLD_IDLE);
+}
+
+static int sw_hold_set(const char *val, const struct kernel_param *kp)
+{
+	char name[SW_FAULT_NAME_LEN];
+
+	if (sysfs_streq(val, "release")) {
+		WRITE_ONCE(sw_hold_state, SW_HOLD_IDLE);
+		wake_up(&sw_hold_wq);
+		return 0;
+	}
+	if (sscanf(val, "%63s", name) != 1 || !model_fault_known(name))
+		return -EINVAL;
+	if (READ_ONCE(sw_hold_state) != SW_HOLD_IDLE)
+		return -EBUSY;
+	strscpy(sw_hold_fn, name, sizeof(sw_hold_fn));
+	model_set_trace_sink(sw_hold_sink, NULL);
+	WRITE_ONCE(sw_hold_state, SW_HOLD_ARMED);
+	return 0;
+}
+
+static int sw_hold_get(char *buf, const struct kernel_param *kp)
+{
+	const int st = READ_ONCE(sw_hold_state);
+
+	if (st == SW_HOLD_IDLE)
+		return sprintf(buf, "idle\n");
+	return sprintf(buf, "%s %s\n", st == SW_HOLD_HELD ? "held" : "armed", sw_hold_fn);
+}
+
+static const struct kernel_param_ops sw_hold_ops = {
+    .set = sw_hold_set,
+    .get = sw_hold_get,
+};
+module_param_cb(hold, &sw_hold_ops, NULL, 0600);
+MODULE_PARM_DESC(hold, "\"FUNCTION\": its next call stops inside the chip until \"release\"");
+
 static int __init sw_model_init(void)
 {
 	model_power_on();
@@ -122,6 +183,7 @@ static int __init sw_model_init(void)
 
 static void __exit sw_model_exit(void)
 {
+	model_set_trace_sink(NULL, NULL);
 	model_fault_clear();
 }
 
@@ -130,4 +192,4 @@ module_exit(sw_model_exit);
 
 MODULE_DESCRIPTION("rtl8363nb switch model (chip API stand-in)");
 MODULE_AUTHOR("Kelto switch driver team");
-MODULE_LICENSE("Proprietary");
+SW_MODULE_LICENSE("Proprietary");

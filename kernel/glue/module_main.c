@@ -4,6 +4,8 @@
 #include <linux/init.h>
 #include <linux/module.h>
 
+#include "glue/licence.h"
+
 #include "core/module_info.h"
 
 int rtl8363nb_init(void);
@@ -24,6 +26,6 @@ module_exit(sw_module_exit);
 
 MODULE_DESCRIPTION(RTL8363NB_MODULE_DESCRIPTION);
 MODULE_AUTHOR(RTL8363NB_MODULE_AUTHOR);
-MODULE_LICENSE(RTL8363NB_MODULE_LICENSE);
+SW_MODULE_LICENSE(RTL8363NB_MODULE_LICENSE);
 /* The release number, from the top-level VERSION file (kernel/Kbuild). */
 MODULE_VERSION(RTL8363NB_MODULE_VERSION);

@@ -9,6 +9,7 @@
  *
  * The board globals are module parameters, writable at run time under
  * /sys/module/agn_eth_standin/parameters/. */
+#include <linux/atomic.h>
 #include <linux/bottom_half.h>
 #include <linux/fs.h>
 #include <linux/init.h>
@@ -17,7 +18,10 @@
 #include <linux/module.h>
 #include <linux/moduleparam.h>
 #include <linux/rwsem.h>
+#include <linux/sched.h>
+#include <linux/wait.h>
 
+#include "glue/licence.h"
 #include "standin/agn_eth.h"
 
 int swap_port = 0;
@@ -33,14 +37,40 @@ MODULE_PARM_DESC(link_speed, "CPU link speed in Mbit/s, read by the switch modul
 module_param(rgmii_mode, int, 0644);
 MODULE_PARM_DESC(rgmii_mode, "nonzero: the CPU link is RGMII");
 
-/* Hook calls hold the lock shared, so that frames and commands from
- * different callers reach the module at the same time, as on the device;
- * registering and removing hold it alone: after agn_remove_eth_sw_dep_hooks
- * returns, no hook is running and none will be called. */
+/* A hook call takes the hook it calls under the lock and counts itself in
+ * flight, then drops the lock before calling: a command may sleep in its
+ * user copies for as long as its caller's record takes to come in (a page
+ * whose fault is never served), and meanwhile it holds nothing that another
+ * caller or the unload waits for but its own count. Frames and commands of
+ * different callers reach the module at the same time, as on the device.
+ * Registering and removing hold the lock alone, for a moment; removing then
+ * waits for the calls in flight to leave: after agn_remove_eth_sw_dep_hooks
+ * returns, no hook is running and none will be called, and while it waits,
+ * new calls find no hook (-ENODEV) at once. */
 static DECLARE_RWSEM(agn_hooks_lock);
 static agn_rx_hook_t agn_rx;
 static agn_tx_hook_t agn_tx;
 static agn_ioctl_hook_t agn_ioctl;
+static atomic_t agn_in_flight = ATOMIC_INIT(0);
+static DECLARE_WAIT_QUEUE_HEAD(agn_idle);
+
+/* The hook in *slot, counted in flight (agn_leave ends it); NULL: none. */
+#define AGN_ENTER(slot)                                                                                                \
+	({                                                                                                             \
+		typeof(slot) h_;                                                                                       \
+		down_read(&agn_hooks_lock);                                                                            \
+		h_ = (slot);                                                                                           \
+		if (h_)                                                                                                \
+			atomic_inc(&agn_in_flight);                                                                    \
+		up_read(&agn_hooks_lock);                                                                              \
+		h_;                                                                                                    \
+	})
+
+static void agn_leave(void)
+{
+	if (atomic_dec_and_test(&agn_in_flight))
+		wake_up(&agn_idle);
+}
 
 void agn_set_eth_sw_dep_hooks(agn_rx_hook_t rx, agn_tx_hook_t tx, agn_ioctl_hook_t ioctl, int flags)
 {
@@ -53,6 +83,9 @@ void agn_set_eth_sw_dep_hooks(agn_rx_hook_t rx, agn_tx_hook_t tx, agn_ioctl_hook
 }
 EXPORT_SYMBOL(agn_set_eth_sw_dep_hooks);
 
+/* The wait wakes every second, so that an unload held up by a caller whose
+ * record stalls is not taken for a hung task; it ends only when the last
+ * call has left (the stalled caller killed, or its page served). */
 void agn_remove_eth_sw_dep_hooks(void)
 {
 	down_write(&agn_hooks_lock);
@@ -60,17 +93,20 @@ void agn_remove_eth_sw_dep_hooks(void)
 	agn_tx = NULL;
 	agn_ioctl = NULL;
 	up_write(&agn_hooks_lock);
+	while (!wait_event_timeout(agn_idle, atomic_read(&agn_in_flight) == 0, HZ))
+		;
 }
 EXPORT_SYMBOL(agn_remove_eth_sw_dep_hooks);
 
 int agn_call_rx(struct sk_buff *skb, struct port_tag_info *info)
 {
-	int ret = -ENODEV;
+	agn_rx_hook_t rx = AGN_ENTER(agn_rx);
+	int ret;
 
-	down_read(&agn_hooks_lock);
-	if (agn_rx)
-		ret = agn_rx(NULL, skb, info);
-	up_read(&agn_hooks_lock);
+	if (!rx)
+		return -ENODEV;
+	ret = rx(NULL, skb, info);
+	agn_leave();
 	return ret;
 }
 
@@ -78,40 +114,43 @@ int agn_call_rx(struct sk_buff *skb, struct port_tag_info *info)
  * context, as it may on the device. */
 int agn_call_tx(struct sk_buff *skb, struct port_tag_info *info)
 {
-	int ret = -ENODEV;
+	agn_tx_hook_t tx = AGN_ENTER(agn_tx);
+	int ret;
 
-	down_read(&agn_hooks_lock);
-	if (agn_tx) {
-		local_bh_disable();
-		ret = agn_tx(NULL, skb, info);
-		local_bh_enable();
-	}
-	up_read(&agn_hooks_lock);
+	if (!tx)
+		return -ENODEV;
+	local_bh_disable();
+	ret = tx(NULL, skb, info);
+	local_bh_enable();
+	agn_leave();
 	return ret;
 }
 
 int agn_call_none(int tx)
 {
 	down_read(&agn_hooks_lock);
+	atomic_inc(&agn_in_flight);
+	up_read(&agn_hooks_lock);
 	if (tx) {
 		local_bh_disable();
 		barrier();
 		local_bh_enable();
 	}
-	up_read(&agn_hooks_lock);
+	agn_leave();
 	return 0;
 }
 
 /* ---- control device --------------------------------------------------- */
 static long agn_ctl_ioctl(struct file *file, unsigned int cmd, unsigned long arg)
 {
-	long ret = -ENODEV;
+	agn_ioctl_hook_t hook = AGN_ENTER(agn_ioctl);
+	long ret;
 
 	(void)file;
-	down_read(&agn_hooks_lock);
-	if (agn_ioctl)
-		ret = agn_ioctl(NULL, cmd, arg);
-	up_read(&agn_hooks_lock);
+	if (!hook)
+		return -ENODEV;
+	ret = hook(NULL, cmd, arg);
+	agn_leave();
 	return ret;
 }
 
@@ -159,4 +198,4 @@ module_exit(agn_exit);
 
 MODULE_DESCRIPTION("host Ethernet driver stand-in for switch modules");
 MODULE_AUTHOR("Kelto switch driver team");
-MODULE_LICENSE("Proprietary");
+SW_MODULE_LICENSE("Proprietary");

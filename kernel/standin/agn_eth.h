@@ -1,6 +1,7 @@
 /* SPDX-License-Identifier: LicenseRef-Proprietary */
-/* Inside the host Ethernet driver stand-in: the hooks as registered, called
- * under the hook lock so that removing them waits for calls in flight. */
+/* Inside the host Ethernet driver stand-in: the hooks as registered, each
+ * call counted in flight (not holding the hook lock) so that removing them
+ * waits for the calls in flight and nothing else. */
 #ifndef KERNEL_STANDIN_AGN_ETH_H
 #define KERNEL_STANDIN_AGN_ETH_H
 

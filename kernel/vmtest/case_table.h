@@ -140,6 +140,21 @@ inline bool parse_bytes(const std::string &s, std::vector<uint8_t> &out, std::st
 	return true;
 }
 
+// A line the module leaves open (no newline) ends in "\\c" in the table, and
+// in the unit tests' log; the VM's /dev/kmsg records do not show a line's
+// end, so its runner compares such a line's text only.
+constexpr char kNoNewline[] = "\\c";
+
+inline bool left_open(const std::string &line)
+{
+	return line.size() >= 2 && line.compare(line.size() - 2, 2, kNoNewline) == 0;
+}
+
+inline std::string text_of(const std::string &line)
+{
+	return left_open(line) ? line.substr(0, line.size() - 2) : line;
+}
+
 inline std::string unescape_tabs(const std::string &s)
 {
 	std::string out;

@@ -5,8 +5,13 @@
 # "ok - NAME" or "not ok - NAME: why" on the console; "vmtest: done" ends a
 # complete run.
 #
-# /vmtest.conf (written by run.sh) names the machine (MACHINE=x86|arm) and
-# the phases to run in order (PHASES): each is a phase_NAME function below.
+# /vmtest.conf (written by run.sh) names the machine (MACHINE=x86|arm|arm44|
+# arm44-debug) and the phases to run in order (PHASES): each is a phase_NAME
+# function below. Per kernel it may set HUNG_TASK_PROC (the hung-task
+# timeout, written to /proc/sys/kernel where the kernel sets no sysctl from
+# the boot line), DEBUG_KERNEL=1 (lockdep and kmemleak: checked at the
+# start and in the log) and LICENSE (the modules' licence tag: GPL for the
+# test build of the debug kernel).
 /bin/busybox --install -s /bin
 export PATH=/bin
 mount -t proc proc /proc
@@ -25,7 +30,12 @@ MACHINE=x86
 PHASES="modinfo load cases frames bench swctl stress parallel stall printk storm failing board reload log"
 BENCH_FRAMES=200000
 STORM_SECONDS=60
+HUNG_TASK_PROC=
+DEBUG_KERNEL=0
+LICENSE=Proprietary
 [ -f /vmtest.conf ] && . /vmtest.conf
+KMEMLEAK=/sys/kernel/debug/kmemleak
+HUNG_TASK=/proc/sys/kernel/hung_task_timeout_secs
 
 ok() { echo "ok - $1"; }
 notok() { echo "not ok - $1: $2"; }
@@ -51,8 +61,10 @@ logged() {
 # ---- module information ------------------------------------------------
 phase_modinfo() {
 	info=$(modinfo $SW)
-	for want in "description:    rtl8363nb switch driver" "license:        Proprietary"; do
-		if echo "$info" | grep -qxF "$want"; then ok "modinfo $want"; else notok "modinfo" "lacks '$want' in: $info"; fi
+	for want in "description:    rtl8363nb switch driver" "license:        $LICENSE"; do
+		name="modinfo $want"
+		[ "$LICENSE" = Proprietary ] || case "$want" in license:*) name="$name (the test build for lockdep)" ;; esac
+		if echo "$info" | grep -qxF "$want"; then ok "$name"; else notok "$name" "lacks '$want' in: $info"; fi
 	done
 	if echo "$info" | grep -q '^parm:'; then notok "modinfo: no parameters" "$info"; else ok "modinfo: no parameters"; fi
 }
@@ -80,7 +92,11 @@ phase_parallel() {
 }
 
 # ---- abuse: a stalled record, printk's context, the storm --------------------
-phase_stall() { [ -x /bin/vm-storm ] && vm-storm stall; }
+phase_stall() {
+	[ -x /bin/vm-storm ] || return 0
+	vm-storm stall $M/$SW.ko
+	vm-storm lock
+}
 phase_printk() { [ -x /bin/vm-storm ] && vm-storm printk; }
 phase_storm() {
 	dmesg -r >/tmp/dmesg.before-storm
@@ -176,10 +192,131 @@ phase_log() {
 	else
 		ok "kernel log clean"
 	fi
+	[ "$DEBUG_KERNEL" = 1 ] && debug_kernel_log
+	hung_task_checked
+}
+
+# ---- the kernel's settings and checkers ---------------------------------------
+# The boot line: the kernel passes a parameter it does not know on to init
+# (NAME=VALUE into its environment, a bare word among its arguments; 6.1
+# also names them in the log), so one found there was ignored.
+boot_line_taken() {
+	ignored=
+	for w in $(cat /proc/cmdline); do
+		case "${w%%=*}" in *.*) continue ;; esac
+		if tr '\0' '\n' </proc/1/environ | grep -qxF -- "$w" ||
+			tr '\0' '\n' </proc/1/cmdline | tail -n +2 | grep -qxF -- "$w"; then
+			ignored="$ignored $w"
+		fi
+	done
+	dmesg -r | grep -q 'Unknown kernel command line parameters' && ignored="$ignored (the log names unknown parameters)"
+	if [ -z "$ignored" ]; then
+		ok "boot line: every parameter taken by the kernel"
+	else
+		notok "boot line: every parameter taken by the kernel" "ignored:$ignored"
+	fi
+}
+
+# The hung-task timeout: from the boot line (6.1 sets sysctls from it), or
+# where the kernel does not (4.4) written here. On the debug kernel kmemleak's scan thread
+# first sleeps 60 s uninterruptibly, which a shorter timeout reports as a
+# hung task: the timeout is set once that sleep is over. Stopping the
+# automatic scans (scan=off) waits for the thread, which ends at the end of
+# that sleep without scanning; the scans are made by hand at the end.
+kernel_settings() {
+	if [ "$DEBUG_KERNEL" = 1 ]; then
+		mount -t debugfs debugfs /sys/kernel/debug 2>/dev/null
+		if grep -qE '^ *debug_locks: +1$' /proc/lockdep_stats 2>/dev/null; then
+			ok "debug kernel: lockdep active (debug_locks 1)"
+		else
+			notok "debug kernel: lockdep active" "/proc/lockdep_stats: $(grep debug_locks /proc/lockdep_stats 2>&1)"
+		fi
+		if [ -e $KMEMLEAK ] && dmesg -r | grep -q 'kmemleak: Kernel memory leak detector initialized'; then
+			ok "debug kernel: kmemleak active"
+		else
+			notok "debug kernel: kmemleak active" "no $KMEMLEAK or no start in the log"
+		fi
+		(
+			echo scan=off >$KMEMLEAK
+			[ -n "$HUNG_TASK_PROC" ] && echo "$HUNG_TASK_PROC" >$HUNG_TASK
+			echo "vmtest: kmemleak's first sleep over, automatic scans off; hung-task timeout $(cat $HUNG_TASK) s from $(cut -d' ' -f1 /proc/uptime) s after boot"
+		) &
+		KMEMLEAK_PENDING=$!
+	elif [ -n "$HUNG_TASK_PROC" ]; then
+		echo "$HUNG_TASK_PROC" >$HUNG_TASK
+	fi
+	boot_line_taken
+	log_settled
+}
+
+# The boot's last lines may come late: a probe that the kernel finishes after
+# init has started (the PS/2 ports of the ARM926 board with their drivers
+# built in, say) would log into a case. The cases start once the log has
+# had no new record for 2 s (15 s at most).
+log_settled() {
+	n=$(dmesg -r | wc -l) quiet=0 waited=0
+	while [ "$quiet" -lt 2 ] && [ "$waited" -lt 15 ]; do
+		sleep 1
+		waited=$((waited + 1))
+		m=$(dmesg -r | wc -l)
+		if [ "$m" = "$n" ]; then quiet=$((quiet + 1)); else quiet=0 n=$m; fi
+	done
+	[ "$quiet" -ge 2 ] || echo "vmtest: the kernel log still grows after 15 s"
+}
+
+# The hung-task timeout at the end of the run: 10 s on every machine.
+hung_task_checked() {
+	name="hung-task timeout 10 s"
+	[ -n "$HUNG_TASK_PROC" ] && name="$name (/proc/sys/kernel)"
+	got=$(cat $HUNG_TASK 2>&1)
+	if [ "$got" = 10 ]; then
+		ok "$name"
+	elif [ "$DEBUG_KERNEL" = 1 ] && kill -0 "$KMEMLEAK_PENDING" 2>/dev/null; then
+		ok "$name # SKIP the run ended before kmemleak's first sleep was over"
+	else
+		notok "$name" "$HUNG_TASK reads '$got'"
+	fi
+}
+
+# The debug kernel's own reports: lockdep, sleeping in atomic context, list
+# and slab corruption, debug objects, a backtrace that lost its way through
+# module code (at any level); lockdep still on at the end (a report or a
+# tainting module turns it off); and kmemleak's findings after a scan with
+# the modules unloaded.
+debug_kernel_log() {
+	if dmesg -r | grep -E 'INFO: possible|INFO: inconsistent|INFO: suspicious|locking correctness validator|bad unlock balance|held lock freed|lock held when returning|non-static key|sleeping function called from invalid context|scheduling while atomic|list_add corruption|list_del corruption|^<[0-7]>BUG [^ :]+ \(|Poison overwritten|Redzone|Object padding|Freepointer|ODEBUG|suspected memory leak|unwind: Index not found'; then
+		notok "debug kernel: no lockdep, atomic-sleep, list, slab or debug-object report" "the kernel reported the lines above"
+	else
+		ok "debug kernel: no lockdep, atomic-sleep, list, slab or debug-object report"
+	fi
+	if grep -qE '^ *debug_locks: +1$' /proc/lockdep_stats 2>/dev/null; then
+		ok "debug kernel: lockdep still on at the end"
+	else
+		notok "debug kernel: lockdep still on at the end" "$(grep debug_locks /proc/lockdep_stats 2>&1); tainted $(cat /proc/sys/kernel/tainted)"
+	fi
+	name="debug kernel: no kmemleak finding after a scan with the modules unloaded"
+	if grep -qE "^($SW|$MODEL|$HOST) " /proc/modules; then
+		ok "$name # SKIP the modules are still loaded (the reload phase unloads them)"
+		return
+	fi
+	# Objects younger than 5 s are not reported; the scan needs the scan
+	# thread stopped first. Two scans, as kmemleak advises.
+	wait "$KMEMLEAK_PENDING" 2>/dev/null
+	sleep 5
+	echo scan >$KMEMLEAK && echo scan >$KMEMLEAK
+	leaks=$(cat $KMEMLEAK 2>&1)
+	if [ -z "$leaks" ]; then
+		ok "$name"
+	else
+		echo "$leaks" | sed 's/^/kmemleak: /'
+		notok "$name" "$(echo "$leaks" | grep -c 'unreferenced object') unreferenced objects (kmemleak: lines above)"
+	fi
 }
 
 echo "vmtest: begin $KREL $MACHINE"
+echo "vmtest: cpu $(sed -nE 's/^(Processor|model name)[[:space:]]*: //p' /proc/cpuinfo | head -1)"
 depmod
+kernel_settings
 for phase in $PHASES; do
 	"phase_$phase"
 done
@@ -189,4 +326,4 @@ dmesg -r | sed 's/^/dmesg: /'
 echo "vmtest: done"
 # x86's ACPI powers the machine off; the ARM board has no power-off device,
 # and qemu's -no-reboot ends the run at the reboot instead.
-if [ "$MACHINE" = arm ]; then reboot -f; else poweroff -f; fi
+case $MACHINE in arm*) reboot -f ;; *) poweroff -f ;; esac

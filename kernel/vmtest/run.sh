@@ -6,12 +6,19 @@
 # from the serial console. One runner, one init script (kernel/vmtest/init.sh)
 # and the same case tables on every machine.
 #
-#   kernel/vmtest/run.sh [x86|arm]  the machine (default x86); installs what
+#   kernel/vmtest/run.sh [x86|arm|arm44|arm44-debug]
+#                                   the machine (default x86); installs what
 #                                   is missing
 #     x86   Debian's amd64 kernel (linux-headers-amd64) under qemu-system-x86_64
 #     arm   Debian's armel kernel for the ARM1176 boards (linux-image-rpi) under
 #           qemu-system-arm -M raspi0; the switch module is also built with
 #           ARMv5 code generation and its frame and command cases run on it
+#     arm44 the device's kernel generation and CPU: Linux 4.4.178 for the
+#           ARM926EJ-S under qemu-system-arm -M versatilepb, from the test
+#           kernels in ARM44_KERNELS (default ../shared/kernels/linux-4.4-arm926
+#           beside the repository); plain, the device-like build
+#     arm44-debug  the same kernel with lockdep, kmemleak, atomic-sleep, list
+#           and slab checks; the three modules as a test build tagged GPL
 #   VMTEST_ACCEL=tcg|kvm            x86: force the accelerator (default: KVM
 #                                   only when a short probe boots, else TCG)
 #   VMTEST_TIMEOUT=SECONDS          limit of one boot (default 300)
@@ -21,6 +28,8 @@
 #                                   armv5 after board)
 #   VMTEST_STORM_SECONDS=SECONDS    length of the storm of random calls, frames,
 #                                   faults and reloads (default 60)
+#   ARM44_KERNELS=DIR               arm44: the folder of plain.tar.xz and
+#                                   debug.tar.xz (unpacked into build-kernel/arm44/)
 #
 # What runs inside is a list of phases (init.sh, PHASES in the /vmtest.conf
 # written here): a new check is a phase_NAME function there and its name in
@@ -36,8 +45,9 @@ PHASES=${VMTEST_PHASES:-"modinfo load cases frames bench swctl stress parallel s
 case $MACHINE in
 x86) TAG=vmtest ;;
 arm) TAG=arm-vmtest ;;
+arm44 | arm44-debug) TAG=arm44-vmtest ;;
 *)
-	echo "usage: kernel/vmtest/run.sh [x86|arm]" >&2
+	echo "usage: kernel/vmtest/run.sh [x86|arm|arm44|arm44-debug]" >&2
 	exit 2
 	;;
 esac
@@ -76,7 +86,19 @@ section_check_fails() {
 
 # ---- the machine: kernel, modules, user-space programs -----------------------
 # Each machine sets KVER, VMLINUZ, OUT (the modules), the compilers for the
-# static programs, BUSYBOX, SWCTL, and boot_machine ACCEL LIMIT.
+# static programs, BUSYBOX, SWCTL, and boot_machine ACCEL LIMIT; it may set
+# OUT5 (the switch module with ARMv5 code generation: the armv5 phase),
+# KDESC (the kernel as the results name it), KERNEL_APPEND (the boot line's
+# kernel-specific part) and VM_CONF (lines for /vmtest.conf).
+KDESC=
+OUT5=
+VM_CONF=()
+# Hung tasks reported after 10 s (a sysctl, which 6.1 sets from the boot
+# line's sysctl.NAME=VALUE; no kernel has a hung_task_timeout_secs=
+# parameter); freed and poisoned memory checked. These are the 6.1 kernels'
+# parameters; a machine whose kernel lacks some sets its own.
+KERNEL_APPEND="printk.devkmsg=on sysctl.kernel.hung_task_timeout_secs=10 slub_debug=FZPU page_poison=1 init_on_free=1"
+HARDENING="hung-task timeout 10 s (sysctl.kernel.hung_task_timeout_secs=10), slub_debug=FZPU, page_poison=1, init_on_free=1 (boot line)"
 setup_x86() {
 	scripts/install-deps.sh kernel || die "could not install the packages of scripts/deps.d/kernel"
 	# The headers that linux-headers-amd64 brings name the kernel release;
@@ -187,10 +209,136 @@ boot_arm() {
 		-display none -monitor none -serial "file:$VM/serial.log" -no-reboot </dev/null >"$VM/qemu.log" 2>&1
 }
 
-# Hung tasks reported after 10 s; freed and poisoned memory checked.
-APPEND="rdinit=/init panic=-1 printk.time=0 printk.devkmsg=on log_buf_len=8M loglevel=1 oops=panic"
-APPEND="$APPEND hung_task_timeout_secs=10 slub_debug=FZPU page_poison=1 init_on_free=1"
+
+# ---- Linux 4.4 on the ARM926EJ-S (versatilepb) ------------------------------
+# The test kernels: a folder of plain.tar.xz and debug.tar.xz (zImage,
+# config, System.map and build/, a tree to build modules against), by default
+# ../shared/kernels/linux-4.4-arm926 beside the repository (beside the main
+# checkout, for a git worktree). Each tarball is unpacked into
+# build-kernel/arm44/KIND, again when it changes.
+arm44_kernels() {
+	local rel=../shared/kernels/linux-4.4-arm926 dir main
+	ARM44_DIR=
+	if [ -n "${ARM44_KERNELS:-}" ]; then
+		dir=$ARM44_KERNELS
+	else
+		dir=$REPO/$rel
+		if [ ! -d "$dir" ]; then
+			main=$(git -C "$REPO" rev-parse --path-format=absolute --git-common-dir 2>/dev/null || true)
+			main=${main%/.git}
+			[ -n "$main" ] && [ -d "$main/$rel" ] && dir=$main/$rel
+		fi
+	fi
+	if [ ! -d "$dir" ]; then
+		[ -n "${ARM44_KERNELS:-}" ] && die "the Linux 4.4 test kernels are missing: no folder $dir (ARM44_KERNELS)"
+		die "the Linux 4.4 test kernels are missing: no folder $rel/ beside the repository ($dir); give another as ARM44_KERNELS=DIR"
+	fi
+	ARM44_DIR=$(cd "$dir" && pwd)
+}
+
+# setup_arm44 [plain|debug]
+setup_arm44() {
+	local kind=${1:-plain} dir tarball stamp root
+	scripts/install-deps.sh arm arm-vm build || die "could not install the packages of scripts/deps.d/arm and arm-vm"
+	arm44_kernels
+	dir=$ARM44_DIR
+	tarball=$dir/$kind.tar.xz
+	[ -f "$tarball" ] || die "no $kind.tar.xz in $dir"
+	root=$REPO/build-kernel/arm44/$kind
+	stamp=$(stat -Lc '%s %Y' "$tarball")
+	if [ "$(cat "$root/.unpacked" 2>/dev/null)" != "$stamp" ]; then
+		say "unpacking $tarball"
+		rm -rf "$root"
+		mkdir -p "$root"
+		tar -C "$root" -xJf "$tarball" || die "cannot unpack $tarball"
+		echo "$stamp" >"$root/.unpacked"
+	fi
+	KDIR=$root/build
+	VMLINUZ=$root/zImage
+	[ -f "$VMLINUZ" ] && [ -f "$KDIR/Makefile" ] || die "$tarball lacks zImage or build/"
+	KVER=$(sed -n 's/^#define UTS_RELEASE "\(.*\)"/\1/p' "$KDIR/include/generated/utsrelease.h")
+	[ -n "$KVER" ] || die "cannot tell the release of $KDIR"
+	# busybox, armel (ARMv5: it runs on the ARM926EJ-S).
+	local bb=$CACHE/armel-busybox
+	if [ ! -x "$bb/bin/busybox" ]; then
+		say "fetching busybox-static (armel)"
+		fetch "$bb" busybox-static:armel
+	fi
+	BUSYBOX=$bb/bin/busybox
+
+	# The debug kernel has lockdep: the three modules as the test build tagged
+	# GPL (kernel/glue/licence.h), which its lock-tracking mutex calls need and
+	# with which lockdep stays on. Never installed or packaged.
+	local kmake=(make --no-print-directory -C kernel KVER="$KVER" KDIR="$KDIR" ARCH=arm CROSS_COMPILE=arm-linux-gnueabi-)
+	OUT=$REPO/build-kernel/$KVER-$kind
+	if [ "$kind" = debug ]; then
+		kmake+=(TEST_GPL_LICENCE=1)
+		OUT=$OUT-gpl-test
+	fi
+	"${kmake[@]}" OUT="$OUT" STANDINS=1 modules >/dev/null || {
+		cat "$OUT/build.log" 2>/dev/null
+		die "the modules do not build for $KVER ($kind)"
+	}
+	OUT5=$OUT-armv5
+	"${kmake[@]}" OUT="$OUT5" SW_CXXFLAGS="-march=armv5te -marm -mno-unaligned-access" modules >/dev/null || {
+		cat "$OUT5/build.log" 2>/dev/null
+		die "the ARMv5 build of the module does not build for $KVER ($kind)"
+	}
+	local o
+	for o in "$OUT5"/src/core/*.o; do
+		arm-linux-gnueabi-readelf -A "$o" | grep -q 'Tag_CPU_arch: v5TE' || die "$o is not ARMv5TE code"
+	done
+	section_check_fails "${kmake[@]}"
+	if [ "$kind" = debug ]; then
+		say "modules built for $KVER ($kind) as the TEST BUILD tagged GPL, and the switch module with ARMv5 code generation; without readelf the build fails"
+	else
+		say "modules built for $KVER ($kind), and the switch module with ARMv5 code generation; without readelf the build fails"
+	fi
+
+	CXX=(arm-linux-gnueabi-g++ -Wno-psabi)
+	SWCTL=$REPO/build-armel/tools/swctl/swctl
+	mkdir -p "$REPO/build-kernel"
+	make --no-print-directory arm-swctl >"$REPO/build-kernel/arm-swctl.log" 2>&1 || {
+		cat "$REPO/build-kernel/arm-swctl.log"
+		die "the armel swctl does not build"
+	}
+
+	# 4.4 sets no sysctl from the boot line (the hung-task timeout is written
+	# to /proc/sys/kernel by init.sh), and has neither page_poison= nor
+	# init_on_free= (freed pages are poisoned by the debug kernel's
+	# debug_pagealloc=on), nor printk.devkmsg= (/dev/kmsg is not rate-limited
+	# there): none of them is on its boot line.
+	KERNEL_APPEND="slub_debug=FZPU"
+	VM_CONF+=("HUNG_TASK_PROC=10" "BENCH_FRAMES=20000")
+	if [ "$kind" = debug ]; then
+		KERNEL_APPEND="$KERNEL_APPEND debug_pagealloc=on"
+		HARDENING="slub_debug=FZPU, debug_pagealloc=on (boot line); hung-task timeout 10 s (/proc/sys/kernel, once kmemleak's first 60 s sleep is over)"
+		VM_CONF+=("DEBUG_KERNEL=1" "LICENSE=GPL")
+		KDESC="$KVER debug (lockdep, kmemleak, atomic-sleep, list and slab checks; modules: test build tagged GPL)"
+	else
+		KDESC="$KVER plain"
+		HARDENING="slub_debug=FZPU (boot line); hung-task timeout 10 s (/proc/sys/kernel)"
+	fi
+	# No KVM for an ARM guest here.
+	VMTEST_ACCEL=tcg
+}
+setup_arm44-debug() { setup_arm44 debug; }
+
+# The board has no power-off device either (reboot -f ends the run), and
+# takes at most 256 MiB.
+boot_arm44() {
+	local limit=$2
+	timeout -k 5 "$limit" qemu-system-arm -M versatilepb -m 256 -kernel "$VMLINUZ" -initrd "$VM/initramfs.gz" \
+		-append "console=ttyAMA0 $APPEND" \
+		-display none -monitor none -serial "file:$VM/serial.log" -no-reboot </dev/null >"$VM/qemu.log" 2>&1
+}
+boot_arm44-debug() { boot_arm44 "$@"; }
+
+APPEND="rdinit=/init panic=-1 printk.time=0 log_buf_len=8M loglevel=1 oops=panic"
 "setup_$MACHINE"
+APPEND="$APPEND $KERNEL_APPEND"
+[ -n "$KDESC" ] || KDESC=$KVER
+say "hardening: $HARDENING"
 
 # ---- the initramfs --------------------------------------------------------------
 VM=$REPO/build-kernel/vm-$MACHINE
@@ -203,14 +351,15 @@ if [ -f fuzz/vm_parallel.cpp ]; then
 fi
 if [ -f fuzz/vm_storm.cpp ]; then
 	"${CXX[@]}" -std=gnu++20 -O2 -Wall -Wextra -Werror -static -I. -o "$VM/root/bin/vm-storm" fuzz/vm_storm.cpp
-	# The command index for it, from the host's swctl: "CODE IN OUT NAME".
+	# The command index for it, from the host's swctl: "CODE IN OUT NAME
+	# STATUSES CHIP_CODES".
 	host_swctl=${SWCTL_BUILD:-$REPO/build}/tools/swctl/swctl
 	if [ ! -x "$host_swctl" ]; then
 		[ -f "${SWCTL_BUILD:-$REPO/build}/CMakeCache.txt" ] || cmake -S . -B "${SWCTL_BUILD:-$REPO/build}" >/dev/null
 		cmake --build "${SWCTL_BUILD:-$REPO/build}" -j"$(nproc)" --target swctl >/dev/null || die "swctl does not build"
 	fi
 	"$host_swctl" commands --json | grep -oE '\{[^}]*\}' |
-		sed -nE 's/.*"code":([0-9]+).*"name":"([^"]+)","in":([0-9]+),"out":([0-9]+).*/\1 \3 \4 \2/p' >"$VM/root/index.tsv"
+		sed -nE 's/.*"code":([0-9]+).*"name":"([^"]+)","in":([0-9]+),"out":([0-9]+).*"statuses":\[([^]]*)\],"chip_codes":(true|false).*/\1 \3 \4 \2 \5 \6/p' >"$VM/root/index.tsv"
 	[ -s "$VM/root/index.tsv" ] || die "no command index for the storm"
 fi
 cp "$BUSYBOX" "$VM/root/bin/busybox"
@@ -226,7 +375,7 @@ if [ -n "${VMTEST_MODULE:-}" ]; then
 	cp "$VMTEST_MODULE" "$VM/root/lib/modules/$KVER/kelto_switch_specific_rtl8363nb.ko" || die "no $VMTEST_MODULE"
 	say "switch module: $VMTEST_MODULE"
 fi
-if [ "$MACHINE" = arm ]; then
+if [ -n "$OUT5" ]; then
 	mkdir -p "$VM/root/lib/modules/armv5"
 	cp "$OUT5/kelto_switch_specific_rtl8363nb.ko" "$VM/root/lib/modules/armv5/"
 	PHASES="${PHASES/ board / board armv5 }"
@@ -241,6 +390,7 @@ cp kernel/vmtest/dmesg.expect "$VM/root/dmesg.expect"
 	# The ARM board emulates one slow core: fewer frames for the figures.
 	[ "$MACHINE" = arm ] && echo "BENCH_FRAMES=20000"
 	echo "STORM_SECONDS=${VMTEST_STORM_SECONDS:-60}"
+	[ ${#VM_CONF[@]} -eq 0 ] || printf '%s\n' "${VM_CONF[@]}"
 	true
 } >"$VM/root/vmtest.conf"
 (cd "$VM/root" && find . | cpio -o -H newc --quiet | gzip -1) >"$VM/initramfs.gz"
@@ -288,9 +438,16 @@ end=$(date +%s.%N)
 secs=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.1f", b - a }')
 
 tr -d '\r' <"$VM/serial.log" | grep -E '^(ok|not ok) - |^vmtest: ' >"$VM/results.txt" || true
-passed=$(grep -c '^ok - ' "$VM/results.txt" || true)
+# A check that could not run says "ok - NAME # SKIP why": counted apart,
+# never as passed.
+skip_re='^ok - .*# SKIP'
+skipped=$(grep -c "$skip_re" "$VM/results.txt" || true)
+passed=$(grep '^ok - ' "$VM/results.txt" | grep -vc '# SKIP' || true)
 failed=$(grep -c '^not ok - ' "$VM/results.txt" || true)
 grep '^not ok - ' "$VM/results.txt" || true
+grep "$skip_re" "$VM/results.txt" || true
+# The debug kernel's checkers: active, and what they found.
+grep -E '^(ok|not ok) - debug kernel: ' "$VM/results.txt" | grep -v '^not ok' || true
 grep -E '^vmtest: (bench|storm) ' "$VM/results.txt" || true
 if ! grep -q '^vmtest: done' "$VM/results.txt"; then
 	say "the test machine did not finish (accelerator $accel, ${secs}s); its console:"
@@ -298,6 +455,8 @@ if ! grep -q '^vmtest: done' "$VM/results.txt"; then
 	tail -5 "$VM/qemu.log" 2>/dev/null || true
 	die "no complete run"
 fi
-say "kernel $KVER, accelerator $accel, boot to power-off ${secs}s"
+cpu=$(sed -n 's/^vmtest: cpu //p' "$VM/results.txt" | head -1)
+say "kernel $KDESC, CPU ${cpu:-unknown}, accelerator $accel, boot to power-off ${secs}s"
+[ "$skipped" -eq 0 ] || say "$skipped skipped (not counted as passed)"
 echo "$TAG: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

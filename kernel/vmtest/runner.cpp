@@ -257,7 +257,7 @@ std::string check_log(const vmcase::Case &c, const std::vector<std::string> &got
 	const std::vector<std::string> &lines = c.lines;
 	size_t at = 0;
 	for (const std::string &g : got)
-		if (at < lines.size() && g == lines[at])
+		if (at < lines.size() && g == vmcase::text_of(lines[at]))
 			at++;
 	if (at == lines.size())
 		return "";
@@ -390,6 +390,7 @@ void run_case(int ctl, Guarded &mem, Kmsg &kmsg, const std::string &name, const 
 
 void run_cases(const std::vector<std::string> &files, Kmsg &kmsg)
 {
+	unsigned open_lines = 0;
 	Guarded mem;
 	if (!mem.ok()) {
 		report("cases", "cannot map test memory");
@@ -420,10 +421,16 @@ void run_cases(const std::vector<std::string> &files, Kmsg &kmsg)
 		vmcase::parse_table(in, cases, errors);
 		for (const vmcase::Error &e : errors)
 			report(family + ": line " + std::to_string(e.line), e.what);
-		for (const vmcase::Case &c : cases)
+		for (const vmcase::Case &c : cases) {
 			run_case(ctl, mem, kmsg, family + ": " + c.name, c);
+			for (const std::string &l : c.lines)
+				open_lines += vmcase::left_open(l);
+		}
 		close(ctl);
 	}
+	std::printf("ok - cases: the line ends of %u lines left open # SKIP /dev/kmsg does not show where a line "
+	            "ends: their text is checked here, their end by the unit tests on the simulated switch\n",
+	            open_lines);
 }
 
 // ---- frames ---------------------------------------------------------------

@@ -56,6 +56,12 @@ public:
 		(void)what;
 		return nullptr;
 	}
+	// The host driver's swap_port as it stands (-1 where it cannot be read):
+	// which chip ports are the PC and the LAN port.
+	virtual int board_swap_port()
+	{
+		return -1;
+	}
 	// Where frames at the hooks go from now on (the simulation only).
 	virtual void set_frames(FrameSink)
 	{

@@ -128,7 +128,7 @@ std::string bash_completion()
 		return
 	fi
 	if [[ ${words[0]} == help ]]; then
-		COMPREPLY=($(compgen -W "$_swctl_objects --man" -- "$cur"))
+		COMPREPLY=($(compgen -W "$_swctl_objects explain model --man --completion" -- "$cur"))
 		return
 	fi
 	local joined="${words[*]}"

@@ -5,7 +5,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <cstdio>
 #include <fcntl.h>
+#include <glob.h>
 #include <stdexcept>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
@@ -102,6 +104,24 @@ public:
 			    json{{"level", level}, {"text", unescape(r.substr(semi + 1, end - semi - 1)) + "\n"}});
 		}
 		return a;
+	}
+
+	// The host driver's swap_port module parameter, where exactly one
+	// loaded module has one.
+	int board_swap_port() override
+	{
+		glob_t g;
+		int swap = -1;
+		if (glob("/sys/module/*/parameters/swap_port", 0, nullptr, &g) == 0 && g.gl_pathc == 1) {
+			FILE *f = fopen(g.gl_pathv[0], "r");
+			int v = -1;
+			if (f && fscanf(f, "%d", &v) == 1 && (v == 0 || v == 1))
+				swap = v;
+			if (f)
+				fclose(f);
+		}
+		globfree(&g);
+		return swap;
 	}
 
 	void run_sim_line(const ScriptLine &, json &) override

@@ -232,30 +232,23 @@ Bytes eapol_request(const Mac &dst, const Mac &src)
 	return padded(f);
 }
 
-// The VLAN of the "configured VLAN" class: the lowest VLAN id with members
-// (the frames alone say where it goes); -1 when no VLAN has members, and
-// VLAN 1 is sent.
-int configured_vid()
+bool has_members(uint32_t vid)
 {
-	for (uint32_t v = 1; v < VLAN_VID_MAX; v++) {
-		rtk_vlan_cfg_t e{};
-		if (model_vlan_peek(v, &e) && e.mbr)
+	rtk_vlan_cfg_t e{};
+	return model_vlan_peek(vid, &e) && e.mbr;
+}
+
+// The VLAN id of the "unknown VLAN" row: the highest VLAN id without
+// members; -1 when every id from 2 to 4094 has members.
+int unknown_vid()
+{
+	for (uint32_t v = VLAN_VID_MAX - 1; v > 1; v--)
+		if (!has_members(v))
 			return static_cast<int>(v);
-	}
 	return -1;
 }
 
-int unknown_vid()
-{
-	for (uint32_t v = VLAN_VID_MAX - 1; v > 1; v--) {
-		rtk_vlan_cfg_t e{};
-		if (model_vlan_peek(v, &e) && !e.mbr)
-			return static_cast<int>(v);
-	}
-	return VLAN_VID_MAX - 1;
-}
-
-Bytes class_frame(const std::string &cls, const std::string &role, int cfg_vid, int unk_vid)
+Bytes class_frame(const std::string &cls, const std::string &role, int vid)
 {
 	const Mac &src = station(role);
 	const Mac &to = station(peer(role));
@@ -275,10 +268,8 @@ Bytes class_frame(const std::string &cls, const std::string &role, int cfg_vid, 
 		return udp_frame(to, src);
 	if (cls == "unknown-unicast")
 		return udp_frame(kNobody, src);
-	if (cls == "tagged-vlan")
-		return udp_frame(kBroadcast, src, cfg_vid < 0 ? 1 : cfg_vid);
-	if (cls == "tagged-unknown-vlan")
-		return udp_frame(kBroadcast, src, unk_vid);
+	if (cls == "tagged-vlan" || cls == "tagged-unknown-vlan")
+		return udp_frame(kBroadcast, src, vid);
 	return udp_frame(kBroadcast, src);
 }
 
@@ -328,45 +319,151 @@ json cell(const std::string &role, const std::string &cls, const Bytes &f, const
 	return c;
 }
 
+// A row of the matrix: a frame class, for the tagged classes with the VLAN
+// id its frames carry (`sent` null when no VLAN of that kind exists and
+// `vid` was sent instead) and the last id of a run of VLANs whose frames
+// all went the same way.
+struct Row {
+	std::string name, label;
+	int vid = -1;
+	bool none = false;
+	int last = -1;
+	std::vector<json> cells; // pc, lan, cpu
+};
+
+// One frame of a class from a port, on the switch as saved (and, unless
+// live, with full meters and no learned address).
+json run_cell(const std::vector<uint8_t> &saved, bool live, const std::string &role, const Row &row,
+              model_frame_result *res)
+{
+	model_state_restore(saved.data());
+	if (!live)
+		model_dynamic_reset();
+	const uint32_t port = chip_port_of(role);
+	bool taught = false;
+	if (row.name == "known-unicast") {
+		// The switch learns the peer's station from a frame it sends (if
+		// its settings let it learn).
+		const std::string p = peer(role);
+		const Bytes teach = as_sent(chip_port_of(p), arp_request(station(p)));
+		model_frame_inject(chip_port_of(p), teach.data(), static_cast<u32>(teach.size()), res);
+		taught = res->learned != 0;
+	}
+	const Bytes f = as_sent(port, class_frame(row.name, role, row.vid));
+	model_frame_inject(port, f.data(), static_cast<u32>(f.size()), res);
+	json j = cell(role, row.name, f, *res);
+	if (row.name == "known-unicast")
+		j["peer_learned"] = taught;
+	if (row.vid >= 0)
+		j["sent_vid"] = row.none ? json(nullptr) : json(row.vid);
+	return j;
+}
+
+// Two cells alike but for the VLAN id of their frames (va and vb).
+bool alike(const json &a, int va, const json &b, int vb)
+{
+	auto same_vid = [&](const json &x, const json &y) {
+		return x == y || (!x.is_null() && !y.is_null() && x.get<int>() == va && y.get<int>() == vb);
+	};
+	if (a.at("dropped") != b.at("dropped") || a.at("reason") != b.at("reason") || a.at("rule") != b.at("rule") ||
+	    !same_vid(a.at("vid"), b.at("vid")) || a.at("egress").size() != b.at("egress").size())
+		return false;
+	for (size_t i = 0; i < a.at("egress").size(); i++) {
+		const json &x = a.at("egress")[i], &y = b.at("egress")[i];
+		if (x.at("port") != y.at("port") || x.at("tagged") != y.at("tagged") ||
+		    x.at("mirror") != y.at("mirror") || !same_vid(x.at("vid"), y.at("vid")))
+			return false;
+	}
+	return true;
+}
+
+// The tagged rows of configured VLANs: one per VLAN id (the ids given, else
+// every id with members), adjacent ids whose frames went the same way from
+// every port in one row. An id given without members is an unknown VLAN.
+std::vector<Row> tagged_rows(const std::vector<uint8_t> &saved, const ExplainOptions &o, model_frame_result *res)
+{
+	std::vector<uint32_t> ids = o.vlans;
+	if (ids.empty())
+		for (uint32_t v = 1; v < VLAN_VID_MAX; v++)
+			if (has_members(v))
+				ids.push_back(v);
+	std::vector<Row> rows;
+	if (ids.empty()) {
+		Row r{"tagged-vlan", "tagged, configured VLAN", 1, true, 1, {}};
+		for (const char *role : kRoles)
+			r.cells.push_back(run_cell(saved, o.live, role, r, res));
+		rows.push_back(r);
+		return rows;
+	}
+	for (uint32_t v : ids) {
+		const bool configured = has_members(v);
+		Row r{configured ? "tagged-vlan" : "tagged-unknown-vlan",
+		      configured ? "tagged, configured VLAN" : "tagged, unknown VLAN",
+		      static_cast<int>(v),
+		      false,
+		      static_cast<int>(v),
+		      {}};
+		for (const char *role : kRoles)
+			r.cells.push_back(run_cell(saved, o.live, role, r, res));
+		if (!rows.empty()) {
+			Row &prev = rows.back();
+			bool same = prev.name == r.name && prev.last + 1 == r.vid;
+			for (size_t p = 0; same && p < 3; p++)
+				same = alike(prev.cells[p], prev.vid, r.cells[p], r.vid);
+			if (same) {
+				prev.last = r.vid;
+				continue;
+			}
+		}
+		rows.push_back(r);
+	}
+	return rows;
+}
+
 } // namespace
 
-json explain_matrix()
+json explain_matrix(const ExplainOptions &o)
 {
 	std::vector<uint8_t> saved(model_state_size());
 	model_state_save(saved.data());
 	auto res = std::make_unique<model_frame_result>();
+	std::vector<Row> rows;
+	for (const ClassDef &c : kClasses) {
+		const std::string cls = c.name;
+		if (cls == "tagged-vlan") {
+			for (Row &r : tagged_rows(saved, o, res.get()))
+				rows.push_back(std::move(r));
+			continue;
+		}
+		Row r{cls, c.label, -1, false, -1, {}};
+		if (cls == "tagged-unknown-vlan") {
+			const int unk = unknown_vid();
+			r.vid = r.last = unk < 0 ? VLAN_VID_MAX - 1 : unk;
+			r.none = unk < 0;
+		}
+		for (const char *role : kRoles)
+			r.cells.push_back(run_cell(saved, o.live, role, r, res.get()));
+		rows.push_back(std::move(r));
+	}
+	model_state_restore(saved.data());
+
 	json m;
 	m["ports"] = json::array({"pc", "lan", "cpu"});
+	m["live"] = o.live;
 	json classes = json::array();
-	for (const ClassDef &c : kClasses)
-		classes.push_back(json{{"name", c.name}, {"label", c.label}});
+	for (const Row &r : rows) {
+		json c{{"name", r.name}, {"label", r.label}};
+		if (r.vid >= 0) {
+			c["vid"] = r.vid;
+			c["last_vid"] = r.last;
+		}
+		classes.push_back(c);
+	}
 	m["classes"] = classes;
 	json cells = json::array();
-	const int unk = unknown_vid();
-	const int cfg = configured_vid();
-	for (const char *role : kRoles) {
-		const uint32_t port = chip_port_of(role);
-		for (const ClassDef &c : kClasses) {
-			const std::string cls = c.name;
-			if (cls == "known-unicast") {
-				// The switch learns the peer's station from a frame it
-				// sends (if its settings let it learn).
-				const std::string p = peer(role);
-				const Bytes teach = as_sent(chip_port_of(p), arp_request(station(p)));
-				model_frame_inject(chip_port_of(p), teach.data(), static_cast<u32>(teach.size()),
-				                   res.get());
-			}
-			const Bytes f = as_sent(port, class_frame(cls, role, cfg, unk));
-			model_frame_inject(port, f.data(), static_cast<u32>(f.size()), res.get());
-			json j = cell(role, cls, f, *res);
-			if (cls == "tagged-vlan")
-				j["sent_vid"] = cfg < 0 ? json(nullptr) : json(cfg);
-			if (cls == "tagged-unknown-vlan")
-				j["sent_vid"] = unk;
-			cells.push_back(j);
-			model_state_restore(saved.data());
-		}
-	}
+	for (size_t p = 0; p < 3; p++)
+		for (const Row &r : rows)
+			cells.push_back(r.cells[p]);
 	m["cells"] = cells;
 	return m;
 }
@@ -386,19 +483,28 @@ std::string cell_text(const json &c)
 	}
 	if (c.at("dropped").get<bool>())
 		t = "dropped (" + c.at("reason").get<std::string>() + ")" + (t.empty() ? "" : ", " + t);
+	else if (c.at("class") == "known-unicast" && c.at("reason") == "flood")
+		t += c.value("peer_learned", true) ? " (flooded)" : " (flooded: peer not learned)";
 	if (!c.at("rule").is_null())
 		t += " [rule " + std::to_string(c.at("rule").get<int>()) + "]";
 	return t;
 }
 
+// A row's label: the class, and for the tagged classes the VLAN ids sent
+// ("(none: 1)" when no VLAN of that kind exists and VLAN 1 was sent).
 std::string row_label(const json &m, size_t k)
 {
-	std::string label = m.at("classes")[k].at("label");
+	const json &cls = m.at("classes")[k];
+	std::string label = cls.at("label");
+	if (!cls.contains("vid"))
+		return label;
+	const int vid = cls.at("vid").get<int>(), last = cls.value("last_vid", vid);
 	const json &first = m.at("cells")[k];
-	if (first.contains("sent_vid"))
-		label += first.at("sent_vid").is_null() ? " (none: 1)"
-		                                        : " " + std::to_string(first.at("sent_vid").get<int>());
-	return label;
+	if (first.contains("sent_vid") && first.at("sent_vid").is_null())
+		return label + " (none: " + std::to_string(vid) + ")";
+	if (last > vid)
+		return label + "s " + std::to_string(vid) + "-" + std::to_string(last);
+	return label + " " + std::to_string(vid);
 }
 
 } // namespace
@@ -426,6 +532,8 @@ std::string explain_text(const json &m)
 	while (!t.empty() && t.back() == ' ')
 		t.pop_back();
 	t += "\n";
+	if (m.value("live", false))
+		t = "live: with the addresses the switch has learned and its meters as they are now\n" + t;
 	for (size_t k = 0; k < nc; k++) {
 		std::string line = pad(labels[k], lw);
 		for (size_t p = 0; p < 3; p++)
@@ -440,8 +548,20 @@ std::string explain_text(const json &m)
 namespace
 {
 
-const char *const kColours[] = {"#1f77b4", "#ff7f0e", "#2ca02c", "#d62728", "#9467bd", "#8c564b",
-                                "#e377c2", "#7f7f7f", "#bcbd22", "#17becf", "#000000"};
+// Fill and outline of each port's boxes.
+struct PortColour {
+	const char *role, *fill, *stroke;
+};
+const PortColour kPortColours[] = {
+    {"pc", "#dbe8f7", "#2f5f98"}, {"lan", "#dcefd6", "#3d7a2e"}, {"cpu", "#fbe6cc", "#a8621a"}};
+
+const PortColour &colour_of(const std::string &role)
+{
+	for (const PortColour &c : kPortColours)
+		if (role == c.role)
+			return c;
+	return kPortColours[2];
+}
 
 std::string esc(const std::string &s)
 {
@@ -453,6 +573,8 @@ std::string esc(const std::string &s)
 			o += "&lt;";
 		else if (ch == '>')
 			o += "&gt;";
+		else if (ch == '"')
+			o += "&quot;";
 		else
 			o += ch;
 	}
@@ -466,86 +588,178 @@ std::string num(double v)
 	return b;
 }
 
+constexpr double kCharW = 7.0; // a character of the 12-pixel sans-serif text, about
+constexpr double kBoxH = 22, kRowH = 34, kPad = 8, kGap = 6;
+
+double text_w(const std::string &t)
+{
+	return kCharW * static_cast<double>(t.size());
+}
+
+std::string text(double x, double y, const std::string &t, const std::string &attrs = "")
+{
+	return "<text x=\"" + num(x) + "\" y=\"" + num(y) + "\"" + (attrs.empty() ? "" : " " + attrs) + ">" + esc(t) +
+	       "</text>\n";
+}
+
+std::string rect(double x, double y, double w, double h, const std::string &fill, const std::string &stroke,
+                 bool dashed = false)
+{
+	return "<rect x=\"" + num(x) + "\" y=\"" + num(y) + "\" width=\"" + num(w) + "\" height=\"" + num(h) +
+	       "\" rx=\"3\" fill=\"" + fill + "\" stroke=\"" + stroke + "\" stroke-width=\"1.5\"" +
+	       (dashed ? " stroke-dasharray=\"4,3\"" : "") + "/>\n";
+}
+
+// An egress port as a small box: its name, the VLAN id it is tagged with,
+// dashed for a mirror copy. Returns its width.
+double port_box(std::string &s, double x, double y, const std::string &role, int vid, bool mirror)
+{
+	const PortColour &c = colour_of(role);
+	const std::string tag = vid >= 0 ? std::to_string(vid) : "";
+	const double tag_w = 8.0 * static_cast<double>(tag.size()) + 6; // bold digits, padded
+	const double w = kPad * 2 + text_w(role) + (tag.empty() ? 0 : 4 + tag_w);
+	s += rect(x, y, w, kBoxH, c.fill, c.stroke, mirror);
+	s += text(x + kPad, y + 15, role, "fill=\"#1a1a1a\"");
+	if (!tag.empty()) {
+		const double tx = x + kPad + text_w(role) + 4;
+		s += "<rect x=\"" + num(tx) + "\" y=\"" + num(y + 4) + "\" width=\"" + num(tag_w) +
+		     "\" height=\"14\" rx=\"2\" fill=\"" + c.stroke + "\"/>\n";
+		s += text(tx + 3, y + 15, tag, "fill=\"#ffffff\" font-weight=\"bold\"");
+	}
+	return w;
+}
+
+// What a cell draws, left to right: the egress boxes, a drop with its
+// reason, the deciding rule, a flood where a known station was meant.
+double cell_draw(std::string &s, double x, double y, const json &c, bool draw)
+{
+	std::string scratch;
+	std::string &o = draw ? s : scratch;
+	double cx = x;
+	if (c.at("dropped").get<bool>()) {
+		const std::string t = "dropped: " + c.at("reason").get<std::string>();
+		const double w = kPad * 2 + text_w(t);
+		o += rect(cx, y, w, kBoxH, "#f8d7d7", "#b42318");
+		o += text(cx + kPad, y + 15, t, "fill=\"#b42318\"");
+		cx += w + kGap;
+	}
+	for (const json &e : c.at("egress")) {
+		const int vid = e.at("vid").is_null() ? -1 : e.at("vid").get<int>();
+		cx += port_box(o, cx, y, e.at("role"), vid, e.at("mirror").get<bool>()) + kGap;
+	}
+	if (!c.at("dropped").get<bool>() && c.at("class") == "known-unicast" && c.at("reason") == "flood") {
+		const std::string t = c.value("peer_learned", true) ? "flooded" : "flooded: peer not learned";
+		o += text(cx, y + 15, t, "fill=\"#b42318\" font-style=\"italic\"");
+		cx += text_w(t) + kGap;
+	}
+	if (!c.at("rule").is_null()) {
+		const std::string t = "rule " + std::to_string(c.at("rule").get<int>());
+		o += text(cx, y + 15, t, "fill=\"#555555\"");
+		cx += text_w(t) + kGap;
+	}
+	return cx - x;
+}
+
 } // namespace
 
 std::string explain_svg(const json &m)
 {
 	const size_t nc = m.at("classes").size();
-	const double panel_w = 440, top = 60, row_h = 30, body_h = row_h * nc;
-	const double legend_y = top + body_h + 40;
-	const double width = panel_w * 3 + 20, height = legend_y + 20 * ((nc + 2) / 3) + 20;
+	std::vector<std::string> labels;
+	double label_w = text_w("frame class");
+	for (size_t k = 0; k < nc; k++) {
+		labels.push_back(row_label(m, k));
+		label_w = std::max(label_w, text_w(labels.back()));
+	}
+	label_w += 2 * kPad;
+	double col_w[3] = {0, 0, 0};
+	std::string scratch;
+	for (size_t p = 0; p < 3; p++) {
+		col_w[p] = text_w("from cpu") + 2 * kPad;
+		for (size_t k = 0; k < nc; k++)
+			col_w[p] =
+			    std::max(col_w[p], cell_draw(scratch, 0, 0, m.at("cells")[p * nc + k], false) + 2 * kPad);
+	}
+	const double left = 10, top = 90;
+	const double grid_w = label_w + col_w[0] + col_w[1] + col_w[2];
+	const double grid_h = kRowH * static_cast<double>(nc);
+	const double legend_y = top + grid_h + 30;
+	const double width = std::max(left * 2 + grid_w, 760.0), height = legend_y + 4 * kRowH + 10;
+
 	std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
 	                "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
 	                num(width) + "\" height=\"" + num(height) + "\" viewBox=\"0 0 " + num(width) + " " +
 	                num(height) + "\" font-family=\"sans-serif\" font-size=\"12\">\n";
-	s += "<defs>\n";
-	for (size_t k = 0; k < nc; k++)
-		s += "<marker id=\"a" + std::to_string(k) +
-		     "\" viewBox=\"0 0 10 10\" refX=\"10\" refY=\"5\" markerWidth=\"6\" markerHeight=\"6\" "
-		     "orient=\"auto\"><path d=\"M0,0 L10,5 L0,10 z\" fill=\"" +
-		     std::string(kColours[k % 11]) + "\"/></marker>\n";
-	s += "</defs>\n<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
-	s += "<text x=\"10\" y=\"22\" font-size=\"16\">Where frames go (each sent through the switch model)</text>\n";
+	s += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
+	s += text(left, 24,
+	          m.value("live", false) ? "Where frames go: with the switch's learned addresses and meters as they are"
+	                                 : "Where frames go on the switch as configured",
+	          "font-size=\"16\" font-weight=\"bold\"");
+	s += text(left, 44, "A frame of each class enters each port; each cell shows the ports it leaves on.",
+	          "fill=\"#444444\"");
+
+	// Header: the ingress ports.
+	double x = left + label_w;
+	s += text(left + kPad, top - 8, "frame class", "font-weight=\"bold\"");
 	for (size_t p = 0; p < 3; p++) {
-		const double x0 = 10 + panel_w * p;
-		const std::string from = kRoles[p];
-		s += "<text x=\"" + num(x0) + "\" y=\"" + num(top - 12) + "\" font-size=\"14\">from " + from +
-		     "</text>\n";
-		// The ingress port on the left, the three ports on the right.
-		s += "<rect x=\"" + num(x0) + "\" y=\"" + num(top) + "\" width=\"60\" height=\"" + num(body_h) +
-		     "\" fill=\"#eeeeee\" stroke=\"#333333\"/>\n";
-		s += "<text x=\"" + num(x0 + 30) + "\" y=\"" + num(top + body_h / 2) + "\" text-anchor=\"middle\">" +
-		     from + "</text>\n";
-		const double bx = x0 + panel_w - 120, bh = body_h / 3 - 10;
-		for (size_t q = 0; q < 3; q++) {
-			const double by = top + q * (body_h / 3) + 5;
-			s += "<rect x=\"" + num(bx) + "\" y=\"" + num(by) + "\" width=\"70\" height=\"" + num(bh) +
-			     "\" fill=\"#eeeeee\" stroke=\"#333333\"/>\n";
-			s += "<text x=\"" + num(bx + 35) + "\" y=\"" + num(by + bh / 2 + 4) +
-			     "\" text-anchor=\"middle\">" + kRoles[q] + "</text>\n";
-		}
-		for (size_t k = 0; k < nc; k++) {
-			const json &c = m.at("cells")[p * nc + k];
-			const double y = top + row_h * k + row_h / 2;
-			const std::string col = kColours[k % 11];
-			for (const json &e : c.at("egress")) {
-				const std::string role = e.at("role");
-				const size_t q = role == "pc" ? 0 : role == "lan" ? 1 : 2;
-				const double ty =
-				    top + q * (body_h / 3) + 5 + 8 + (bh - 16) * k / std::max<size_t>(nc - 1, 1);
-				s += "<line x1=\"" + num(x0 + 60) + "\" y1=\"" + num(y) + "\" x2=\"" + num(bx) +
-				     "\" y2=\"" + num(ty) + "\" stroke=\"" + col + "\" stroke-width=\"2\"" +
-				     (e.at("mirror").get<bool>() ? " stroke-dasharray=\"4,3\"" : "") +
-				     " marker-end=\"url(#a" + std::to_string(k) + ")\"/>\n";
-				// A tagged copy carries its VLAN id near the arrow's start,
-				// where the arrows of the classes lie apart.
-				if (e.at("tagged").get<bool>()) {
-					const double f = 0.18 + 0.12 * q;
-					const double lx = x0 + 60 + (bx - x0 - 60) * f, ly = y + (ty - y) * f;
-					s += "<text x=\"" + num(lx) + "\" y=\"" + num(ly - 3) +
-					     "\" font-size=\"9\" fill=\"" + col + "\">" +
-					     std::to_string(e.at("vid").get<int>()) + "</text>\n";
-				}
-			}
-			if (c.at("egress").empty() || c.at("dropped").get<bool>()) {
-				const double x = x0 + 100;
-				s += "<line x1=\"" + num(x0 + 60) + "\" y1=\"" + num(y) + "\" x2=\"" + num(x) +
-				     "\" y2=\"" + num(y) + "\" stroke=\"" + col + "\" stroke-width=\"2\"/>\n";
-				s += "<path d=\"M" + num(x - 4) + "," + num(y - 4) + " L" + num(x + 4) + "," +
-				     num(y + 4) + " M" + num(x - 4) + "," + num(y + 4) + " L" + num(x + 4) + "," +
-				     num(y - 4) + "\" stroke=\"" + col + "\" stroke-width=\"2\"/>\n";
-				s += "<text x=\"" + num(x + 8) + "\" y=\"" + num(y + 4) +
-				     "\" font-size=\"10\" fill=\"" + col + "\">" +
-				     esc(c.at("reason").get<std::string>()) + "</text>\n";
-			}
-		}
+		s += text(x + kPad, top - 8, std::string("from ") + m.at("ports")[p].get<std::string>(),
+		          "font-weight=\"bold\"");
+		x += col_w[p];
 	}
+	// Rows: banded, a label and a cell per ingress port.
 	for (size_t k = 0; k < nc; k++) {
-		const double x = 10 + panel_w * (k % 3), y = legend_y + 20 * (k / 3);
-		s += "<line x1=\"" + num(x) + "\" y1=\"" + num(y) + "\" x2=\"" + num(x + 30) + "\" y2=\"" + num(y) +
-		     "\" stroke=\"" + kColours[k % 11] + "\" stroke-width=\"3\"/>\n";
-		s += "<text x=\"" + num(x + 38) + "\" y=\"" + num(y + 4) + "\">" + esc(row_label(m, k)) + "</text>\n";
+		const double y = top + kRowH * static_cast<double>(k);
+		if (k % 2 == 0)
+			s += "<rect x=\"" + num(left) + "\" y=\"" + num(y) + "\" width=\"" + num(grid_w) +
+			     "\" height=\"" + num(kRowH) + "\" fill=\"#f3f4f6\"/>\n";
+		s += text(left + kPad, y + kRowH / 2 + 4, labels[k]);
+		x = left + label_w;
+		for (size_t p = 0; p < 3; p++) {
+			cell_draw(s, x + kPad, y + (kRowH - kBoxH) / 2, m.at("cells")[p * nc + k], true);
+			x += col_w[p];
+		}
 	}
+	// Grid lines between the columns and around the grid.
+	x = left + label_w;
+	for (size_t p = 0; p < 3; p++) {
+		s += "<line x1=\"" + num(x) + "\" y1=\"" + num(top - 24) + "\" x2=\"" + num(x) + "\" y2=\"" +
+		     num(top + grid_h) + "\" stroke=\"#9ca3af\"/>\n";
+		x += col_w[p];
+	}
+	s += "<rect x=\"" + num(left) + "\" y=\"" + num(top - 24) + "\" width=\"" + num(grid_w) + "\" height=\"" +
+	     num(grid_h + 24) + "\" fill=\"none\" stroke=\"#6b7280\"/>\n";
+	s += "<line x1=\"" + num(left) + "\" y1=\"" + num(top) + "\" x2=\"" + num(left + grid_w) + "\" y2=\"" +
+	     num(top) + "\" stroke=\"#6b7280\"/>\n";
+
+	// One legend.
+	double ly = legend_y;
+	s += text(left, ly, "Legend", "font-weight=\"bold\"");
+	ly += 10;
+	double lx = left;
+	auto item = [&](double w, const std::string &what) {
+		s += text(lx + w + 6, ly + 15, what, "fill=\"#333333\"");
+		lx += w + 6 + text_w(what) + 24;
+	};
+	item(port_box(s, lx, ly, "pc", -1, false), "sent untagged");
+	item(port_box(s, lx, ly, "lan", 100, false), "sent tagged, VLAN id inside");
+	item(port_box(s, lx, ly, "cpu", -1, true), "a mirror copy (dashed)");
+	ly += kRowH;
+	lx = left;
+	{
+		const std::string t = "dropped: vlan";
+		const double w = kPad * 2 + text_w(t);
+		s += rect(lx, ly, w, kBoxH, "#f8d7d7", "#b42318");
+		s += text(lx + kPad, ly + 15, t, "fill=\"#b42318\"");
+		item(w, "sent nowhere, and why (the reason words of model frame)");
+	}
+	s += text(lx, ly + 15, "rule N", "fill=\"#555555\"");
+	lx += text_w("rule N");
+	item(0, "the packet rule that decided");
+	ly += kRowH;
+	lx = left;
+	s += text(lx, ly + 15, "flooded", "fill=\"#b42318\" font-style=\"italic\"");
+	lx += text_w("flooded");
+	item(0, "known unicast that flooded: the switch had not learned the station it was sent to");
 	s += "</svg>\n";
 	return s;
 }

@@ -6,30 +6,49 @@
 // explaining changes nothing (no learned address, counter or meter).
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "backend.h"
 
 namespace swctl
 {
 
+// What to explain: with `live`, each frame meets the switch's dynamic state
+// as it is (its learned addresses, its meters); without, the configuration
+// alone (full meters, only the static addresses and explain's own
+// stations). `vlans`: the VLAN ids of the tagged rows (empty: every VLAN
+// with members).
+struct ExplainOptions {
+	bool live = false;
+	std::vector<uint32_t> vlans;
+};
+
 // The matrix as data:
-//   {"ports": ["pc", "lan", "cpu"],
-//    "classes": [{"name", "label"}...],
-//    "cells": [{"ingress", "class", "frame" (hex, as sent), "dropped",
-//               "reason", "rule" (null or index), "vid",
+//   {"ports": ["pc", "lan", "cpu"], "live": bool,
+//    "classes": [{"name", "label", "vid", "last_vid" (the tagged classes: the
+//                 VLAN id sent, and the last of a run of ids that went
+//                 alike)}...],
+//    "cells": [{"ingress", "class", "frame" (hex, as sent), "sent_vid" (the
+//               tagged classes; null when no VLAN of the kind exists),
+//               "peer_learned" (known unicast), "dropped", "reason",
+//               "rule" (null or index), "vid",
 //               "egress": [{"port" (chip port), "role", "tagged",
 //                           "vid" (null when untagged), "mirror"}]}...]}
-// Cells in order: every class for pc, then lan, then cpu.
-json explain_matrix();
+// Cells in order: every class for pc, then lan, then cpu. A row per
+// configured VLAN (adjacent ids whose frames went alike from every port
+// share one), or per id asked for.
+json explain_matrix(const ExplainOptions &options = {});
 
 // The matrix as a table for people, one row a class, one column an
 // ingress port.
 std::string explain_text(const json &matrix);
 
-// The matrix as an SVG picture: for each ingress port a panel with the
-// ports as boxes and each frame class as an arrow of its colour to each
-// port it leaves on; a dropped class ends in a cross with its reason.
+// The matrix as an SVG picture: a grid, a row per frame class and a column
+// per ingress port, each cell the ports the frame leaves on as small
+// labelled boxes (the VLAN id inside when tagged, dashed for a mirror
+// copy), a drop with its reason, the deciding rule; one legend.
 std::string explain_svg(const json &matrix);
 
 } // namespace swctl

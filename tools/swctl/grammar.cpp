@@ -672,10 +672,57 @@ std::vector<std::string> link_mode_words(std::vector<std::string> w)
 	return w;
 }
 
+// The class lists the module's rule builders serve as asked. BPDU classes
+// go to one builder and frame classes to another, so a list mixing them
+// loses the frame classes; tagged and untagged together write no rule alone
+// and only tagged rules with an address class; a VLAN id narrows tagged
+// frames only.
+void check_classes(const Parsed &p)
+{
+	const std::string &path = p.def->path;
+	size_t ci = p.values.size(), vi = p.values.size();
+	for (size_t i = 0; i < p.def->params.size(); i++) {
+		if (p.def->params[i].kind == Kind::Classes)
+			ci = i;
+		if (p.def->params[i].key && std::string(p.def->params[i].key) == "vlan")
+			vi = i;
+	}
+	if (ci == p.values.size())
+		return;
+	const uint32_t flags = p.values[ci].n;
+	const std::string line = path + ": cannot combine the classes " + quote_word(p.values[ci].text);
+	const std::string combine =
+	    "; classes that combine: lldp, stp, eapol, eapol-unicast and eapol-group in any list; tagged or "
+	    "untagged alone; broadcast, multicast and unicast in any list, narrowed by tagged or by untagged (one "
+	    "of the two)";
+	if ((flags & PKT_BPDU_MASK) && (flags & ~PKT_BPDU_MASK))
+		throw UsageError(line +
+		                 ": the module writes BPDU-class rules (lldp, stp, eapol...) and frame-class rules "
+		                 "apart and would ignore the frame classes of this list; give two rules" +
+		                 combine);
+	if ((flags & PKT_CTAGGED) && (flags & PKT_UNTAGGED))
+		throw UsageError(line +
+		                 ": tagged and untagged together write no rule alone, and with broadcast, multicast "
+		                 "or unicast only the tagged one; give two rules, or neither for every frame" +
+		                 combine);
+	if (vi < p.values.size() && p.values[vi].n <= 4095 && !(flags & PKT_CTAGGED))
+		throw UsageError(path + ": cannot narrow " + quote_word(p.values[ci].text) + " to vlan " +
+		                 p.values[vi].text +
+		                 ": a VLAN id narrows tagged frames only, and the module ignores it without tagged "
+		                 "in the classes");
+}
+
 // What a single argument cannot show: the words together.
 void check_together(const Parsed &p)
 {
 	const std::string &path = p.def->path;
+	if (path.rfind("rules ", 0) == 0)
+		check_classes(p);
+	// untagged all: every port added.
+	if (path == "vlan add" && p.values[2].text != "all" && (p.values[2].n & ~p.values[1].n))
+		throw UsageError("vlan add " + p.values[1].text + " untagged " + p.values[2].text + ": " +
+		                 port_names(p.values[2].n & ~p.values[1].n) +
+		                 " is not among the ports added, and the module makes only those untagged");
 	if (path == "mirror set" && p.values[0].n == p.values[1].n)
 		throw UsageError("mirror set " + p.values[0].text + " " + p.values[1].text +
 		                 ": the mirrored port and the monitor port must differ");
@@ -718,6 +765,15 @@ Parsed parse_command(const std::vector<std::string> &typed)
 		usages += (usages.empty() ? "" : " | ") + synopsis(c);
 		if (!def && positional_fits(c, rest))
 			def = &c;
+	}
+	if (!def && usages.empty()) {
+		// An object alone ("vlan"): its commands.
+		std::string of;
+		for (const CommandDef &c : command_table())
+			if (c.path.rfind(words[0] + " ", 0) == 0)
+				of += "\n  " + synopsis(c);
+		throw UsageError(quote_word(words[0]) + " needs a verb (swctl help " + words[0] +
+		                 " explains each):" + of);
 	}
 	if (!def) {
 		// A misspelt keyword reads as one word too many: name it.
@@ -925,9 +981,57 @@ int run_per_port(const Parsed &p, size_t param, Backend &backend, const Options 
 		return EXIT_OK;
 	}
 	out["status"] = first_failure;
+	if (const std::string h = refusal_hint(first_failure, backend.simulated()); !h.empty())
+		out["hint"] = h;
 	out["ports"] = ports;
 	out["output"] = lines;
 	return first_failure == 0 ? EXIT_OK : EXIT_REFUSED;
+}
+
+// vlan add with a front port and the CPU port, which the module takes only
+// one at a time: the front port, then the CPU port. Adding never removes a
+// member or an untagged bit, so the two leave what one would. `sent` holds
+// each command's record and status; the status is the first refusal's.
+int run_split_vlan_add(const Parsed &p, Backend &backend, const Options &opts, json &out)
+{
+	json sent = json::array();
+	json codes = json::array();
+	int status = 0;
+	for (const uint32_t part : {p.values[1].n & ~uint32_t(SEL_CPU), uint32_t(SEL_CPU)}) {
+		Parsed one = p;
+		one.values[1].n = part;
+		one.values[1].text = port_names(part);
+		json s = json{{"member_mask", port_list(part)}};
+		if (opts.dry_run) {
+			s["record"] = hex(encode(one));
+			codes.push_back(hex32(p.def->code));
+			sent.push_back(s);
+			continue;
+		}
+		const Sent r = send(one, backend);
+		s["status"] = r.status;
+		s["record"] = hex(r.rec);
+		sent.push_back(s);
+		if (r.status != 0) {
+			status = r.status;
+			break;
+		}
+	}
+	if (opts.dry_run) {
+		out["dry_run"] = true;
+		out["codes"] = codes;
+		out["sent"] = sent;
+		return EXIT_OK;
+	}
+	out["status"] = status;
+	if (status != 0)
+		out["status_name"] = status_name(status);
+	if (const std::string h = refusal_hint(status, backend.simulated()); !h.empty())
+		out["hint"] = h;
+	out["values"] = json::object();
+	out["output"] = json::array();
+	out["sent"] = sent;
+	return status == 0 ? EXIT_OK : EXIT_REFUSED;
 }
 
 } // namespace
@@ -937,11 +1041,27 @@ int run_command(const std::vector<std::string> &words, Backend &backend, const O
 	const Parsed p = parse_command(words);
 	if (p.def->special) {
 		const std::string special = p.def->special;
-		if (special == "show")
-			return run_show(backend, opts, out);
-		if (special == "caps")
-			return run_caps(backend, opts, out);
-		return run_read_back(special, backend, opts, out);
+		const int rc = special == "show"   ? run_show(backend, opts, out)
+		               : special == "caps" ? run_caps(backend, opts, out)
+		                                   : run_read_back(special, backend, opts, out);
+		// A part refused with ENODEV: the module is not there to ask.
+		bool nodev = false;
+		for (const char *list : {"errors", "ports"})
+			if (out.contains(list) && out.at(list).is_array())
+				for (const json &e : out.at(list)) {
+					nodev = nodev || (e.contains("status") && e.at("status") == -19);
+					if (e.contains("errors") && e.at("errors").is_array())
+						for (const json &pe : e.at("errors"))
+							nodev =
+							    nodev || (pe.contains("status") && pe.at("status") == -19);
+				}
+		if (out.contains("caps") && out.at("caps").is_object())
+			for (const auto &[k, v] : out.at("caps").items())
+				nodev = nodev || (v.contains("error") && v.at("error").is_object() &&
+				                  v.at("error").value("status", json(0)) == -19);
+		if (nodev)
+			out["hint"] = refusal_hint(-19, backend.simulated());
+		return rc;
 	}
 	out["command"] = p.def->path;
 	out["code"] = hex32(p.def->code);
@@ -969,6 +1089,9 @@ int run_command(const std::vector<std::string> &words, Backend &backend, const O
 			args[q.name] = v.n;
 	}
 	out["args"] = args;
+	if (p.def->code == RTL8363NB_IOC_VLAN_ADD_PORT &&
+	    (p.values[1].n == (SEL_PC | SEL_CPU) || p.values[1].n == (SEL_LAN | SEL_CPU)))
+		return run_split_vlan_add(p, backend, opts, out);
 	const int lp = getter_port_param(*p.def);
 	if (lp >= 0 && (p.values[static_cast<size_t>(lp)].n & (p.values[static_cast<size_t>(lp)].n - 1)))
 		return run_per_port(p, static_cast<size_t>(lp), backend, opts, out);
@@ -982,6 +1105,8 @@ int run_command(const std::vector<std::string> &words, Backend &backend, const O
 	out["record"] = hex(r.rec);
 	if (r.status != 0) {
 		out["status_name"] = status_name(r.status);
+		if (const std::string h = refusal_hint(r.status, backend.simulated()); !h.empty())
+			out["hint"] = h;
 		// The same keys as when it is done, nothing read.
 		json none = json::object();
 		for (const std::string &k : out_keys(*p.def))
@@ -997,6 +1122,15 @@ int run_command(const std::vector<std::string> &words, Backend &backend, const O
 		const json log = backend.log_since_mark();
 		out["output"] = log_texts(log);
 		out["source"] = log.is_null() ? json(nullptr) : json("kernel log");
+		if (log.is_array()) {
+			json rows;
+			const std::vector<std::string> table =
+			    rules_table(out["output"].get<std::vector<std::string>>(), backend.board_swap_port(), rows);
+			out["rules"] = rows;
+			// People read the table; the JSON output keeps the listing.
+			if (!opts.json && !opts.verbose && !p.values[0].n)
+				out["output"] = table;
+		}
 	}
 	return EXIT_OK;
 }

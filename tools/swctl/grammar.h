@@ -60,6 +60,23 @@ int run_read_back(const std::string &which, Backend &backend, const Options &opt
 // The lines of a log (not its KERN_DEBUG lines), as text.
 std::vector<std::string> log_texts(const json &log);
 
+// rules show as a table, from the module's listing (its log lines), one row
+// a rule with the ports by name under `swap_port` (-1: unknown, chip port
+// numbers); `rows` gets the same as data.
+std::vector<std::string> rules_table(const std::vector<std::string> &listing, int swap_port, json &rows);
+
+// A chip API error code by its declared name ("CHIP_ERR_L2_NOT_FOUND"), and
+// with its meaning ("CHIP_ERR_L2_NOT_FOUND, no such address entry"); "" for
+// a code the chip API does not declare.
+std::string chip_code_name(uint32_t code);
+std::string chip_code_text(uint32_t code);
+// For each chip code that log lines print (eight hex digits), once: "0x0006000a
+// is the chip API's CHIP_ERR_L2_NOT_FOUND, no such address entry".
+std::vector<std::string> chip_codes_in(const std::vector<std::string> &lines);
+// What to do about a refusal, where swctl knows more than its status (the
+// host driver's ENODEV: no switch module); "" otherwise.
+std::string refusal_hint(int status, bool simulated);
+
 // The port counters by their MIB names, and each one's key in JSON.
 std::vector<std::string> counter_names();
 std::string counter_key(const std::string &mib);

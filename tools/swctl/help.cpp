@@ -51,15 +51,53 @@ std::string roff(const std::string &text)
 	return s;
 }
 
+// The script lines of the simulated switch, which the command table does
+// not hold.
+struct ScriptHelp {
+	const char *word;
+	const char *text;
+};
+const ScriptHelp kScriptHelp[] = {
+    {"explain", "  explain [--json] [--live] [--vlan LIST] [--svg FILE]   (--sim; also swctl --sim -f CONFIG explain)\n"
+                "      where a frame of each class goes from each port (pc, lan, cpu): the ports it leaves on,\n"
+                "      or dropped and why, and the rule that decided; each frame is sent through the switch\n"
+                "      model and the model's state put back, so explaining changes nothing.\n"
+                "      --live: into the switch's dynamic state as it is (learned addresses, meters);\n"
+                "      --vlan LIST: the tagged rows for these VLAN ids (10,20,100-110);\n"
+                "      --svg FILE: the same as a picture; --json: the matrix as data.\n"},
+    {"model", "  model link PORT up|down [SPEED DUPLEX]      the link partner of a chip port\n"
+              "  model phyreg PORT REG VALUE                 a PHY register of a chip port\n"
+              "  model frame PORT BYTES...                   a frame entering a port (a chip port, or pc, lan,\n"
+              "      cpu): where it goes and why, which rule sent it, and what the host sees of a copy for\n"
+              "      the CPU port\n"
+              "  model tick MS                               advance the switch's virtual clock (learned\n"
+              "      addresses age, storm meters refill)\n"
+              "      (--sim; PORT of link and phyreg is a chip port number: 1, 3, 16)\n"},
+    {"ioctl", "  ioctl CODE [BYTES...|@bad]                  the command CODE with the caller's buffer exactly as\n"
+              "      given (hex bytes, or u8:V le16:V le32:V); @bad passes an unmapped address (--sim)\n"},
+    {"fault", "  fault FUNCTION NTH CODE | fault clear       the NTH next call of a chip API function returns\n"
+              "      CODE and changes nothing (--sim)\n"},
+    {"rx", "  rx BYTES... [nonlinear N] [nomem]           a frame through the receive hook (--sim)\n"},
+    {"tx", "  tx INFO BYTES... [headroom N] [cloned] [nomem]  a frame through the transmit hook, INFO the 8\n"
+           "      port tag info bytes (--sim)\n"},
+    {"set", "  set swap_port|link_speed|rgmii_mode N      a board global of the host driver (--sim)\n"},
+    {"load", "  load, unload                                load or unload the module (--sim)\n"},
+    {"unload", "  load, unload                                load or unload the module (--sim)\n"},
+};
+
 } // namespace
 
 std::string help_text(const std::string &object)
 {
 	std::string s;
+	for (const ScriptHelp &h : kScriptHelp)
+		if (object == h.word)
+			return h.text;
 	if (!object.empty()) {
 		const auto cmds = commands_of(object);
 		if (cmds.empty())
-			throw UsageError("no help for " + quote_word(object) + ": swctl help lists every command");
+			throw UsageError("no help for " + quote_word(object) +
+			                 ": swctl help lists every command and script line");
 		for (const CommandDef *c : cmds) {
 			s += "  " + synopsis(*c) + "\n      " + c->summary + "\n" + param_help(*c);
 			if (c->details && *c->details)
@@ -79,9 +117,11 @@ std::string help_text(const std::string &object)
 	}
 	s += "\nScript lines (--sim): ioctl CODE [BYTES...|@bad], fault FUNCTION NTH CODE, fault clear,\n"
 	     "  rx BYTES... [nonlinear N] [nomem], tx INFO BYTES... [headroom N] [cloned] [nomem],\n"
-	     "  set swap_port|link_speed|rgmii_mode N, load, unload, model link|phyreg|frame ...\n"
+	     "  set swap_port|link_speed|rgmii_mode N, load, unload, model link|phyreg|frame|tick ...,\n"
+	     "  explain [--json] [--live] [--vlan LIST] [--svg FILE] (swctl help explain, swctl help model)\n"
 	     "swctl commands [--json] lists the module's command index; swctl --sim reset powers the simulated\n"
-	     "switch off and on. Exit status: 0 done, 1 refused, 2 bad usage, 3 no device (swctl help --man).\n";
+	     "switch off and on. Exit status: 0 done, 1 refused, 2 bad usage, 3 no device, 4 capture not\n"
+	     "written (swctl help --man).\n";
 	return s;
 }
 
@@ -122,14 +162,17 @@ std::string man_page()
 	     "port). "
 	     "What the module has no command to read (the VLAN table, the address table, the rate limits) is "
 	     "read from the switch model with \\-\\-sim and said to be unreadable on the device. On the device "
-	     "swctl reads the kernel log a command produced from \\fI/dev/kmsg\\fR: \\fBrules show\\fR prints the "
-	     "listing, and a refusal shows the module's reason.\n";
+	     "swctl reads the kernel log a command produced from \\fI/dev/kmsg\\fR: \\fBrules show\\fR reads the "
+	     "module's listing back into a row a rule (index, action, the ports by name as swap_port maps them, "
+	     "what it matches, keep\\-ctag, counter; \\fB\\-\\-raw\\fR or \\fB\\-v\\fR print the listing as it "
+	     "stands, and so does the JSON \\fBoutput\\fR), and a refusal shows the module's reason.\n";
 
 	m += ".SH OPTIONS\n"
 	     ".TP\n\\fB\\-\\-device\\fR \\fIPATH\\fR\nthe control device (default: \\fB$SWCTL_DEVICE\\fR, else "
 	     "\\fI/dev/rtl8363nb_ctl\\fR)\n"
-	     ".TP\n\\fB\\-\\-sim\\fR\nload the module on the simulated switch in this process; the load is the "
-	     "first line of the output (with a state file, only at power-on)\n"
+	     ".TP\n\\fB\\-\\-sim\\fR\nload the module on the simulated switch in this process; with \\-\\-json the "
+	     "load is the first object of every run (a switch resumed from a state file gives the load of its "
+	     "power-on, with \\fBresumed\\fR true); a transcript shows it when it fails\n"
 	     ".TP\n\\fB\\-\\-sim\\-state\\fR \\fIFILE\\fR\nkeep the simulated switch in FILE between runs (default: "
 	     "\\fB$SWCTL_SIM_STATE\\fR). The file holds the state, not the history (first line "
 	     "\\fBswctl-sim-state 2\\fR): the board options of power-on, the module's parameters and variables, "
@@ -146,7 +189,9 @@ std::string man_page()
 	     "\\fIN\\fR\n"
 	     "board globals of the host driver at power-on (\\-\\-sim)\n"
 	     ".TP\n\\fB\\-\\-pcap\\fR \\fIFILE\\fR\nwrite every frame that passes a hook, before and after it, "
-	     "to a pcap file (\\-\\-sim)\n"
+	     "and every frame a switch port takes in or sends during \\fBmodel frame\\fR, to a pcapng file "
+	     "(\\-\\-sim): interfaces \\fBrx\\-hook\\fR, \\fBtx\\-hook\\fR, \\fBpc\\fR, \\fBlan\\fR and "
+	     "\\fBcpu\\fR, each port's description naming its chip port as swap_port maps it\n"
 	     ".TP\n\\fB\\-j\\fR, \\fB\\-\\-json\\fR\none JSON object per line (see JSON OUTPUT); \\fB\\-p\\fR, "
 	     "\\fB\\-\\-pretty\\fR indents it\n"
 	     ".TP\n\\fB\\-\\-dry\\-run\\fR\ncheck everything, print the code and the encoded record; send nothing\n"
@@ -195,15 +240,21 @@ std::string man_page()
 	     "registers, a frame entering a port (where it goes and why, which rule sent it, and what the host sees "
 	     "of a copy for the CPU port), and the virtual clock, on which learned addresses age and storm control "
 	     "meters refill\n"
-	     ".TP\n\\fBexplain\\fR [\\-\\-svg \\fIFILE\\fR]\nwhere a frame of each class goes from each port, "
-	     "each sent through the switch model and the model's state put back; also after \\-f \\fICONFIG\\fR "
-	     "on the command line\n";
+	     ".TP\n\\fBexplain\\fR [\\-\\-live] [\\-\\-vlan \\fILIST\\fR] [\\-\\-svg \\fIFILE\\fR]\nwhere a "
+	     "frame of each class goes from each port, each sent through the switch model and the model's state put "
+	     "back: on the configuration alone (full meters, no learned address), or with \\-\\-live on the "
+	     "switch's learned addresses and meters as they are; a row per configured VLAN, or for the ids of "
+	     "\\fILIST\\fR (10,20,100\\-110); also after \\-f \\fICONFIG\\fR on the command line\n";
 	m +=
 	    ".SH JSON OUTPUT\nSchema version 1, shipped as \\fIswctl.schema.json\\fR (JSON Schema 2020\\-12). One "
 	    "object per line; every object has \\fBline\\fR. Keys are snake_case, numbers are numbers, booleans "
 	    "booleans, and ports are named (\\fBpc\\fR, \\fBlan\\fR, \\fBcpu\\fR; a set of ports is a list).\n"
 	    ".TP\nnamed commands\n\\fBcommand\\fR, \\fBcode\\fR (hex text), \\fBargs\\fR (each argument by name), "
-	    "\\fBstatus\\fR, \\fBstatus_name\\fR (when nonzero), \\fBrecord\\fR (hex of the record after the call), "
+	    "\\fBstatus\\fR, \\fBstatus_name\\fR (when nonzero), \\fBhint\\fR (with ENODEV: how to load the module), "
+	    "\\fBrecord\\fR (hex of the record after the call), \\fBsent\\fR (a command sent as several: each "
+	    "one's \\fBmember_mask\\fR, \\fBstatus\\fR and \\fBrecord\\fR), \\fBrules\\fR (\\fBrules show\\fR: a "
+	    "row a rule, \\fBindex\\fR, \\fBvalid\\fR, \\fBaction\\fR, \\fBfrom\\fR, \\fBto\\fR, \\fBmatch\\fR, "
+	    "\\fBkeep_ctag\\fR, \\fBcounter\\fR), "
 	    "\\fBvalues\\fR (the returned fields by name; a link as \\fBlink_up\\fR, \\fBspeed\\fR, \\fBduplex\\fR, "
 	    "\\fBautoneg\\fR; counters by snake_case MIB name) and \\fBoutput\\fR (the lines printed). \\fBlog\\fR "
 	    "and \\fBchip\\fR only with \\-\\-trace or \\-v (\\fBlog\\fR also when refused). Summaries and show forms "
@@ -224,25 +275,40 @@ std::string man_page()
 	    "\"args\", \"result\"}]); \\fBioctl\\fR: \\fBstatus\\fR, \\fBrecord\\fR (the caller's whole buffer after "
 	    "the call; null for @bad); \\fBrx\\fR, \\fBtx\\fR: \\fBresult\\fR, \\fBframe\\fR, \\fBinfo\\fR, "
 	    "\\fBgrew\\fR; "
-	    "\\fBmodel frame\\fR: \\fBstatus\\fR, \\fBingress\\fR, \\fBrule\\fR, \\fBdropped\\fR, \\fBreason\\fR "
-	    "(nolink, disabled, blocking, learning, storm, vlan, rule, cputag, known, sameport, flood, mcast, "
-	    "nodest, egress), \\fBegress\\fR ([{\"port\", \"role\", \"frame\", \"host\", \"tagged\", "
-	    "\"mirror\"}]), \\fBvid\\fR, \\fBlearned\\fR, \\fBclock_ms\\fR; \\fBmodel tick\\fR: \\fBstatus\\fR, "
+	    "\\fBmodel frame\\fR: \\fBstatus\\fR, \\fBingress\\fR (the port by name), \\fBingress_port\\fR (its chip "
+	    "port), \\fBrule\\fR, \\fBdropped\\fR, \\fBreason\\fR "
+	    "(nolink, disabled, undersize, oversize, pause, stp-disabled, blocking, learning, storm, vlan, rule, "
+	    "cputag, known, sameport, flood, mcast, nodest, egress, egress-rate), \\fBegress\\fR ([{\"port\", "
+	    "\"role\", \"frame\", \"host\", \"tagged\", \"mirror\"}]), \\fBvid\\fR, \\fBlearned\\fR, "
+	    "\\fBpriority\\fR, \\fBqueue\\fR, \\fBclock_ms\\fR; \\fBmodel tick\\fR: \\fBstatus\\fR, "
 	    "\\fBclock_ms\\fR; \\fBexplain\\fR: \\fBstatus\\fR, \\fBexplain\\fR ({\"ports\", \"classes\", "
-	    "\"cells\"}: one cell per ingress port and class, each with \\fBingress\\fR, \\fBclass\\fR, "
-	    "\\fBframe\\fR, \\fBsent_vid\\fR (the tagged classes), \\fBdropped\\fR, \\fBreason\\fR, "
+	    "\"cells\", \"live\"}: a class has \\fBname\\fR, \\fBlabel\\fR and for the tagged classes "
+	    "\\fBvid\\fR and \\fBlast_vid\\fR (a run of VLAN ids that went alike); one cell per ingress port "
+	    "and class, each with \\fBingress\\fR, \\fBclass\\fR, "
+	    "\\fBframe\\fR, \\fBsent_vid\\fR (the tagged classes), \\fBpeer_learned\\fR (known unicast), "
+	    "\\fBdropped\\fR, \\fBreason\\fR, "
 	    "\\fBrule\\fR, \\fBvid\\fR and \\fBegress\\fR ([{\"port\", \"role\", \"tagged\", \"vid\", "
-	    "\"mirror\"}])), \\fBsvg\\fR (the picture's file, when written); \\fBset\\fR, \\fBload\\fR: \\fBboard\\fR\n"
+	    "\"mirror\"}])), \\fBsvg\\fR (the picture's file, when written); \\fBset\\fR, \\fBload\\fR: \\fBboard\\fR "
+	    "(\\fBload\\fR "
+	    "also \\fBresumed\\fR)\n"
 	    ".TP\nbad lines\n\\fBerror\\fR, the message, and in a batch \\fBline_number\\fR; nothing was sent\n";
 	m += ".SH EXIT STATUS\n.TP\n0\ndone\n.TP\n1\nthe module refused a command (its status is printed by "
-	     "name: EINVAL, EIO, EOPNOTSUPP, EFAULT, or the chip code in hex); a summary or show form with a part "
+	     "name: EINVAL, EIO, EOPNOTSUPP, EFAULT, ENODEV (no switch module behind the host driver: swctl names the "
+	     "modprobe line), or the chip code in hex with the chip API's name; chip codes in the module's log lines "
+	     "are named beneath them); a summary or show form with a part "
 	     "that failed or cannot be read; a fault that did not fit the simulation's 16\\-entry table\n.TP\n2\n"
 	     "bad usage: a bad word or option, a script that cannot be read, a line too long, a fault that "
 	     "names no chip call or arms nothing; nothing was sent\n.TP\n3\nthe control device cannot be opened "
-	     "(is the module loaded? \\-\\-sim runs on the simulated switch)\n.TP\n4\nthe commands ran, but the "
+	     "(is the module loaded? \\-\\-sim runs on the simulated switch)\n.TP\n4\nthe capture file of "
+	     "\\-\\-pcap cannot be written (named in the message); before the first line runs when it cannot be "
+	     "opened, else at the frame that could not be written\n.TP\n5\nthe commands ran, but the "
 	     "state file of \\-\\-sim could not be written (read-only, or its directory); it keeps the state from "
 	     "before the run\n.PP\nA batch exits with the status "
-	     "of its first failed line (with \\-\\-force, the worst) and names that line on standard error.\n";
+	     "of its first failed line (with \\-\\-force, the worst) and names that line on standard error. A "
+	     "command given alone that the module refuses prints what it read on standard output and its refusal "
+	     "(\\fBswctl: refused:\\fR \\fIname\\fR (\\fIstatus\\fR), for a getter given several ports one "
+	     "such line per refused port) with the module's reason on standard error; with \\-\\-json its object "
+	     "stays on standard output and the refusal line goes to standard error.\n";
 	m += ".SH ENVIRONMENT\n.TP\n\\fBSWCTL_DEVICE\\fR\nthe control device when \\-\\-device is not given\n"
 	     ".TP\n\\fBSWCTL_SIM_STATE\\fR\nthe state file of \\-\\-sim when \\-\\-sim\\-state is not given\n";
 	m += ".SH EXAMPLES\n.nf\n"

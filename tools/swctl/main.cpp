@@ -44,13 +44,16 @@ void take_trailing_flags(std::vector<std::string> &words, swctl::Options &o)
 	take("--trace", o.trace);
 }
 
-std::string join(const std::vector<std::string> &w)
-{
-	std::string s;
-	for (const auto &x : w)
-		s += (s.empty() ? "" : " ") + x;
-	return s;
-}
+// A number option's word: digits as the shell gave them, no blank or
+// control character around or inside (CLI11 would skip leading blanks).
+const CLI::Validator kPlainWord(
+    [](std::string &w) {
+	    for (const char c : w)
+		    if (static_cast<unsigned char>(c) <= ' ' || c == 0x7F)
+			    return "bad number " + swctl::quote_word(w) + ": no blanks or control characters";
+	    return std::string();
+    },
+    "");
 
 } // namespace
 
@@ -69,6 +72,9 @@ int main(int argc, char **argv)
 	} catch (const swctl::UsageError &e) {
 		std::cerr << "swctl: " << e.what() << "\n";
 		return swctl::EXIT_USAGE;
+	} catch (const swctl::CaptureError &e) {
+		std::cerr << "swctl: " << e.what() << "\n";
+		return swctl::EXIT_CAPTURE;
 	} catch (const std::exception &e) {
 		std::cerr << "swctl: " << e.what() << "\n";
 		return swctl::EXIT_REFUSED;
@@ -117,14 +123,17 @@ int run(int argc, char **argv)
 	auto *swap_opt =
 	    app.add_option("--swap-port", board.swap_port, "board global swap_port at power-on: 0 or 1 (--sim)")
 	        ->needs(sim_opt)
+	        ->check(kPlainWord)
 	        ->check(CLI::IsMember({0, 1}));
 	auto *speed_opt =
 	    app.add_option("--link-speed", board.link_speed, "board global link_speed at power-on (--sim)")
 	        ->needs(sim_opt)
+	        ->check(kPlainWord)
 	        ->check(CLI::IsMember({10, 100, 1000}));
 	auto *rgmii_opt =
 	    app.add_option("--rgmii-mode", board.rgmii_mode, "board global rgmii_mode at power-on: 0 or 1 (--sim)")
 	        ->needs(sim_opt)
+	        ->check(kPlainWord)
 	        ->check(CLI::IsMember({0, 1}));
 	app.add_option("--sim-state", state_path,
 	               std::string("keep the simulated switch in FILE between runs (default: $") + kStateEnv + ")")
@@ -159,7 +168,8 @@ int run(int argc, char **argv)
 	take_trailing_flags(words, opts);
 	for (const std::string &w : words)
 		if (looks_like_option(w) && !(words[0] == "help" && (w == "--man" || w == "--completion")) &&
-		    !(words[0] == "explain" && w == "--svg")) {
+		    !(words[0] == "explain" && (w == "--svg" || w == "--live" || w == "--vlan")) &&
+		    !(words[0] == "rules" && w == "--raw")) {
 			std::cerr << "swctl: unknown option " << swctl::quote_word(w)
 			          << " (swctl --help lists the options)\n";
 			return swctl::EXIT_USAGE;
@@ -193,7 +203,8 @@ int run(int argc, char **argv)
 	if (!words.empty() && !file.empty() && !explain_after)
 		throw swctl::UsageError("give either a command or -f FILE, not both");
 
-	// The whole batch is read before anything runs.
+	// The whole batch is read, and the capture file opened, before anything
+	// runs.
 	std::vector<std::string> lines;
 	if (!file.empty())
 		lines = swctl::read_script_file(file);
@@ -234,8 +245,12 @@ int run(int argc, char **argv)
 				state->use_board(board);
 			}
 		}
-		if (!pcap.empty())
-			swctl::refuse_state_file_as_output(pcap, "the capture");
+	}
+	// (opened once the state file is known: a capture never overwrites it)
+	swctl::FrameSink capture;
+	if (!pcap.empty()) {
+		swctl::refuse_state_file_as_output(pcap, "the capture");
+		capture = swctl::open_pcap_sink(pcap);
 	}
 
 	std::unique_ptr<swctl::Backend> backend;
@@ -254,6 +269,22 @@ int run(int argc, char **argv)
 	int rc = swctl::EXIT_OK;
 	if (sim) {
 		if (state && state->version() == 2) {
+			// --json starts with the load whether or not the switch was
+			// powered on in this run: a resumed switch gives the load of its
+			// power-on (the same board on a switch powered on just now),
+			// marked resumed; then the state goes over it.
+			if (opts.json) {
+				std::ostringstream load_out, load_err;
+				swctl::Options quiet;
+				quiet.json = true;
+				swctl::Runner loader(*backend, quiet, load_out, load_err);
+				loader.run_line("load");
+				swctl::json load = swctl::json::parse(load_out.str(), nullptr, false);
+				if (load.is_object()) {
+					load["resumed"] = true;
+					std::cout << load.dump(opts.pretty ? 2 : -1) << "\n";
+				}
+			}
 			state->restore();
 		} else if (state && state->version() == 1) {
 			// A journal of version 1: its lines again, unseen.
@@ -264,18 +295,30 @@ int run(int argc, char **argv)
 			swctl::Runner replay(*backend, quiet, null_out, null_err);
 			for (const std::string &l : state->journal())
 				replay.run_line(l);
+			// --json starts with the load whether or not the switch was
+			// powered on in this run: a resumed switch gives the load of its
+			// power-on, marked resumed.
+			std::istringstream replayed(null_out.str());
+			std::string first;
+			if (opts.json && std::getline(replayed, first)) {
+				swctl::json load = swctl::json::parse(first, nullptr, false);
+				if (load.is_object() && load.value("line", "") == "load") {
+					load["resumed"] = true;
+					std::cout << load.dump(opts.pretty ? 2 : -1) << "\n";
+				}
+			}
 		} else {
 			rc = runner.run_load();
 		}
 		if (state)
 			state->started();
 	}
-	if (!pcap.empty())
-		backend->set_frames(swctl::open_pcap_sink(pcap));
+	if (capture)
+		backend->set_frames(capture);
 	if (rc == swctl::EXIT_OK && !reset && !file.empty())
 		rc = runner.run_batch(lines);
 	if (rc == swctl::EXIT_OK && !reset && !words.empty())
-		rc = runner.run_line(join(words));
+		rc = runner.run_words(words);
 	if (state && !opts.dry_run) {
 		try {
 			state->save();

@@ -3,10 +3,13 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
+#include "include/rtl8363nb.h"
 #include "model/model.h"
 
 namespace swctl
@@ -23,18 +26,21 @@ constexpr uint16_t kOptEnd = 0, kOptComment = 1, kOptIfName = 2, kOptIfDescripti
 constexpr uint16_t kOptEpbFlags = 2;
 constexpr uint32_t kInbound = 1, kOutbound = 2;
 
+// The interfaces: the two hook directions, then the three switch ports by
+// name. Which chip ports are the PC and the LAN port follows swap_port: a
+// change of it during the capture adds interfaces for the two front ports
+// that say so.
 struct Interface {
-	const char *name;
-	const char *description;
+	std::string name;
+	std::string description;
 };
 
-const Interface kInterfaces[] = {
-    {"rx-hook", "receive hook: frames from the switch to the host"},
-    {"tx-hook", "transmit hook: frames from the host to the switch"},
-    {"port1", "switch chip port 1"},
-    {"port3", "switch chip port 3"},
-    {"port16", "switch chip port 16 (CPU port)"},
-};
+std::vector<Interface> port_interfaces()
+{
+	return {{"pc", "PC port: switch chip port " + std::to_string(pc_chip_port())},
+	        {"lan", "LAN port: switch chip port " + std::to_string(lan_chip_port())},
+	        {"cpu", "CPU port: switch chip port " + std::to_string(CHIP_PORT_CPU)}};
+}
 
 // Little-endian block bytes (pcapng is written in the host's order; the
 // section header's byte-order magic says which).
@@ -83,6 +89,10 @@ struct Block {
 
 struct PcapngFile {
 	FILE *f = nullptr;
+	std::string path;
+	uint32_t interfaces = 0; // written so far
+	uint32_t pc = 0, lan = 0, cpu = 0;
+	uint32_t pc_chip = 0; // the PC port's chip port when pc and lan were written
 
 	~PcapngFile()
 	{
@@ -93,40 +103,12 @@ struct PcapngFile {
 	void write(const std::vector<uint8_t> &block)
 	{
 		if (fwrite(block.data(), 1, block.size(), f) != block.size() || fflush(f) != 0)
-			throw std::runtime_error("cannot write the capture");
+			throw CaptureError("cannot write the capture " + path + ": " +
+			                   (ferror(f) && errno ? strerror(errno) : "short write"));
 	}
-};
 
-int interface_of(const char *hook)
-{
-	for (size_t i = 0; i < sizeof(kInterfaces) / sizeof(kInterfaces[0]); i++)
-		if (strcmp(kInterfaces[i].name, hook) == 0)
-			return static_cast<int>(i);
-	if (strcmp(hook, "rx") == 0)
-		return 0;
-	if (strcmp(hook, "tx") == 0)
-		return 1;
-	return -1;
-}
-
-} // namespace
-
-FrameSink open_pcap_sink(const std::string &path)
-{
-	auto file = std::make_shared<PcapngFile>();
-	file->f = fopen(path.c_str(), "wb");
-	if (!file->f)
-		throw std::runtime_error("cannot write " + path + ": " + strerror(errno));
-
-	Block shb;
-	shb.u32(0x1A2B3C4D); // byte-order magic
-	shb.u16(1);          // version 1.0
-	shb.u16(0);
-	shb.u32(0xFFFFFFFF); // section length not given
-	shb.u32(0xFFFFFFFF);
-	shb.option(kOptEnd, nullptr, 0);
-	file->write(shb.finish(kSectionHeader));
-	for (const Interface &i : kInterfaces) {
+	uint32_t add_interface(const Interface &i)
+	{
 		Block idb;
 		idb.u16(kLinkEthernet);
 		idb.u16(0);
@@ -136,11 +118,65 @@ FrameSink open_pcap_sink(const std::string &path)
 		const uint8_t tsresol = 6; // microseconds
 		idb.option(kOptIfTsresol, &tsresol, 1);
 		idb.option(kOptEnd, nullptr, 0);
-		file->write(idb.finish(kInterfaceDescription));
+		write(idb.finish(kInterfaceDescription));
+		return interfaces++;
 	}
 
+	void add_front_ports()
+	{
+		const std::vector<Interface> ports = port_interfaces();
+		pc = add_interface(ports[0]);
+		lan = add_interface(ports[1]);
+		pc_chip = pc_chip_port();
+	}
+
+	// The interface of a hook ("rx", "tx") or of a chip port ("port1"), or -1.
+	int interface_of(const char *hook)
+	{
+		if (strcmp(hook, "rx") == 0 || strcmp(hook, "rx-hook") == 0)
+			return 0;
+		if (strcmp(hook, "tx") == 0 || strcmp(hook, "tx-hook") == 0)
+			return 1;
+		if (strncmp(hook, "port", 4) != 0)
+			return -1;
+		const unsigned long chip = strtoul(hook + 4, nullptr, 10);
+		if (chip == CHIP_PORT_CPU)
+			return static_cast<int>(cpu);
+		if (pc_chip != pc_chip_port())
+			add_front_ports();
+		if (chip == pc_chip_port())
+			return static_cast<int>(pc);
+		if (chip == lan_chip_port())
+			return static_cast<int>(lan);
+		return -1;
+	}
+};
+
+} // namespace
+
+FrameSink open_pcap_sink(const std::string &path)
+{
+	auto file = std::make_shared<PcapngFile>();
+	file->path = path;
+	file->f = fopen(path.c_str(), "wb");
+	if (!file->f)
+		throw CaptureError("cannot write the capture " + path + ": " + strerror(errno));
+
+	Block shb;
+	shb.u32(0x1A2B3C4D); // byte-order magic
+	shb.u16(1);          // version 1.0
+	shb.u16(0);
+	shb.u32(0xFFFFFFFF); // section length not given
+	shb.u32(0xFFFFFFFF);
+	shb.option(kOptEnd, nullptr, 0);
+	file->write(shb.finish(kSectionHeader));
+	file->add_interface({"rx-hook", "receive hook: frames from the switch to the host"});
+	file->add_interface({"tx-hook", "transmit hook: frames from the host to the switch"});
+	file->add_front_ports();
+	file->cpu = file->add_interface(port_interfaces()[2]);
+
 	return [file](const char *hook, const char *when, const Bytes &frame) {
-		const int ifc = interface_of(hook);
+		const int ifc = file->interface_of(hook);
 		if (ifc < 0)
 			return;
 		const bool in = ifc == 0 ? true : ifc == 1 ? false : strcmp(when, "in") == 0;

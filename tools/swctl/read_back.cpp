@@ -129,12 +129,21 @@ int fdb_show(Backend &backend, json &out)
 		return finish(out, "fdb show", errors, true, lines);
 	}
 	lines.push_back("(the address table as the switch model holds it)");
-	lines.push_back(pad("mac", 19) + pad("vid", 6) + pad("port", 6) + pad("type", 9) + "learning");
-	for (const json &e : fdb)
-		lines.push_back(pad(e.at("mac").get<std::string>(), 19) + pad(e.at("vid").dump(), 6) +
-		                pad(e.at("port").get<std::string>(), 6) +
-		                pad(e.at("static").get<bool>() ? "static" : "dynamic", 9) +
-		                e.at("learning").get<std::string>());
+	// An entry belongs to its VLAN under independent learning, to the
+	// VLAN's filtering database (fid) under shared learning, where a learned
+	// entry keeps no VLAN id.
+	lines.push_back(pad("mac", 19) + pad("vlan/fid", 20) + pad("port", 6) + pad("type", 9) + "learning");
+	for (const json &e : fdb) {
+		const bool shared = e.at("learning") == "shared";
+		const uint32_t vid = e.at("vid").get<uint32_t>();
+		const std::string where =
+		    !shared ? "vlan " + std::to_string(vid)
+		    : vid   ? "fid " + e.value("fid", json(0)).dump() + " (vlan " + std::to_string(vid) + ")"
+		            : "fid " + e.value("fid", json(0)).dump();
+		lines.push_back(
+		    pad(e.at("mac").get<std::string>(), 19) + pad(where, 20) + pad(e.at("port").get<std::string>(), 6) +
+		    pad(e.at("static").get<bool>() ? "static" : "dynamic", 9) + e.at("learning").get<std::string>());
+	}
 	return finish(out, "fdb show", errors, false, lines);
 }
 

@@ -34,7 +34,8 @@ std::string grouped_hex_of(const json &v)
 std::string status_text(const json &st)
 {
 	const int s = st.get<int>();
-	return s == 0 ? "0" : std::to_string(s) + " (" + status_name(s) + ")";
+	const std::string chip = chip_code_name(static_cast<uint32_t>(s));
+	return s == 0 ? "0" : std::to_string(s) + " (" + status_name(s) + (chip.empty() ? "" : " " + chip) + ")";
 }
 
 // The kernel log of a line as dmesg -r shows it; KERN_DEBUG lines only
@@ -61,7 +62,9 @@ void chip_lines_of(const json &chip, std::string &t)
 		for (const json &a : c.at("args"))
 			args += (args.empty() ? "" : ", ") + a.dump();
 		const int r = c.at("result").get<int>();
-		t += "  chip " + c.at("call").get<std::string>() + "(" + args + ") = " + (r ? hex32(r) : "0") + "\n";
+		const std::string name = chip_code_name(static_cast<uint32_t>(r));
+		t += "  chip " + c.at("call").get<std::string>() + "(" + args + ") = " + (r ? hex32(r) : "0") +
+		     (name.empty() ? "" : " " + name) + "\n";
 	}
 }
 
@@ -161,13 +164,22 @@ std::string transcript_lines(const json &r, bool verbose)
 			for (const json &o : r.at("output"))
 				t += "  " + o.get<std::string>() + "\n";
 		const int st = r.at("status").get<int>();
+		const std::string chip = chip_code_name(static_cast<uint32_t>(st));
 		if (st != 0 && r.contains("status_name"))
-			t += "  refused: " + status_name(st) + " (" + std::to_string(st) + ")\n";
+			t += "  refused: " + status_name(st) + (chip.empty() ? "" : " " + chip) + " (" +
+			     std::to_string(st) + ")\n";
 		else if (st == 0 && (!r.contains("output") || r.at("output").empty()))
 			t += "  ok\n";
-		// The module's log with a refusal (its reason), all of it with -v.
-		if (verbose || st != 0)
+		if (r.contains("hint"))
+			t += "  " + r.at("hint").get<std::string>() + "\n";
+		// The module's log with a refusal (its reason), all of it with -v;
+		// the chip codes it prints by name.
+		if (verbose || st != 0) {
 			log_lines_of(r.value("log", json()), t, verbose);
+			if (st != 0)
+				for (const std::string &n : chip_codes_in(log_texts(r.value("log", json()))))
+					t += "  (" + n + ")\n";
+		}
 		if (verbose)
 			chip_lines_of(r.value("chip", json()), t);
 		return t;
@@ -184,12 +196,22 @@ std::string transcript_lines(const json &r, bool verbose)
 	} else if (r.contains("result")) {
 		t += "  " + frame_text(r, "  ") + "\n";
 	} else if (r.contains("egress")) {
-		t += "  status " + status_text(r.at("status")) + ", from " + r.value("ingress", std::string("?")) +
-		     ": " + r.at("reason").get<std::string>();
+		// The ingress port first, by name with its chip port.
+		const std::string from = r.value("ingress", std::string("?"));
+		t += "  " + (from == "none" ? std::string("port") : from);
+		if (r.contains("ingress_port"))
+			t += from == "none" ? " " + r.at("ingress_port").dump()
+			                    : " (chip port " + r.at("ingress_port").dump() + ")";
+		t += ": " + r.at("reason").get<std::string>();
 		if (!r.at("rule").is_null())
 			t += " (rule " + std::to_string(r.at("rule").get<int>()) + ")";
 		if (r.value("dropped", false))
 			t += ", dropped";
+		if (r.contains("queue") && !r.value("dropped", false))
+			t += ", priority " + std::to_string(r.at("priority").get<int>()) + " queue " +
+			     std::to_string(r.at("queue").get<int>());
+		if (r.at("status").get<int>() != 0)
+			t += ", status " + status_text(r.at("status"));
 		t += "\n";
 		for (const json &e : r.at("egress")) {
 			t += "  -> " + e.value("role", std::string("port")) + " (chip port " +
@@ -222,6 +244,40 @@ std::string transcript_lines(const json &r, bool verbose)
 
 } // namespace
 
+namespace
+{
+
+// "swctl: refused: EINVAL (-22)" (for each refused port of a getter given
+// several, its line: "swctl: lan: refused: EIO (-5)"), then, but with --json,
+// what the transcript shows beneath it (the hint, the module's log lines and
+// the chip codes they name; with -v the chip calls too).
+std::string refusal_text(const json &r, bool json_mode, bool verbose)
+{
+	const json output = r.value("output", json::array());
+	std::string head;
+	if (r.contains("ports"))
+		for (const json &p : r.at("ports")) {
+			const std::string mark = p.value("port", std::string("?")) + ": refused: ";
+			for (const json &o : output)
+				if (p.value("status", 0) != 0 && o.get<std::string>().rfind(mark, 0) == 0)
+					head += "swctl: " + o.get<std::string>() + "\n";
+		}
+	// The transcript without the values read: the refusal and its reason.
+	const std::string t = transcript(r, verbose, false);
+	size_t at = 0;
+	for (size_t i = 0; i < output.size() && at < t.size(); i++)
+		at = t.find('\n', at) + 1;
+	std::string rest = t.substr(at);
+	if (rest.rfind("refused: ", 0) == 0) {
+		const size_t nl = rest.find('\n') + 1;
+		head += "swctl: " + rest.substr(0, nl);
+		rest = rest.substr(nl);
+	}
+	return json_mode ? head : head + rest;
+}
+
+} // namespace
+
 Runner::Runner(Backend &backend, const Options &opts, std::ostream &out, std::ostream &err)
     : backend_(backend), opts_(opts), out_(out), err_(err)
 {
@@ -235,11 +291,21 @@ void Runner::print(const json &result)
 	                    (!result.contains("output") || result.at("output").empty());
 	if (silent)
 		return;
+	// A command refused on its own (not a line of a batch's transcript):
+	// what it read stays on standard output, the refusal and the module's
+	// reason go to standard error.
+	const bool refused_alone = !batch_ && !opts_.echo && result.contains("command") &&
+	                           !result.contains("dry_run") && result.value("status", 0) != 0;
 	if (opts_.json)
 		out_ << result.dump(opts_.pretty ? 2 : -1, ' ', false, json::error_handler_t::replace) << "\n";
+	else if (refused_alone)
+		for (const json &o : result.value("output", json::array()))
+			out_ << o.get<std::string>() << "\n";
 	else if (!(quiet_success_ && result.value("status", 0) == 0))
 		out_ << transcript(result, opts_.verbose, opts_.echo);
 	out_.flush();
+	if (refused_alone)
+		err_ << refusal_text(result, opts_.json, opts_.verbose);
 }
 
 std::string Runner::check_line(const std::string &text) const
@@ -308,9 +374,22 @@ int Runner::run_load()
 
 int Runner::run_line(const std::string &text)
 {
+	return run_words(split_words(text), text);
+}
+
+int Runner::run_words(const std::vector<std::string> &words)
+{
+	std::string text;
+	for (const std::string &w : words)
+		text += (text.empty() ? "" : " ") + w;
+	return run_words(words, text);
+}
+
+int Runner::run_words(const std::vector<std::string> &words, const std::string &text)
+{
 	json out;
 	try {
-		const ScriptLine l = parse_script_line(text);
+		const ScriptLine l = parse_script_words(words, text);
 		out["line"] = l.text;
 		backend_.mark();
 		const int rc = run_parsed(l, out);

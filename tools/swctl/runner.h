@@ -29,7 +29,8 @@ enum Exit : int {
 	EXIT_REFUSED = 1,         // the module refused a command
 	EXIT_USAGE = 2,           // a bad word; nothing was sent
 	EXIT_NO_DEVICE = 3,       // the control device cannot be opened
-	EXIT_STATE_NOT_SAVED = 4, // the commands ran, the state file could not be written
+	EXIT_CAPTURE = 4,         // the capture file (--pcap) cannot be written
+	EXIT_STATE_NOT_SAVED = 5, // the commands ran, the state file could not be written
 };
 
 // The control device is missing or cannot be opened (exit status 3).
@@ -46,6 +47,8 @@ public:
 
 	// One line of a script or one command; returns its exit status.
 	int run_line(const std::string &text);
+	// One command given as its words (swctl's arguments), each taken whole.
+	int run_words(const std::vector<std::string> &words);
 	// The simulation's load at start: a transcript without echo shows it
 	// only when it fails.
 	int run_load();
@@ -59,6 +62,7 @@ public:
 	std::string check_line(const std::string &text) const;
 
 private:
+	int run_words(const std::vector<std::string> &words, const std::string &text);
 	int run_parsed(const ScriptLine &line, json &out);
 	void print(const json &result);
 	bool quiet_success_ = false;

@@ -123,6 +123,56 @@ std::vector<std::string> chip_call_names()
 	return names;
 }
 
+// VLAN ids for explain --vlan: ids and ranges (10,20,100-110), 1 to 4094,
+// each once, in the order given.
+std::vector<uint32_t> parse_vlan_list(const std::string &list)
+{
+	std::vector<uint32_t> ids;
+	const std::string bad = "bad VLAN list " + quote_word(list) +
+	                        ": expected ids from 1 to 4094 and ranges, "
+	                        "such as 10,20,100-110";
+	size_t start = 0;
+	while (start <= list.size()) {
+		const size_t comma = std::min(list.find(',', start), list.size());
+		const std::string item = list.substr(start, comma - start);
+		const size_t dash = item.find('-');
+		const std::string lo_word = item.substr(0, dash);
+		const std::string hi_word = dash == std::string::npos ? lo_word : item.substr(dash + 1);
+		if (lo_word.empty() || hi_word.empty() ||
+		    lo_word.find_first_not_of("0123456789") != std::string::npos ||
+		    hi_word.find_first_not_of("0123456789") != std::string::npos || lo_word.size() > 4 ||
+		    hi_word.size() > 4)
+			throw UsageError(bad);
+		const uint32_t lo = static_cast<uint32_t>(std::stoul(lo_word));
+		const uint32_t hi = static_cast<uint32_t>(std::stoul(hi_word));
+		if (lo < 1 || hi > 4094 || lo > hi)
+			throw UsageError(bad);
+		for (uint32_t v = lo; v <= hi; v++)
+			if (std::find(ids.begin(), ids.end(), v) == ids.end())
+				ids.push_back(v);
+		start = comma + 1;
+	}
+	return ids;
+}
+
+void parse_explain(ScriptLine &l)
+{
+	l.kind = LineKind::Explain;
+	const auto &w = l.words;
+	const std::string usage = "usage: explain [--live] [--vlan LIST] [--svg FILE]";
+	for (size_t i = 1; i < w.size(); i++) {
+		if (w[i] == "--live" && !l.live) {
+			l.live = true;
+		} else if (w[i] == "--vlan" && l.vlans.empty() && i + 1 < w.size()) {
+			l.vlans = parse_vlan_list(w[++i]);
+		} else if (w[i] == "--svg" && l.svg.empty() && i + 1 < w.size()) {
+			l.svg = w[++i];
+		} else {
+			throw UsageError(usage);
+		}
+	}
+}
+
 } // namespace
 
 bool is_script_keyword(const std::string &word)
@@ -132,8 +182,13 @@ bool is_script_keyword(const std::string &word)
 
 ScriptLine parse_script_line(const std::string &text)
 {
+	return parse_script_words(split_words(text), text);
+}
+
+ScriptLine parse_script_words(const std::vector<std::string> &words, const std::string &text)
+{
 	ScriptLine l;
-	l.words = split_words(text);
+	l.words = words;
 	for (const std::string &w : l.words)
 		if (w.find('\0') != std::string::npos)
 			throw UsageError("a NUL byte inside the word " + quote_word(w) + ": lines are text");
@@ -202,11 +257,7 @@ ScriptLine parse_script_line(const std::string &text)
 	} else if (k == "model") {
 		parse_model(l);
 	} else if (k == "explain") {
-		l.kind = LineKind::Explain;
-		if (w.size() == 3 && w[1] == "--svg")
-			l.svg = w[2];
-		else if (w.size() != 1)
-			throw UsageError("usage: explain [--svg FILE]");
+		parse_explain(l);
 	} else {
 		l.kind = LineKind::Command;
 	}

@@ -27,7 +27,7 @@ enum class LineKind {
 	ModelPhyreg, // model phyreg PORT REG VALUE
 	ModelFrame,  // model frame PORT BYTES... (PORT a chip port or pc|lan|cpu)
 	ModelTick,   // model tick MS
-	Explain,     // explain [--svg FILE]
+	Explain,     // explain [--live] [--vlan LIST] [--svg FILE]
 	Command,     // a named command of the grammar
 };
 
@@ -58,6 +58,10 @@ struct ScriptLine {
 	std::string port_role; // model frame: pc, lan or cpu, mapped when the line runs
 	uint32_t ms = 0;       // model tick
 	std::string svg;       // explain: the picture's file, if any
+	// explain --live (the switch's dynamic state as it is) and --vlan LIST
+	// (the VLAN ids of the tagged rows)
+	bool live = false;
+	std::vector<uint32_t> vlans;
 };
 
 // True when the first word starts a script line rather than a named command.
@@ -65,5 +69,9 @@ bool is_script_keyword(const std::string &word);
 
 // Parses one non-empty line; throws UsageError naming the bad word.
 ScriptLine parse_script_line(const std::string &text);
+// The same for words already apart (a command's arguments), each taken whole:
+// a blank or control character inside one is part of it, so that a number
+// such as "450\n" or " 5" is refused. `text` is the line shown for them.
+ScriptLine parse_script_words(const std::vector<std::string> &words, const std::string &text);
 
 } // namespace swctl

@@ -16,6 +16,8 @@ namespace swctl
 namespace
 {
 
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
 // Splits bytes into lines as they arrive, refusing what grows without bound.
 class Lines
 {
@@ -38,10 +40,14 @@ public:
 		}
 	}
 
+	// A UTF-8 byte-order mark that an editor put at the start is no part
+	// of the first line.
 	std::vector<std::string> done()
 	{
 		if (!cur_.empty())
 			lines_.push_back(std::move(cur_));
+		if (!lines_.empty() && lines_[0].rfind(kByteOrderMark, 0) == 0)
+			lines_[0].erase(0, sizeof(kByteOrderMark) - 1);
 		return std::move(lines_);
 	}
 

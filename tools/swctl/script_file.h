@@ -19,6 +19,7 @@ constexpr size_t kMaxScriptBytes = 64 * 1024 * 1024;
 // The lines of the file at `path` ("-": standard input). Throws UsageError
 // for a file that cannot be read (missing, a directory, a read error), a
 // line longer than kMaxLineBytes or a script larger than kMaxScriptBytes.
+// A UTF-8 byte-order mark at the start is skipped.
 std::vector<std::string> read_script_file(const std::string &path);
 // The same for a stream (the tests' scripts).
 std::vector<std::string> read_script_stream(std::istream &in);

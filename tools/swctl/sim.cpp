@@ -89,6 +89,11 @@ public:
 		return r;
 	}
 
+	int board_swap_port() override
+	{
+		return swap_port;
+	}
+
 	void set_frames(FrameSink frames) override
 	{
 		frames_ = std::move(frames);
@@ -356,9 +361,13 @@ private:
 		host::skb_fail_expand(0);
 		if (res == 0) {
 			// The tagged frame enters the switch on its CPU port and goes
-			// where its tag sends it, counted on the way.
+			// where its tag sends it, counted on the way; the host's
+			// Ethernet MAC pads a short frame to 60 bytes first.
+			Bytes wire = after;
+			if (wire.size() < MODEL_FRAME_MIN)
+				wire.resize(MODEL_FRAME_MIN, 0);
 			model_frame_result through{};
-			model_frame_inject(CHIP_PORT_CPU, after.data(), static_cast<u32>(after.size()), &through);
+			model_frame_inject(CHIP_PORT_CPU, wire.data(), static_cast<u32>(wire.size()), &through);
 		}
 		out["result"] = res;
 		out["frame"] = hex(after);
@@ -397,6 +406,7 @@ private:
 		const s32 st = model_frame_inject(port, l.bytes.data(), static_cast<u32>(l.bytes.size()), &res);
 		out["status"] = st;
 		out["ingress"] = port_role(port);
+		out["ingress_port"] = port;
 		out["rule"] = res.rule < 0 ? json(nullptr) : json(res.rule);
 		out["dropped"] = res.dropped != 0;
 		out["reason"] = res.reason ? res.reason : "";
@@ -415,13 +425,15 @@ private:
 		out["egress"] = egress;
 		out["vid"] = res.vid;
 		out["learned"] = res.learned != 0;
+		out["priority"] = res.priority;
+		out["queue"] = res.queue;
 		out["clock_ms"] = model_clock_ms();
 	}
 
 	void explain(const ScriptLine &l, json &out)
 	{
 		out["status"] = 0;
-		out["explain"] = explain_matrix();
+		out["explain"] = explain_matrix(ExplainOptions{l.live, l.vlans});
 		if (!l.svg.empty()) {
 			refuse_state_file_as_output(l.svg, "the picture");
 			std::ofstream f(l.svg);

@@ -416,6 +416,11 @@ SimImage parse_sim_state(const Buf &bytes, const std::string &path)
 void apply_sim_image(const SimImage &img)
 {
 	host::eth_set_board(img.globals.swap_port, img.globals.link_speed, img.globals.rgmii_mode);
+	if (!img.loaded && host::eth_hooks_registered()) {
+		model_quiet(1);
+		rtl8363nb_exit();
+		model_quiet(0);
+	}
 	if (img.loaded && !host::eth_hooks_registered()) {
 		// Registered as a load registers them; what the load set up on the
 		// switch and in the module is overwritten below.

@@ -110,6 +110,12 @@ Param vid(const char *name)
 {
 	return Param{name, nullptr, "VID", Kind::Vid, 0, 4095, {}, false, 0, "VLAN id 0 to 4095"};
 }
+// learning shared|independent, shared when left out (the module's 1).
+Param learning(const char *help)
+{
+	Param p{"learning_mode", "learning", "shared|independent", Kind::Choice, 0, 0, kLearning, true, 1, help};
+	return p;
+}
 // A keyword argument, "key VALUE", always optional.
 Param keyed(Param p, const char *key, uint32_t dflt)
 {
@@ -125,13 +131,6 @@ Param flag(const char *name, const char *key, const char *help)
 Param with_choices(Param p, const std::vector<Choice> &c)
 {
 	p.choices = c;
-	return p;
-}
-// Ports that the operation accepts only in these combinations.
-Param only_masks(Param p, std::vector<uint32_t> masks)
-{
-	p.masks = std::move(masks);
-	p.help = "pc, lan, pc,lan, cpu or all (the module takes no other combination)";
 	return p;
 }
 // Ports where changing the CPU port could cut the host off: all is the
@@ -365,8 +364,18 @@ void rules_commands(std::vector<CommandDef> &t)
 	      number("dot1xstat", "DOT1XSTAT", 0, 2,
 	             "1 lets the CPU port receive unicast EAPOL from the LAN port; 2 group-addressed EAPOL too")},
 	     {arg(0, FLD(dot1x_rules, dot1x)), arg(1, FLD(dot1x_rules, dot1xstat))}});
-	add({"rules show", "list the rules in use (the module prints the listing to the kernel log)",
-	     RTL8363NB_IOC_SHOW_ALL_RULES, 0});
+	add({"rules show",
+	     "list the rules in use, a row a rule (the module prints its listing to the kernel log)",
+	     RTL8363NB_IOC_SHOW_ALL_RULES,
+	     0,
+	     {flag("raw", "--raw", "the module's listing exactly as it printed it (so does -v)")},
+	     {},
+	     {},
+	     nullptr,
+	     nullptr,
+	     "A row: the rule's index, its action (redirect, drop: a redirect to no port, count: no redirect), "
+	     "the ports it takes frames from and redirects them to (by name, as swap_port maps them), what it "
+	     "matches (the packet classes, or the fields), keep-ctag, and its counter (policing) index."});
 	add({"rules delete-all", "delete all rules (rule counter 0)", RTL8363NB_IOC_DEL_ALL_RULES, 0});
 	add({"rules on",
 	     "rule lookup on the given ports",
@@ -445,7 +454,8 @@ void mac_table_commands(std::vector<CommandDef> &t)
 	     REC(mac),
 	     {Param{"mac_addr", nullptr, "MAC", Kind::Mac}, port("port_mask"), keyed(vid("vlan_id"), "vlan", 1),
 	      keyed(choice("entry_type", "static|dynamic", kEntryAdd), "type", 0),
-	      keyed(choice("learning_mode", "shared|independent", kLearning), "learning", 1)},
+	      learning("shared (the default): the entry is looked up in the shared filtering database; independent: "
+	               "in its VLAN's own")},
 	     {arg(0, FLD(mac, mac_addr)), arg(1, FLD(mac, port_mask)), arg(2, FLD(mac, vlan_id)),
 	      arg(3, FLD(mac, entry_type)), arg(4, FLD(mac, learning_mode))}});
 	add({"fdb del",
@@ -502,7 +512,8 @@ void vlans_commands(std::vector<CommandDef> &t)
 	     "create an empty VLAN",
 	     RTL8363NB_IOC_VLAN_CREATE,
 	     REC(vlan_create),
-	     {vid("vid"), keyed(choice("learning_mode", "shared|independent", kLearning), "learning", 1)},
+	     {vid("vid"), learning("shared (the default): the VLAN learns addresses in the shared filtering database; "
+	                           "independent: in a database of its own")},
 	     {arg(0, FLD(vlan_create, vid)), arg(1, FLD(vlan_create, learning_mode))}});
 	add({"vlan delete",
 	     "empty a VLAN's ports; all resets the VLAN table",
@@ -514,7 +525,10 @@ void vlans_commands(std::vector<CommandDef> &t)
 	     "add ports to a VLAN, some of them untagged",
 	     RTL8363NB_IOC_VLAN_ADD_PORT,
 	     REC(vlan_add_port),
-	     {vid("vid"), only_masks(ports("member_mask"), {SEL_PC, SEL_LAN, SEL_FRONT, SEL_CPU, SEL_ALL}),
+	     {vid("vid"),
+	      ports("member_mask", "PORTS",
+	            "ports: pc, lan, cpu, a list (pc,lan) or all; pc,cpu and lan,cpu go as two commands, the "
+	            "front port first (the module takes the CPU port with one front port only that way)"),
 	      keyed(with_choices(ports("untag_mask"), kNoPort), "untagged", 0)},
 	     {arg(0, FLD(vlan_add_port, vid)), arg(1, FLD(vlan_add_port, member_mask)),
 	      arg(2, FLD(vlan_add_port, untag_mask))}});
@@ -545,7 +559,8 @@ void vlans_commands(std::vector<CommandDef> &t)
 	     REC(vlan_range),
 	     {Param{"vid", nullptr, "VID[-VID]", Kind::VidRange, 0, 4095, {}, false, 0, "a VLAN id or a range 10-20"},
 	      ports("member_mask"), keyed(with_choices(ports("untag_mask"), kNoPort), "untagged", 0),
-	      keyed(choice("learning_mode", "shared|independent", kLearning), "learning", 1)},
+	      learning("shared (the default): the VLAN learns addresses in the shared filtering database; "
+	               "independent: in a database of its own")},
 	     {arg(0, FLD(vlan_range, vlanIDStart)), arg_end(0, FLD(vlan_range, vlanIDEnd)),
 	      arg(3, FLD(vlan_range, learningMode)), arg(1, FLD(vlan_range, portMember)),
 	      arg(2, FLD(vlan_range, portUntagMember))}});

@@ -119,10 +119,17 @@ std::string trim(const std::string &line)
 
 std::vector<std::string> split_words(const std::string &line)
 {
+	// The line's end (a newline, and the carriage return of CRLF) ends it;
+	// any other control byte belongs to its word, which then parses as
+	// nothing the grammar knows.
+	size_t end = line.size();
+	while (end > 0 && (line[end - 1] == '\n' || line[end - 1] == '\r'))
+		end--;
 	std::vector<std::string> words;
 	std::string cur;
-	for (char c : line) {
-		if (isspace(static_cast<unsigned char>(c))) {
+	for (size_t i = 0; i < end; i++) {
+		const char c = line[i];
+		if (c == ' ' || c == '\t') {
 			if (!cur.empty())
 				words.push_back(cur);
 			cur.clear();

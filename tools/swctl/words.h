@@ -29,7 +29,9 @@ std::string quote_word(const std::string &word, size_t shown = 40);
 std::string did_you_mean(const std::string &word, const std::vector<std::string> &choices);
 // The line without leading and trailing blanks.
 std::string trim(const std::string &line);
-// Splits at blanks; '#' outside a word starts a comment.
+// Splits at blanks (spaces and tabs); '#' outside a word starts a comment.
+// A newline or carriage return at the line's end is not part of it; every
+// other control character is part of its word.
 std::vector<std::string> split_words(const std::string &line);
 
 // Unsigned number, decimal or 0x hex, at most `max`.

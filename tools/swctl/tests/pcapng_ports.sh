@@ -24,11 +24,30 @@ got=$(tshark -r "$tmp/ports.pcapng" -T fields -E separator=' ' -e frame.interfac
 # The broadcast from the PC port floods to the LAN and CPU ports, and the
 # CPU's copy goes on through the receive hook; 1.5 s later a unicast to the
 # PC, whose address the switch learned.
-want="port1 0x00000001 in 0.000000000;port3 0x00000002 out 0.000000000;port16 0x00000002 out 0.000000000;"
+want="pc 0x00000001 in 0.000000000;lan 0x00000002 out 0.000000000;cpu 0x00000002 out 0.000000000;"
 want="${want}rx-hook 0x00000001 before 0.000000000;rx-hook 0x00000001 after 0.000000000;"
-want="${want}port3 0x00000001 in 1.500000000;port1 0x00000002 out 1.500000000;"
+want="${want}lan 0x00000001 in 1.500000000;pc 0x00000002 out 1.500000000;"
 if [ "$got" != "$want" ]; then
 	echo "swctl-pcapng-test: FAIL: tshark read"
+	echo "  $got"
+	echo "expected"
+	echo "  $want"
+	exit 1
+fi
+# The ports are named as swap_port maps them, the chip port in the
+# description; a change of swap_port during the capture adds interfaces
+# that say the new mapping.
+"$swctl" --sim --swap-port 1 --pcap "$tmp/swap.pcapng" -f - >/dev/null <<SCRIPT
+model frame pc ffffffffffff 020000000001 $arp
+set swap_port 0
+model frame pc ffffffffffff 020000000001 $arp
+SCRIPT
+got=$(tshark -r "$tmp/swap.pcapng" -T fields -E separator=, -e frame.interface_name \
+	-e frame.interface_description 2>/dev/null | sort -u | tr '\n' ';')
+want="cpu,CPU port: switch chip port 16;lan,LAN port: switch chip port 1;lan,LAN port: switch chip port 3;"
+want="${want}pc,PC port: switch chip port 1;pc,PC port: switch chip port 3;rx-hook,receive hook: frames from the switch to the host;"
+if [ "$got" != "$want" ]; then
+	echo "swctl-pcapng-test: FAIL: interface names and descriptions under swap_port"
 	echo "  $got"
 	echo "expected"
 	echo "  $want"

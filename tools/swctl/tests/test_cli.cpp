@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "include/uapi/rtl8363nb_ioctl.h"
 #include "swctl_test.h"
@@ -130,6 +131,109 @@ TEST(Cli, UnreadableOrEndlessScriptsAndBadWordsExitWithTwo)
 	}
 }
 
+// swctl with `args` (shell words), standard output and error apart.
+struct Streams {
+	int rc;
+	std::string out, err;
+};
+Streams swctl_apart(const std::string &args)
+{
+	const std::string err_file = ::testing::TempDir() + "swctl-cli-stderr";
+	const Exec e = run_shell(std::string(SWCTL_BINARY) + " " + args + " 2>" + err_file + " </dev/null");
+	Streams s{e.rc, e.out, read_file(err_file)};
+	std::remove(err_file.c_str());
+	return s;
+}
+
+TEST(Cli, AWordIsTakenWholeAndANumberWithABlankOrControlByteIsBad)
+{
+	struct Case {
+		std::string args;
+		const char *says;
+	};
+	const Case cases[] = {
+	    // Arguments: each word as the shell passed it.
+	    {"--sim aging '450\n'", "bad SECONDS '450\\x0a'"},
+	    {"--sim vlan create ' 5'", "bad VID ' 5'"},
+	    {"--sim vlan create '5 '", "bad VID '5 '"},
+	    {"--sim aging '4\t50'", "bad SECONDS '4\\x0950'"},
+	    {"--sim aging '#5'", "bad SECONDS '#5'"},
+	    {"--sim aging ''", "bad SECONDS ''"},
+	    {"--sim --swap-port ' 1' aging", "--swap-port: bad number ' 1'"},
+	    {"--sim --link-speed '100\n' aging", "--link-speed: bad number '100\\x0a'"},
+	    // Batches: words apart at spaces and tabs only.
+	    {"--sim -f " + temp_file("vt", "aging 450\v\n"), "line 1: bad SECONDS '450\\x0b'"},
+	    {"--sim -f " + temp_file("ff", "aging 300\nvlan create \f5\n"), "line 2: bad VID '\\x0c5'"},
+	    {"--sim -f " + temp_file("cr", "aging 4\r50\n"), "line 1: bad SECONDS '4\\x0d50'"},
+	    {"--sim -f " + temp_file("ctl", "aging 45\x01\n"), "line 1: bad SECONDS '45\\x01'"},
+	    {"--sim -f " + temp_file("bom2", "aging 300\n\xEF\xBB\xBF"
+	                                     "aging 300\n"),
+	     "line 2: unknown object"},
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.args);
+		const Streams e = swctl_apart(c.args);
+		EXPECT_EQ(e.rc, 2) << e.err;
+		EXPECT_THAT(e.err, HasSubstr(c.says));
+		EXPECT_THAT(e.out, ::testing::Not(HasSubstr("> aging"))) << "nothing sent";
+	}
+
+	// A CRLF line end is a line end; a byte-order mark at the start of a
+	// batch is no part of its first line.
+	for (const char *script : {"aging 450\r\naging\r\n", "\xEF\xBB\xBF"
+	                                                     "aging 450\naging\n"}) {
+		SCOPED_TRACE(script);
+		const Streams e = swctl_apart("--sim -f " + temp_file("ok", script));
+		EXPECT_EQ(e.rc, 0) << e.err;
+		EXPECT_THAT(e.out, HasSubstr("> aging 450\n  ok\n> aging\n  aging time 450 s\n"));
+		EXPECT_THAT(e.out, ::testing::Not(HasSubstr("\xEF\xBB\xBF")));
+	}
+	const Streams bom = swctl_apart("--sim --json -f " + temp_file("bomj", "\xEF\xBB\xBF"
+	                                                                       "aging 450\n"));
+	EXPECT_EQ(bom.rc, 0) << bom.err;
+	EXPECT_THAT(bom.out, HasSubstr("{\"line\":\"aging 450\","));
+}
+
+TEST(Cli, ARefusalGoesToStandardErrorAndJsonStaysOnStandardOutput)
+{
+	Streams e = swctl_apart("--sim link-mode cpu auto");
+	EXPECT_EQ(e.rc, 1);
+	EXPECT_EQ(e.out, "");
+	EXPECT_EQ(e.err, "swctl: refused: EINVAL (-22)\n"
+	                 "<3>Error:Setting Autonegotiation mode\t\t\t\t on CPU is not supported\n"
+	                 "<3>ERROR: rtl8363nb_ioctl_hook() called rtl8363nb_SetLinkMode (info.port, info.linkmode ) "
+	                 "which returned: 0xffffffea (-22)\n");
+	e = swctl_apart("--sim --json link-mode cpu auto");
+	EXPECT_EQ(e.rc, 1);
+	std::istringstream lines(e.out);
+	std::string load, line;
+	std::getline(lines, load);
+	std::getline(lines, line);
+	EXPECT_EQ(json::parse(line).at("status"), -22) << "the object stays where it was";
+	EXPECT_EQ(e.err, "swctl: refused: EINVAL (-22)\n");
+	// A refusal inside a batch stays in the transcript; standard error names
+	// the line.
+	e = swctl_apart("--sim -f " + temp_file("refused", "link-mode cpu auto\n"));
+	EXPECT_EQ(e.rc, 1);
+	EXPECT_THAT(e.out, HasSubstr("> link-mode cpu auto\n  refused: EINVAL (-22)\n"));
+	EXPECT_EQ(e.err, "swctl: line 1 failed: 'link-mode cpu auto'; the batch stops there\n");
+}
+
+TEST(Cli, ACaptureThatCannotBeWrittenExitsWithFourNamingItsFile)
+{
+	for (const char *args : {"--sim --pcap /nonexistent/dir/c.pcapng aging 450",
+	                         "--sim --json --pcap /nonexistent/dir/c.pcapng aging 450",
+	                         "--sim --pcap /dev/full rx 0102030405060708090a0b0c0800"}) {
+		SCOPED_TRACE(args);
+		const Streams e = swctl_apart(args);
+		EXPECT_EQ(e.rc, swctl::EXIT_CAPTURE);
+		EXPECT_EQ(e.out, "") << "nothing ran, not even the load";
+		EXPECT_THAT(e.err, ::testing::StartsWith("swctl: cannot write the capture /"));
+		EXPECT_THAT(e.err, ::testing::AnyOf(HasSubstr("/nonexistent/dir/c.pcapng: No such file or directory"),
+		                                    HasSubstr("/dev/full: No space left on device")));
+	}
+}
+
 TEST(Cli, FaultsThatArmNothingFailTheScript)
 {
 	// A misspelt chip call: refused before anything runs.
@@ -171,6 +275,44 @@ TEST(Cli, VersionHelpAndPrettyJson)
 	EXPECT_EQ(swctl("--sim explain --svg " + svg).rc, 0);
 	EXPECT_EQ(swctl("help --completion").rc, 0);
 	std::remove(svg.c_str());
+}
+
+TEST(Cli, AnObjectAloneAndTheScriptLinesHaveTheirUsage)
+{
+	for (const char *object : {"vlan", "rules", "fdb", "qos", "mirror", "dos", "phy"}) {
+		SCOPED_TRACE(object);
+		const Exec e = swctl(std::string("--sim ") + object);
+		EXPECT_EQ(e.rc, 2) << e.out;
+		EXPECT_THAT(e.out, HasSubstr("needs a verb"));
+		EXPECT_THAT(e.out, HasSubstr("\n  " + std::string(object) + " ")) << "its commands, one a line";
+	}
+	for (const char *topic : {"explain", "model"}) {
+		const Exec e = swctl(std::string("help ") + topic);
+		EXPECT_EQ(e.rc, 0) << e.out;
+		EXPECT_THAT(e.out, HasSubstr("  " + std::string(topic) + " ")) << topic;
+	}
+	EXPECT_THAT(swctl("help model").out, HasSubstr("model tick MS"));
+	const Exec help = swctl("help");
+	EXPECT_THAT(help.out, HasSubstr("explain [--json] [--live] [--vlan LIST] [--svg FILE]"));
+	EXPECT_THAT(help.out, HasSubstr("tick"));
+}
+
+TEST(Cli, JsonStartsWithTheLoadWithOrWithoutAStateFile)
+{
+	const std::string state = ::testing::TempDir() + "swctl-cli-load-" + std::to_string(getpid());
+	std::remove(state.c_str());
+	auto first = [](const Exec &e) { return json::parse(e.out.substr(0, e.out.find('\n'))); };
+	const json none = first(swctl("--sim -j aging"));
+	const json powered_on = first(run_swctl("--sim -j aging", "SWCTL_SIM_STATE=" + state));
+	const json resumed = first(run_swctl("--sim -j aging", "SWCTL_SIM_STATE=" + state));
+	EXPECT_EQ(none.at("line"), "load");
+	EXPECT_EQ(powered_on, none);
+	EXPECT_EQ(resumed.at("line"), "load") << "a resumed switch gives its power-on load";
+	EXPECT_EQ(resumed.at("status"), 0);
+	EXPECT_EQ(resumed.at("resumed"), true);
+	EXPECT_EQ(resumed.at("board"), none.at("board"));
+	EXPECT_EQ(run_swctl("--sim aging", "SWCTL_SIM_STATE=" + state).out, "aging time 300 s\n") << "text: unchanged";
+	std::remove(state.c_str());
 }
 
 TEST(Cli, ScriptFromStandardInput)

@@ -10,6 +10,7 @@
 #endif
 #include <unistd.h>
 
+#include "grammar.h"
 #include "swctl_test.h"
 
 namespace swctl_test
@@ -61,11 +62,33 @@ TEST(NamedCommands, RefusalsByNameExitOne)
 	EXPECT_EQ(r.lines[2].at("values"),
 	          json::parse(R"({"link_mode":null,"link_up":null,"speed":null,"duplex":null,"autoneg":null})"));
 
-	// A chip code passed through is shown in hex.
+	// A chip code passed through is shown in hex and by the chip API's
+	// name; so are the codes the module's log lines print.
 	r = run_sim("fault rtk_vlan_set 1 0x00060001\nvlan create 10\n");
 	EXPECT_EQ(r.rc, swctl::EXIT_REFUSED);
-	EXPECT_THAT(r.text, HasSubstr("> vlan create 10\n  refused: 0x60001 (393217)\n"
-	                              "  <3>error: Create VLAN failed with error 0x00060001\n"));
+	EXPECT_THAT(r.text, HasSubstr("> vlan create 10\n  refused: 0x60001 CHIP_ERR_FAILED (393217)\n"
+	                              "  <3>error: Create VLAN failed with error 0x00060001\n"
+	                              "  (0x00060001 is the chip API's CHIP_ERR_FAILED, generic failure)\n"));
+	r = run_sim("fdb del 00:11:22:33:44:55 lan\n");
+	EXPECT_THAT(r.text,
+	            HasSubstr("  refused: EIO (-5)\n  <3>error: rtk_l2_addr_get() returned 0x0006000a\n"
+	                      "  <3>error: DelMacAddr Failed\n"
+	                      "  (0x0006000a is the chip API's CHIP_ERR_L2_NOT_FOUND, no such address entry)\n"));
+	EXPECT_EQ(run_json("fdb del 00:11:22:33:44:55 lan\n").lines[1].at("status_name"), "EIO");
+
+	// ENODEV: no module behind the host driver; swctl says how to load it.
+	r = run_json("unload\naging\n");
+	EXPECT_EQ(r.lines[2].at("status_name"), "ENODEV");
+	EXPECT_THAT(r.lines[2].at("hint").get<std::string>(), HasSubstr("a load line loads it again"));
+	json refused = r.lines[2];
+	refused["hint"] = swctl::refusal_hint(-19, false);
+	EXPECT_THAT(swctl::transcript(refused, false),
+	            HasSubstr("  refused: ENODEV (-19)\n  the host driver has no switch module to hand the command to: "
+	                      "load it with modprobe kelto_switch_specific_rtl8363nb\n"));
+	EXPECT_EQ(swctl::refusal_hint(-5, false), "");
+	for (const char *summary : {"show", "caps", "vlan show", "stats"})
+		EXPECT_TRUE(run_json(std::string("unload\n") + summary + "\n").lines[2].contains("hint")) << summary;
+	EXPECT_FALSE(run_json("show\n").lines[1].contains("hint"));
 
 	// Forced, the batch goes on; the worst status is the exit status.
 	swctl::Options forced;
@@ -163,6 +186,24 @@ TEST(NamedCommands, APortRefusedAmongOthersIsShownForThatPort)
 	                                 "  lan: refused: EIO (-5)\n  cpu: link up 1000full, configured 1000full\n"
 	                                 "  <3>error: rtk_port_phyStatus_get()"));
 
+	// Given alone, the ports read stay on standard output; the refused port
+	// and the module's reason go to standard error.
+	{
+		auto backend = swctl::make_sim_backend({});
+		std::ostringstream out, err;
+		swctl::Options alone;
+		alone.echo = false;
+		swctl::Runner runner(*backend, alone, out, err);
+		ASSERT_EQ(runner.run_load(), 0);
+		ASSERT_EQ(runner.run_line("fault rtk_port_phyStatus_get 2 1"), 0);
+		out.str("");
+		EXPECT_EQ(runner.run_line("link-mode all"), swctl::EXIT_REFUSED);
+		EXPECT_EQ(out.str(), "pc: link up 1000full, configured auto\nlan: refused: EIO (-5)\n"
+		                     "cpu: link up 1000full, configured 1000full\n");
+		EXPECT_THAT(err.str(), ::testing::StartsWith("swctl: lan: refused: EIO (-5)\n"
+		                                             "<3>error: rtk_port_phyStatus_get()"));
+	}
+
 	// Every port refused (no module): exit 1, each port says so.
 	const SimRun none = run_sim("unload\nflow-control all\n");
 	EXPECT_EQ(none.rc, swctl::EXIT_REFUSED);
@@ -192,7 +233,9 @@ TEST(NamedCommands, DryRunPrintsCodeAndRecord)
 TEST(NamedCommands, ShowAndStatsSummariseByName)
 {
 	const SimRun r = run_json("show\n"
-	                          "model frame 3 ffffffffffff 020000000099 0806 0001080006040001\n"
+	                          "model frame 3 ffffffffffff 020000000099 0806 0001080006040001" +
+	                          std::string(2 * 38, '0') +
+	                          "\n"
 	                          "stats lan\n"
 	                          "stats pc\n");
 	ASSERT_EQ(r.rc, 0) << r.err;
@@ -211,15 +254,15 @@ TEST(NamedCommands, ShowAndStatsSummariseByName)
 	ASSERT_EQ(show.at("output").size(), 3u);
 	EXPECT_THAT(show.at("output")[0].get<std::string>(), HasSubstr("pc: link up 1000full, configured auto"));
 
-	// A 26-byte broadcast in on the LAN port and out on the PC port: each
+	// A 60-byte broadcast in on the LAN port and out on the PC port: each
 	// counter read at its own offset of the port counter record.
 	const json &lan = r.lines[3].at("values").at("counters");
 	EXPECT_EQ(lan.size(), 33u);
-	EXPECT_EQ(lan.at("if_in_octets"), 26);
+	EXPECT_EQ(lan.at("if_in_octets"), 64);
 	EXPECT_EQ(lan.at("ether_stats_bcast_pkts"), 1);
 	EXPECT_EQ(lan.at("if_out_octets"), 0);
 	const json &pc = r.lines[4].at("values").at("counters");
-	EXPECT_EQ(pc.at("if_out_octets"), 26);
+	EXPECT_EQ(pc.at("if_out_octets"), 64);
 	EXPECT_EQ(pc.at("if_out_brocast_pkts"), 1);
 	EXPECT_EQ(pc.at("out_oampdu_pkts"), 0);
 	EXPECT_THAT(r.lines[3].at("output"), ::testing::Contains("  etherStatsBcastPkts 1"));
@@ -235,12 +278,14 @@ TEST(NamedCommands, DeviceTransportIssuesTheIoctl)
 	o.echo = false;
 	swctl::Runner runner(*dev, o, out, err);
 	EXPECT_EQ(runner.run_line("link-mode pc"), swctl::EXIT_REFUSED);
+	// A command refused on its own says so on standard error.
+	EXPECT_EQ(out.str(), "");
 #ifdef SWCTL_TEST_EMULATED
 	// qemu's user emulation passes on only the ioctls it knows; the rest
 	// fail there with ENOSYS, which still comes back as the status.
-	EXPECT_EQ(out.str(), "refused: 0xFFFFFFDA (-38)\n");
+	EXPECT_EQ(err.str(), "swctl: refused: 0xFFFFFFDA (-38)\n");
 #else
-	EXPECT_EQ(out.str(), "refused: ENOTTY (-25)\n");
+	EXPECT_EQ(err.str(), "swctl: refused: ENOTTY (-25)\n");
 #endif
 	EXPECT_EQ(runner.run_line("rx 0102"), swctl::EXIT_USAGE) << "frames need the simulation";
 	auto missing = swctl::make_device_backend("/nonexistent/rtl8363nb_ctl");
@@ -333,6 +378,50 @@ TEST(ReadBack, EveryShowReadsBackWhatWasSet)
 		EXPECT_EQ(row.get<std::string>().size(), stats[0].get<std::string>().size());
 
 	EXPECT_THAT(r.lines[15].at("output"), ::testing::Contains("ACL Rule Index: 0")) << "the listing returned";
+}
+
+TEST(ReadBack, EveryPortSetJoinsAVlanAndAddressesShowTheirDatabase)
+{
+	// pc,cpu and lan,cpu go as two commands, the front port first.
+	SimRun r = run_json("vlan create 10\nvlan add 10 pc,cpu untagged pc\nvlan add 20 lan,cpu\n"
+	                    "fault rtk_vlan_set 2 0x60001\nvlan add 30 lan,cpu\n",
+	                    swctl::Board{1, 1000, 1});
+	ASSERT_EQ(r.lines.size(), 6u) << r.err;
+	const json &pc_cpu = r.lines[2];
+	EXPECT_EQ(pc_cpu.at("status"), 0);
+	EXPECT_EQ(pc_cpu.at("sent"),
+	          json::parse(R"([{"member_mask":["pc"],"status":0,"record":"0a0000000100000001000000"},
+		{"member_mask":["cpu"],"status":0,"record":"0a0000000004000001000000"}])"));
+	const json &refused = r.lines[5];
+	EXPECT_EQ(refused.at("status"), 0x60001) << "the second command's refusal";
+	EXPECT_EQ(refused.at("sent").size(), 2u);
+	EXPECT_EQ(refused.at("sent")[0].at("status"), 0);
+	r = run_json("vlan add 10 pc,cpu untagged pc\nvlan add 20 lan,cpu\nvlan show\n");
+	const json &vlans = r.lines.back().at("vlans");
+	EXPECT_EQ(vlans[0], json::parse(R"({"vid":10,"members":["pc","cpu"],"untagged":["pc"],"learning":"shared",
+		"fid":0})"));
+	EXPECT_EQ(vlans[1].at("members"), json::parse(R"(["lan","cpu"])"));
+
+	// An address learned under shared learning has no VLAN id: its
+	// database is the fid; under independent learning it is the VLAN.
+	const std::string arp = " 0806 0001080006040001 020000000001 c0a80101 000000000000 c0a801fe 0000000000000000"
+	                        "00000000000000000000";
+	swctl::Options o;
+	o.echo = false;
+	r = run_sim("vlan mode dot1q\nvlan create 100 learning independent\nvlan add 100 pc,lan\n"
+	            "vlan pvid pc 100\nvlan create 200\nvlan add 200 pc,lan\nvlan pvid lan 200\n"
+	            "model frame pc ffffffffffff 020000000001" +
+	                arp + "\nmodel frame lan ffffffffffff 020000000002" + arp +
+	                "\nfdb add 00:11:22:33:44:55 lan vlan 200 type static\nfdb show\n",
+	            o);
+	EXPECT_THAT(r.text, HasSubstr("mac                vlan/fid            port  type     learning\n"
+	                              "02:00:00:00:00:01  vlan 100            pc    dynamic  independent\n"
+	                              "02:00:00:00:00:02  fid 0               lan   dynamic  shared\n"
+	                              "00:11:22:33:44:55  fid 0 (vlan 200)    lan   static   shared\n"));
+	// The default learning mode is said where it is chosen.
+	for (const char *object : {"vlan", "fdb"})
+		EXPECT_THAT(swctl::help_text(object), HasSubstr("learning: shared (the default)"));
+	EXPECT_THAT(swctl::man_page(), HasSubstr("\\fIlearning\\fR: shared (the default)"));
 }
 
 TEST(ReadBack, TheDeviceSaysWhatItCannotRead)

@@ -62,6 +62,11 @@ TEST(SchemaCorpus, EveryCommandInEveryShape)
 		keep(run_sim(line + "\n", dry));
 	}
 	keep(run_sim("fault rtk_port_phyStatus_get 2 1\nlink-mode all\n", forced));
+	// A command sent as two, done, refused and not sent; the rule rows.
+	const std::string split = "vlan add 10 pc,cpu untagged pc\nfault rtk_vlan_set 2 1\nvlan add 10 lan,cpu\n";
+	keep(run_sim(split, forced));
+	keep(run_sim(split, dry));
+	keep(run_sim("rules default\nrules forward pc lan broadcast,tagged vlan 10\nrules show\n", forced));
 	// explain after configurations that tag, mirror, trap and drop.
 	for (const char *example : {"dot1x.swctl", "mirroring.swctl", "vlan-separation.swctl", "forwarding.swctl"}) {
 		std::ifstream in(std::string(SWCTL_SOURCE_DIR) + "/examples/" + example);
@@ -74,8 +79,10 @@ TEST(SchemaCorpus, EveryCommandInEveryShape)
 	keep(run_sim("ioctl 0x6736\nioctl 0xC0086723 @bad\nfault rtk_vlan_set 1 -1\nfault clear\n"
 	             "rx 0102030405060708090a0b0c\ntx 0100000003000000 ffffffffffff0200000000990806 cloned\n"
 	             "set swap_port 0\nmodel link 3 down\nmodel link 3 up 100 full\nmodel phyreg 1 0 0x1140\n"
-	             "model frame 3 ffffffffffff 020000000099 0806 0001080006040001\nmodel tick 1000\nexplain\n"
-	             "unload\nload\n",
+	             "model frame 3 ffffffffffff 020000000099 0806 0001080006040001" +
+	                 std::string(2 * 38, '0') +
+	                 "\nmodel tick 1000\nexplain\nexplain --live --vlan 1,30-31\n"
+	                 "unload\nload\n",
 	             forced));
 	keep(run_sim("ioctl 0x6736\nfault clear\n", dry));
 	corpus.close();

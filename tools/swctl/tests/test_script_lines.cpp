@@ -2,7 +2,10 @@
 // The script line parser: what each line means, and the words it refuses.
 #include <gmock/gmock.h>
 
+#include <sstream>
+
 #include "script.h"
+#include "script_file.h"
 #include "swctl_test.h"
 
 namespace swctl
@@ -24,6 +27,7 @@ TEST(ScriptLines, RecordBytesInEveryNotation)
 	    {"ioctl 0xC0086705 le32:1 le32:0x5", {1, 0, 0, 0, 5, 0, 0, 0}},
 	    {"ioctl 0xC0086705 u8:255 le16:0x1234 le32:-22", {0xff, 0x34, 0x12, 0xea, 0xff, 0xff, 0xff}},
 	    {"ioctl 0xC0086705 AB cd", {0xab, 0xcd}},
+	    {"ioctl 0xC0086705 u8:-128 le16:-32768 le32:-2147483648", {0x80, 0x00, 0x80, 0, 0, 0, 0x80}},
 	    {"ioctl 0x6735", {}},
 	    {"  ioctl 0x6735   # trailing comment", {}},
 	};
@@ -61,6 +65,8 @@ TEST(ScriptLines, FramesFaultsGlobalsAndModel)
 	EXPECT_EQ(l.nth, 2u);
 	EXPECT_EQ(l.fault_code, 0x60001);
 	EXPECT_EQ(parse_script_line("fault rtk_vlan_set 1 -5").fault_code, -5);
+	EXPECT_EQ(parse_script_line("fault rtk_vlan_set 1 -2147483648").fault_code, INT32_MIN);
+	EXPECT_EQ(parse_script_line("fault rtk_vlan_set 1 0xFFFFFFFF").fault_code, -1);
 	EXPECT_EQ(parse_script_line("fault clear").kind, LineKind::FaultClear);
 
 	l = parse_script_line("set swap_port 1");
@@ -96,7 +102,7 @@ TEST(ScriptLines, RefusalsNameTheBadWord)
 {
 	struct Case {
 		std::string line;
-		const char *word; // must appear in the message
+		std::string word; // must appear in the message
 	};
 	const Case cases[] = {
 	    {"ioctl", "usage"},
@@ -107,6 +113,18 @@ TEST(ScriptLines, RefusalsNameTheBadWord)
 	    {"ioctl 0x6735 u8:256", "'u8:256'"},
 	    {"ioctl 0x6735 le16:70000", "'le16:70000'"},
 	    {"ioctl 0x6735 le64:1", "'le64:1'"},
+	    // Just past each limit, and numbers too long for 64 bits.
+	    {"ioctl 0x6735 u8:-129", "'u8:-129'"},
+	    {"ioctl 0x6735 le16:-32769", "'le16:-32769'"},
+	    {"ioctl 99999999999999999999", "'99999999999999999999'"},
+	    {"ioctl 0x10000000000000000", "'0x10000000000000000'"},
+	    {"fault rtk_vlan_set 1 -2147483649", "'-2147483649'"},
+	    // '#' starts a comment only at a word's start; DEL is shown escaped.
+	    {"ioctl 0x6735 01#02", "'01#02'"},
+	    {"ioctl 0x6735 0\x7f", "'0\\x7f'"},
+	    // A word of 40 bytes is shown whole, a longer one cut with its length.
+	    {"ioctl 0x6735 " + std::string(40, 'z'), "'" + std::string(40, 'z') + "':"},
+	    {"ioctl 0x6735 " + std::string(41, 'z'), "'" + std::string(40, 'z') + "...' (41 bytes)"},
 	    {"ioctl 0x6735 01 @bad", "'@bad'"},
 	    {"fault rtk_vlan_set 0 1", "'0'"},
 	    {"fault rtk_vlan_set 1", "usage"},
@@ -146,6 +164,14 @@ TEST(ScriptLines, RefusalsNameTheBadWord)
 			EXPECT_THAT(e.what(), HasSubstr(c.word));
 		}
 	}
+}
+
+TEST(ScriptLines, ALineMayHoldItsLimitAndNoMore)
+{
+	std::istringstream full("#" + std::string(kMaxLineBytes - 1, 'x') + "\naging\n");
+	EXPECT_EQ(read_script_stream(full).size(), 2u);
+	std::istringstream over("#" + std::string(kMaxLineBytes, 'x') + "\n");
+	EXPECT_THROW(read_script_stream(over), UsageError);
 }
 
 } // namespace

@@ -130,7 +130,8 @@ TEST(SimJson, FramesThroughTheHooks)
 TEST(SimJson, HookFramesPassTheSwitchsCpuPort)
 {
 	// A frame sent to the LAN port enters the switch on the CPU port, leaves
-	// on the LAN port, and both ports count it (frames counted with their FCS).
+	// on the LAN port, and both ports count it (frames counted with their FCS;
+	// the host's MAC pads the short frame to 60 bytes, the CPU tag in them).
 	const std::string zeros(2 * 264, '0');
 	const SimRun r = run_json("tx 0100000001000000 010203040506 111213141516 0800\n"
 	                          "ioctl 0xC1106748 le32:0x002 le32:264 " +
@@ -139,14 +140,17 @@ TEST(SimJson, HookFramesPassTheSwitchsCpuPort)
 	ASSERT_EQ(r.lines[1].at("result"), 0);
 	const std::string lan = r.lines[2].at("record");
 	const std::string cpu = r.lines[3].at("record");
-	EXPECT_EQ(lan.substr(2 * 16, 16), "1200000000000000") << "LAN ifOutOctets: 14 bytes + FCS";
-	EXPECT_EQ(cpu.substr(2 * 8, 16), "1200000000000000") << "CPU ifInOctets: counted without the CPU tag";
+	EXPECT_EQ(lan.substr(2 * 16, 16), "4000000000000000") << "LAN ifOutOctets: 60 bytes + FCS";
+	EXPECT_EQ(cpu.substr(2 * 8, 16), "4000000000000000")
+	    << "CPU ifInOctets: counted without the CPU tag, padded again";
 }
 
 TEST(SimJson, ModelLinesReportTheModelsAnswer)
 {
-	const SimRun r = run_json("model frame 1 ffffffffffff 020000000001 0806 0001\n"
-	                          "model frame 2 ffffffffffff 020000000001 0806 0001\n"
+	const std::string pad(2 * 44, '0');
+	const SimRun r = run_json("model frame 1 ffffffffffff 020000000001 0806 0001" + pad +
+	                          "\nmodel frame 2 ffffffffffff 020000000001 0806 0001" + pad +
+	                          "\n"
 	                          "model phyreg 2 0 0\n");
 	ASSERT_EQ(r.lines.size(), 4u);
 	const json &flood = r.lines[1];
@@ -158,7 +162,7 @@ TEST(SimJson, ModelLinesReportTheModelsAnswer)
 	const json &cpu = flood.at("egress")[1];
 	EXPECT_EQ(cpu.at("port"), 16);
 	EXPECT_EQ(cpu.at("host").at("info"), "0100000002000000") << "the host sees the PC port";
-	EXPECT_EQ(cpu.at("host").at("frame"), "ffffffffffff02000000000108060001");
+	EXPECT_EQ(cpu.at("host").at("frame"), "ffffffffffff02000000000108060001" + pad);
 	EXPECT_EQ(r.lines[2].at("status"), 0x60003) << "no chip port 2";
 	EXPECT_NE(r.lines[3].at("status"), 0);
 }
@@ -226,6 +230,14 @@ TEST(CommandIndex, EveryRowWithItsSizes)
 	EXPECT_EQ(index[0x48].at("traced"), true);
 	EXPECT_EQ(index[0x38].at("traced"), false);
 	EXPECT_EQ(index[0x05].at("hex"), "0xC0086705");
+	// The statuses each row can return: the counters' every one, a capability
+	// query's 0 and its record's -14, the VLAN mode's -95.
+	EXPECT_EQ(index[0x48].at("statuses"), json::parse("[0, -14, -5, -22, -1]"));
+	EXPECT_EQ(index[0x48].at("chip_codes"), true);
+	EXPECT_EQ(index[0x38].at("statuses"), json::parse("[0, -14]"));
+	EXPECT_EQ(index[0x38].at("chip_codes"), false);
+	EXPECT_EQ(index[0x28].at("name"), "rtl8363nb_VlanSetMode");
+	EXPECT_EQ(index[0x28].at("statuses"), json::parse("[0, -14, -5, -22, -95]"));
 }
 
 } // namespace

@@ -190,8 +190,17 @@ TEST_F(SimState, AScriptSplitInTwoRunsAnswersAsInOne)
 		run_shell("SWCTL_SIM_STATE=" + path_ + " " + run + "/first 2>/dev/null");
 		const Exec later = run_shell("SWCTL_SIM_STATE=" + path_ + " " + run + "/second 2>/dev/null");
 		ASSERT_EQ(later.rc, whole.rc) << later.out;
-		ASSERT_FALSE(later.out.empty());
-		EXPECT_THAT(whole.out, ::testing::EndsWith(later.out));
+		// The resumed switch's load of its power-on first: the whole run's
+		// first line, marked resumed.
+		const size_t nl = later.out.find('\n');
+		ASSERT_NE(nl, std::string::npos);
+		json load = json::parse(later.out.substr(0, nl));
+		EXPECT_EQ(load.value("resumed", false), true);
+		load.erase("resumed");
+		EXPECT_EQ(load, json::parse(whole.out.substr(0, whole.out.find('\n'))));
+		const std::string rest = later.out.substr(nl + 1);
+		ASSERT_FALSE(rest.empty());
+		EXPECT_THAT(whole.out, ::testing::EndsWith(rest));
 	}
 }
 
@@ -211,14 +220,16 @@ TEST_F(SimState, ConcurrentRunsTakeTurns)
 			ASSERT_EQ(swctl("--sim reset").rc, 0);
 		std::string cmd;
 		for (int i = 0; i < kRuns; i++)
-			cmd +=
-			    "SWCTL_SIM_STATE=" + path_ + " " + SWCTL_BINARY +
-			    " --sim model frame 3 ffffffffffff 020000000099 0806 0001080006040001 >/dev/null 2>&1 & ";
+			cmd += "SWCTL_SIM_STATE=" + path_ + " " + SWCTL_BINARY +
+			       " --sim model frame 3 ffffffffffff 020000000099 0806 0001080006040001 " +
+			       std::string(2 * 38, '0') + " >/dev/null 2>&1 & ";
 		cmd += "wait";
 		ASSERT_EQ(system(cmd.c_str()), 0);
 		const Exec e = swctl("--sim --json stats lan");
 		ASSERT_EQ(e.rc, 0) << e.out;
-		EXPECT_EQ(json::parse(e.out).at("values").at("counters").at("ether_stats_bcast_pkts"), kRuns);
+		// The load of the switch's power-on first, then the command.
+		const std::string last = e.out.substr(e.out.rfind('\n', e.out.size() - 2) + 1);
+		EXPECT_EQ(json::parse(last).at("values").at("counters").at("ether_stats_bcast_pkts"), kRuns);
 	}
 }
 

@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+// rules show: the table people read, from the module's own listing, with
+// the ports named as swap_port maps them; the listing itself with --raw,
+// -v and in JSON.
+#include <gmock/gmock.h>
+
+#include "grammar.h"
+#include "swctl_test.h"
+
+namespace swctl_test
+{
+namespace
+{
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+const char *const kRules = "rules default\n"
+                           "rules forward pc lan broadcast,tagged vlan 10 keep-ctag\n"
+                           "rules drop lan untagged\n"
+                           "rules no-redirect pc unicast,untagged\n"
+                           "rules drop cpu eapol\n"
+                           "rules forward lan pc,cpu multicast\n"
+                           "rules show\n";
+
+std::vector<std::string> shown(const swctl::Board &board)
+{
+	const SimRun r = run_sim(kRules, {}, board);
+	EXPECT_EQ(r.rc, 0) << r.err;
+	std::vector<std::string> lines;
+	std::istringstream in(r.text);
+	for (std::string l; std::getline(in, l);)
+		lines.push_back(l);
+	const auto from = std::find(lines.begin(), lines.end(), "> rules show");
+	return std::vector<std::string>(from == lines.end() ? from : from + 1, lines.end());
+}
+
+TEST(RulesTable, ARowARuleWithThePortsByName)
+{
+	// The PC port is chip port 1, or 3 with swap_port 1: the table is the
+	// same either way.
+	for (const int swap : {0, 1}) {
+		SCOPED_TRACE(swap);
+		swctl::Board board;
+		board.swap_port = swap;
+		EXPECT_THAT(shown(board),
+		            ElementsAre("  rule  action    from  to      match                     keep-ctag  counter",
+		                        "  0     redirect  lan   cpu     lldp                      yes        32",
+		                        "  1     drop      pc    -       lldp                      yes        33",
+		                        "  2     redirect  pc    lan     stp                       yes        34",
+		                        "  3     redirect  lan   pc      stp                       yes        35",
+		                        "  4     redirect  pc    lan     broadcast,tagged,vlan 10  yes        36",
+		                        "  5     drop      lan   -       untagged                  yes        37",
+		                        "  6     count     pc    -       unicast,untagged          no         38",
+		                        "  7     drop      cpu   -       eapol                     yes        39",
+		                        "  8     redirect  lan   pc,cpu  multicast                 no         40"));
+	}
+}
+
+TEST(RulesTable, TheListingStaysWithRawVerboseAndJson)
+{
+	swctl::Options o;
+	o.echo = false;
+	SimRun r = run_sim("rules default\nrules show --raw\n", o);
+	EXPECT_THAT(r.text, HasSubstr("ACL Rule Index: 3\n"));
+	EXPECT_THAT(r.text, Not(HasSubstr("keep-ctag")));
+	o.verbose = true;
+	r = run_sim("rules default\nrules show\n", o);
+	EXPECT_THAT(r.text, HasSubstr("ACL Rule Index: 3\n"));
+
+	r = run_json("rules default\nrules show\n");
+	ASSERT_EQ(r.rc, 0) << r.err;
+	const json &show = r.lines.back();
+	EXPECT_THAT(show.at("output"), Contains("ACL Rule Index: 0")) << "JSON output: the listing, as before";
+	EXPECT_THAT(show.at("output"), Contains("REDIRECT 16"));
+	ASSERT_EQ(show.at("rules").size(), 4u);
+	EXPECT_EQ(show.at("rules")[0], json::parse(R"({"index":0,"valid":true,"action":"redirect","from":["lan"],
+		"to":["cpu"],"match":["lldp"],"keep_ctag":true,"counter":32})"));
+	EXPECT_EQ(show.at("rules")[1].at("to"), json::array()) << "a drop redirects to no port";
+}
+
+TEST(RulesTable, EntriesWithoutARuleFieldsOfNoClassAndAnUnknownSwap)
+{
+	const std::vector<std::string> listing = {
+	    "Invalid ACL rule",
+	    "",
+	    "ACL Rule Index: 1",
+	    "ACL Rule State: Valid",
+	    "Active Ports:\t\t1-3,16",
+	    "Ports Care Mask:\t1,3,16",
+	    "Care Tag Pattern:                           ",
+	    "Care Tag Mask   :                           ",
+	    "Not State: Disabled",
+	    "Action:",
+	    "TRAP_CPU ",
+	    "",
+	    "Field       Format         Pattern    Mask",
+	    "field-0     ETHERTYPE      0x0800     0xffff",
+	    "field-1     unknown        0x0000     0x0000",
+	};
+	json rows;
+	const std::vector<std::string> t = swctl::rules_table(listing, -1, rows);
+	EXPECT_THAT(t, ElementsAre("rule  action                 from                   to  match                  "
+	                           "  keep-ctag  counter",
+	                           "0     (no rule at this index)",
+	                           "1     count (also TRAP_CPU)  cpu,port1,port2,port3  -   ETHERTYPE 0x0800/0xffff"
+	                           "  no         -",
+	                           "(swap_port unknown: ports by chip port number)"));
+	EXPECT_EQ(rows[0], json::parse(R"({"index":0,"valid":false})"));
+	EXPECT_EQ(rows[1].at("other_actions"), json::parse(R"(["TRAP_CPU"])"));
+	EXPECT_THAT(swctl::rules_table({}, 0, rows), ElementsAre("no rules (the rule counter is 0)"));
+}
+
+} // namespace
+} // namespace swctl_test
