@@ -102,9 +102,11 @@ start() {
 	printf '\n(peak RSS without a state file: %d KiB)\n' "$(peak_kib "$swctl" --sim link-mode pc)"
 }
 
-# One batch of N lines of a kind.
+# One batch of N lines of a kind (a frame padded to the 60 bytes of the
+# shortest the switch takes).
 batch_file() {
-	local kind=$1 n=$2 i
+	local kind=$1 n=$2 i pad
+	pad=$(printf '%076d' 0)
 	{
 		case $kind in
 		rules-show) for ((i = 0; i < 96; i++)); do echo "rules drop pc broadcast vlan $((i + 1))"; done ;;
@@ -113,7 +115,7 @@ batch_file() {
 			case $kind in
 			setter) echo "aging $((i % 1000 + 10))" ;;
 			getter) echo "link-mode pc" ;;
-			model-frame) echo "model frame lan ffffffffffff 0200000000$(printf %02x $((i % 256))) 0806 0001080006040001" ;;
+			model-frame) echo "model frame lan ffffffffffff 0200000000$(printf %02x $((i % 256))) 0806 0001080006040001 $pad" ;;
 			rules-show) echo "rules show" ;;
 			esac
 		done
