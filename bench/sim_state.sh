@@ -57,8 +57,9 @@ pair_us() {
 	echo
 }
 
+# The peak RSS of one run, in KiB, whatever the run's exit status.
 peak_kib() {
-	/usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1
+	{ /usr/bin/time -f %M "$@" 2>&1 >/dev/null || true; } | tail -1
 }
 
 # cpu_ms ARGS: the mean CPU time of RUNS runs of `swctl ARGS` (perf stat's
@@ -109,7 +110,7 @@ batch_file() {
 	pad=$(printf '%076d' 0)
 	{
 		case $kind in
-		rules-show) for ((i = 0; i < 96; i++)); do echo "rules drop pc broadcast vlan $((i + 1))"; done ;;
+		rules-show) for ((i = 0; i < 96; i++)); do echo "rules drop pc tagged vlan $((i + 1))"; done ;;
 		esac
 		for ((i = 0; i < n; i++)); do
 			case $kind in
