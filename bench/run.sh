@@ -4,13 +4,14 @@
 # its <!-- BEGIN name --> and <!-- END name --> markers.
 # Usage: bench/run.sh BUILD_DIR [section...]
 # Sections: machine counts-x86 counts-arm counts-arm-rpi timed vm vm-arm vm-arm44 chip-accesses
-# (default: all). Each vm section also writes its machine's log-* section.
+# sim-state batch-memory (default: all). Each vm section also writes its machine's log-* section.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:?usage: run.sh BUILD_DIR [section...]}" && pwd)
 shift
 sections=("$@")
-[ ${#sections[@]} -gt 0 ] || sections=(machine counts-x86 counts-arm counts-arm-rpi timed vm vm-arm vm-arm44 chip-accesses)
+[ ${#sections[@]} -gt 0 ] || sections=(machine counts-x86 counts-arm counts-arm-rpi timed vm vm-arm vm-arm44 chip-accesses
+	sim-state batch-memory)
 doc="$root/BENCHMARKS.md"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -236,6 +237,13 @@ chip_accesses() {
 	put chip-accesses "$work/chip"
 }
 
+# The state file's start cost and a batch's peak memory, from outside
+# (bench/sim_state.sh).
+sim_state() {
+	"$root/bench/sim_state.sh" "$build/tools/swctl/swctl" "$1" >"$work/$2"
+	put "$2" "$work/$2"
+}
+
 for s in "${sections[@]}"; do
 	case $s in
 	machine) machine ;;
@@ -247,6 +255,8 @@ for s in "${sections[@]}"; do
 	vm-arm) vm arm vm-arm log-arm ;;
 	vm-arm44) vm arm44 vm-arm44 log-arm44 ;;
 	chip-accesses) chip_accesses ;;
+	sim-state) sim_state start sim-state ;;
+	batch-memory) sim_state batch batch-memory ;;
 	*) echo "run.sh: unknown section $s" >&2; exit 2 ;;
 	esac
 done

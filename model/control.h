@@ -47,6 +47,12 @@ void model_power_on(void);
 u32 model_state_size(void);
 void model_state_save(void *buf);
 void model_state_restore(const void *buf);
+/* The snapshot's layout: the number of blocks, and the size of each in
+ * sizes[0 .. max-1]. A snapshot is put back only into a model of the same
+ * layout, and of the same MODEL_STATE_LAYOUT (raised whenever a block's
+ * fields change while its size stays). */
+#define MODEL_STATE_LAYOUT 1
+u32 model_state_blocks(u32 *sizes, u32 max);
 /* The state the switch's own traffic builds up, put back to what the
  * configuration alone gives: every meter bucket full, no learned (dynamic)
  * address; static entries and every setting stay. */

@@ -23,6 +23,8 @@ const char *model_chip_call_name(u32 i);
 /* The nth next chip call of any function returns code. */
 int model_fault_any(u32 nth, s32 code);
 void model_fault_clear(void);
+/* The fault table (pending faults with their countdowns), one block. */
+void *model_fault_state(u32 *size);
 
 #ifdef __cplusplus
 }

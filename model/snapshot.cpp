@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 /* A snapshot of the whole switch state: every family's state block and the
  * virtual clock, one after the other. The trace sink, the fault table and
- * the call count are the embedding program's and stay out of it. */
+ * the call count are the embedding program's and stay out of it (a tool
+ * that keeps pending faults saves model_fault_state on its own). */
 #include "chip_impl.h"
 #include "control.h"
 #include "pipeline.h"
@@ -27,6 +28,19 @@ extern "C" u32 model_state_size(void)
 		total += n;
 	}
 	return total;
+}
+
+extern "C" u32 model_state_blocks(u32 *sizes, u32 max)
+{
+	u32 i = 0;
+	for (state_fn f : g_blocks) {
+		u32 n = 0;
+		f(&n);
+		if (i < max)
+			sizes[i] = n;
+		i++;
+	}
+	return i;
 }
 
 extern "C" void model_state_save(void *buf)

@@ -175,6 +175,12 @@ extern "C" int model_fault_any(u32 nth, s32 code)
 	return fault_put(nullptr, nth, code);
 }
 
+extern "C" void *model_fault_state(u32 *size)
+{
+	*size = sizeof(g_faults);
+	return g_faults;
+}
+
 extern "C" void model_fault_clear(void)
 {
 	for (u32 i = 0; i < FAULT_MAX; i++)

@@ -6,8 +6,8 @@
 #
 #   kernel/arm/swctl.sh build [DIR]  build DIR/tools/swctl/swctl (default build-armel)
 #   kernel/arm/swctl.sh test [DIR]   also swctl's test suite under qemu-arm, and
-#                                    every script of examples/ through --sim --json
-#                                    and --pcap against the host build's output
+#                                    every script of examples/ through --sim --json,
+#                                    --pcap and --sim-state against the host build's
 set -euo pipefail
 REPO=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$REPO"
@@ -67,6 +67,20 @@ for script in examples/*.swctl; do
 	else
 		failed=$((failed + 1))
 		echo "not ok - $script: armel capture differs from the host's (or none was written): $CMP"
+	fi
+	# The state file: the same bytes from both builds, and each reads the
+	# other's.
+	st=$CMP/$name
+	"$HOST_SWCTL" --sim --sim-state "$st.host.state" -f - <"$script" >/dev/null 2>&1 || true
+	qemu-arm "$SWCTL" --sim --sim-state "$st.armel.state" -f - <"$script" >/dev/null 2>&1 || true
+	if [ -s "$st.host.state" ] && cmp -s "$st.host.state" "$st.armel.state" &&
+		[ "$(qemu-arm "$SWCTL" --sim --sim-state "$st.host.state" --json rules show 2>&1)" = \
+			"$("$HOST_SWCTL" --sim --sim-state "$st.armel.state" --json rules show 2>&1)" ]; then
+		passed=$((passed + 1))
+		echo "ok - $script: the same state file on armel, read by either build"
+	else
+		failed=$((failed + 1))
+		echo "not ok - $script: the armel state file differs from the host's, or is read otherwise: $CMP"
 	fi
 done
 echo "arm-swctl: $passed passed, $failed failed"

@@ -208,9 +208,6 @@ int run(int argc, char **argv)
 	std::vector<std::string> lines;
 	if (!file.empty())
 		lines = swctl::read_script_file(file);
-	swctl::FrameSink capture;
-	if (!pcap.empty())
-		capture = swctl::open_pcap_sink(pcap);
 
 	std::unique_ptr<swctl::SimState> state;
 	if (sim) {
@@ -219,20 +216,41 @@ int run(int argc, char **argv)
 			state_path = env && *env ? env : "";
 		}
 		if (!state_path.empty()) {
-			state = std::make_unique<swctl::SimState>(state_path);
+			state = std::make_unique<swctl::SimState>(state_path, reset ? swctl::SimState::Open::Reset
+			                                                            : swctl::SimState::Open::Run);
 			const bool board_given = swap_opt->count() || speed_opt->count() || rgmii_opt->count();
-			if (reset)
+			if (reset) {
+				// The file's board options, each replaced only when given.
+				swctl::Board b = state->board_known() ? state->board() : swctl::Board{};
+				if (!state->board_known() && !state->fresh() &&
+				    !(swap_opt->count() && speed_opt->count() && rgmii_opt->count()))
+					std::cerr << "swctl: the board options of the state file " << state_path
+					          << " cannot be read: the defaults replace those not given\n";
+				if (swap_opt->count())
+					b.swap_port = board.swap_port;
+				if (speed_opt->count())
+					b.link_speed = board.link_speed;
+				if (rgmii_opt->count())
+					b.rgmii_mode = board.rgmii_mode;
+				board = b;
 				state->reset(board);
-			else if (!state->fresh() && board_given)
+			} else if (!state->fresh() && board_given) {
 				throw swctl::UsageError(
 				    "the board options take effect at power-on: swctl --sim reset with them "
 				    "powers the switch in " +
 				    state_path + " off and on");
-			if (!state->fresh())
+			} else if (!state->fresh()) {
 				board = state->board();
-			else if (!reset)
-				state->reset(board);
+			} else {
+				state->use_board(board);
+			}
 		}
+	}
+	// (opened once the state file is known: a capture never overwrites it)
+	swctl::FrameSink capture;
+	if (!pcap.empty()) {
+		swctl::refuse_state_file_as_output(pcap, "the capture");
+		capture = swctl::open_pcap_sink(pcap);
 	}
 
 	std::unique_ptr<swctl::Backend> backend;
@@ -250,8 +268,26 @@ int run(int argc, char **argv)
 	swctl::Runner runner(*backend, opts, std::cout, std::cerr);
 	int rc = swctl::EXIT_OK;
 	if (sim) {
-		if (state && !state->fresh()) {
-			// The state the last run left: its lines again, unseen.
+		if (state && state->version() == 2) {
+			// --json starts with the load whether or not the switch was
+			// powered on in this run: a resumed switch gives the load of its
+			// power-on (the same board on a switch powered on just now),
+			// marked resumed; then the state goes over it.
+			if (opts.json) {
+				std::ostringstream load_out, load_err;
+				swctl::Options quiet;
+				quiet.json = true;
+				swctl::Runner loader(*backend, quiet, load_out, load_err);
+				loader.run_line("load");
+				swctl::json load = swctl::json::parse(load_out.str(), nullptr, false);
+				if (load.is_object()) {
+					load["resumed"] = true;
+					std::cout << load.dump(opts.pretty ? 2 : -1) << "\n";
+				}
+			}
+			state->restore();
+		} else if (state && state->version() == 1) {
+			// A journal of version 1: its lines again, unseen.
 			std::ostringstream null_out, null_err;
 			swctl::Options quiet;
 			quiet.force = true;
@@ -274,6 +310,8 @@ int run(int argc, char **argv)
 		} else {
 			rc = runner.run_load();
 		}
+		if (state)
+			state->started();
 	}
 	if (capture)
 		backend->set_frames(capture);
@@ -281,7 +319,14 @@ int run(int argc, char **argv)
 		rc = runner.run_batch(lines);
 	if (rc == swctl::EXIT_OK && !reset && !words.empty())
 		rc = runner.run_words(words);
-	if (state && !opts.dry_run)
-		state->save(runner.ran());
+	if (state && !opts.dry_run) {
+		try {
+			state->save();
+		} catch (const swctl::StateNotSaved &e) {
+			// Whatever the commands answered, they ran: not "nothing sent".
+			std::cerr << "swctl: " << e.what() << "\n";
+			return rc == swctl::EXIT_OK || rc == swctl::EXIT_USAGE ? swctl::EXIT_STATE_NOT_SAVED : rc;
+		}
+	}
 	return rc;
 }

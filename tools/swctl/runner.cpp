@@ -9,6 +9,7 @@
 #include "host/host.h"
 #include "model/model.h"
 #include "script_file.h"
+#include "sim_state.h"
 
 namespace swctl
 {
@@ -313,6 +314,8 @@ std::string Runner::check_line(const std::string &text) const
 		const ScriptLine l = parse_script_line(text);
 		if (l.kind == LineKind::Command)
 			(void)parse_command(l.words);
+		else if (l.kind == LineKind::Explain && !l.svg.empty())
+			refuse_state_file_as_output(l.svg, "the picture");
 		else if (l.kind != LineKind::Ioctl && !backend_.simulated())
 			throw UsageError(quote_word(l.words[0]) + " lines need the simulated switch (--sim)");
 	} catch (const UsageError &e) {
@@ -390,10 +393,6 @@ int Runner::run_words(const std::vector<std::string> &words, const std::string &
 		out["line"] = l.text;
 		backend_.mark();
 		const int rc = run_parsed(l, out);
-		// explain changes nothing on the switch: a journal need not hold it
-		// (and a replay must not write its picture again).
-		if (!opts_.dry_run && l.kind != LineKind::Explain)
-			ran_.push_back(l.text);
 		// A named command's JSON carries its log and chip calls only when
 		// asked (--trace, -v); script lines always do.
 		// A refusal carries the module's reason. On the device, script lines

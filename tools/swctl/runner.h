@@ -26,10 +26,11 @@ struct Options {
 // Exit statuses.
 enum Exit : int {
 	EXIT_OK = 0,
-	EXIT_REFUSED = 1,   // the module refused a command
-	EXIT_USAGE = 2,     // a bad word; nothing was sent
-	EXIT_NO_DEVICE = 3, // the control device cannot be opened
-	EXIT_CAPTURE = 4,   // the capture file (--pcap) cannot be written
+	EXIT_REFUSED = 1,         // the module refused a command
+	EXIT_USAGE = 2,           // a bad word; nothing was sent
+	EXIT_NO_DEVICE = 3,       // the control device cannot be opened
+	EXIT_CAPTURE = 4,         // the capture file (--pcap) cannot be written
+	EXIT_STATE_NOT_SAVED = 5, // the commands ran, the state file could not be written
 };
 
 // The control device is missing or cannot be opened (exit status 3).
@@ -59,11 +60,6 @@ public:
 	int run_batch(const std::vector<std::string> &lines);
 	// The check of one line without sending: "" or what is wrong.
 	std::string check_line(const std::string &text) const;
-	// Every line that ran and was not a dry run, in order (for a journal).
-	const std::vector<std::string> &ran() const
-	{
-		return ran_;
-	}
 
 private:
 	int run_words(const std::vector<std::string> &words, const std::string &text);
@@ -77,7 +73,6 @@ private:
 	std::ostream &err_;
 	unsigned lineno_ = 0;
 	bool batch_ = false;
-	std::vector<std::string> ran_;
 };
 
 // The result of a line as people read it (several lines of text).

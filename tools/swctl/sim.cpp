@@ -10,6 +10,7 @@
 #include "backend.h"
 #include "explain.h"
 #include "save.h"
+#include "sim_state.h"
 #include "host/chip_trace.h"
 #include "host/host.h"
 #include "include/rtl8363nb.h"
@@ -121,8 +122,12 @@ public:
 		return host::eth_ioctl(code, host::umem_bad_address());
 	}
 
+	// What the last line logged and asked of the chip was written with its
+	// output: dropped, so that a batch keeps one line's worth.
 	void mark() override
 	{
+		host::log_clear();
+		host::chip_trace_clear();
 		log_mark_ = host::log_piece_count();
 		chip_mark_ = host::chip_trace_count();
 	}
@@ -433,6 +438,7 @@ private:
 		out["status"] = 0;
 		out["explain"] = explain_matrix(ExplainOptions{l.live, l.vlans});
 		if (!l.svg.empty()) {
+			refuse_state_file_as_output(l.svg, "the picture");
 			std::ofstream f(l.svg);
 			f << explain_svg(out["explain"]);
 			if (!f)

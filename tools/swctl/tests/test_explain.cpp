@@ -224,23 +224,25 @@ TEST(Explain, WritesAPicture)
 	EXPECT_EQ(run_json("explain --svg /nonexistent/dir/x.svg\n").rc, swctl::EXIT_USAGE);
 }
 
-TEST(Explain, FollowsAScriptOnTheCommandLineAndStaysOutOfTheJournal)
+TEST(Explain, FollowsAScriptOnTheCommandLineAndItsStateIsKept)
 {
 	const std::string dir = testing::TempDir();
 	const std::string state = dir + "explain.state", svg = dir + "explain-cli.svg";
 	std::remove(state.c_str());
-	const swctl_test::Exec e =
+	swctl_test::Exec e =
 	    swctl_test::run_swctl("--sim --sim-state " + state + " -f " + std::string(SWCTL_SOURCE_DIR) +
 	                          "/examples/dot1x.swctl explain --svg " + svg);
 	EXPECT_EQ(e.rc, 0) << e.out;
 	EXPECT_THAT(e.out, HasSubstr("EAPOL unicast                      lan [rule 1]"));
 	std::ifstream pic(svg);
 	EXPECT_TRUE(pic.good());
-	std::ifstream in(state);
-	std::stringstream journal;
-	journal << in.rdbuf();
-	EXPECT_THAT(journal.str(), HasSubstr("rules dot1x 0 2"));
-	EXPECT_THAT(journal.str(), Not(HasSubstr("explain")));
+	// The next run explains the rules the state file kept, and draws no
+	// picture it was not asked for.
+	std::remove(svg.c_str());
+	e = swctl_test::run_swctl("--sim --sim-state " + state + " explain");
+	EXPECT_EQ(e.rc, 0) << e.out;
+	EXPECT_THAT(e.out, HasSubstr("EAPOL unicast                      lan [rule 1]"));
+	EXPECT_FALSE(std::ifstream(svg).good());
 }
 
 } // namespace

@@ -1,16 +1,21 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 // The simulated switch kept in a state file between runs: what one run sets
-// the next reads, reset powers it off and on, and runs on one file at once
-// take turns.
+// the next reads, reset powers it off and on keeping the board, runs on one
+// file at once take turns, version 1 journals are read, and files that are
+// no state of this swctl's (or no regular file of the caller's) are refused
+// by name, untouched.
 #include <gmock/gmock.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "sim_state.h"
 #include "swctl_test.h"
 
 namespace swctl_test
@@ -19,19 +24,51 @@ namespace
 {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
+using ::testing::StartsWith;
+
+std::string slurp(const std::string &path)
+{
+	std::ifstream in(path, std::ios::binary);
+	std::stringstream s;
+	s << in.rdbuf();
+	return s.str();
+}
+
+void spit(const std::string &path, const std::string &bytes)
+{
+	std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+uint64_t fnv1a(const std::string &b, size_t n)
+{
+	uint64_t h = 0xcbf29ce484222325ull;
+	for (size_t i = 0; i < n; i++)
+		h = (h ^ static_cast<unsigned char>(b[i])) * 0x100000001b3ull;
+	return h;
+}
+
+// The checksum of a version 2 file made right again after an edit.
+void reseal(std::string &b)
+{
+	const uint64_t h = fnv1a(b, b.size() - 8);
+	for (int i = 0; i < 8; i++)
+		b[b.size() - 8 + i] = static_cast<char>(h >> (8 * i));
+}
 
 class SimState : public ::testing::Test
 {
 protected:
 	void SetUp() override
 	{
-		path_ = ::testing::TempDir() + "swctl-state-" + std::to_string(getpid()) + "-" +
-		        ::testing::UnitTest::GetInstance()->current_test_info()->name();
-		std::remove(path_.c_str());
+		dir_ = ::testing::TempDir() + "swctl-state-" + std::to_string(getpid()) + "-" +
+		       ::testing::UnitTest::GetInstance()->current_test_info()->name();
+		ASSERT_EQ(system(("rm -rf '" + dir_ + "' && mkdir -p '" + dir_ + "'").c_str()), 0);
+		path_ = dir_ + "/sw.state";
 	}
 	void TearDown() override
 	{
-		std::remove(path_.c_str());
+		(void)system(("chmod -R u+w '" + dir_ + "' 2>/dev/null; rm -rf '" + dir_ + "'").c_str());
 	}
 
 	// swctl with SWCTL_SIM_STATE set to this test's file.
@@ -40,6 +77,7 @@ protected:
 		return run_swctl(args, "SWCTL_SIM_STATE=" + path_);
 	}
 
+	std::string dir_;
 	std::string path_;
 };
 
@@ -54,26 +92,30 @@ TEST_F(SimState, WhatOneRunSetsTheNextReadsUntilReset)
 	EXPECT_EQ(e.rc, 0) << e.out;
 	EXPECT_EQ(swctl("--sim link-mode pc").out, "pc: link up 1000full, configured auto\n");
 
-	// The board is chosen at power-on, and kept.
+	// The board is chosen at power-on, and kept by a reset that names none.
 	e = swctl("--sim --swap-port 1 aging");
 	EXPECT_EQ(e.rc, 2);
 	EXPECT_THAT(e.out, HasSubstr("--sim reset"));
+	const std::string swapped = "\"status\":-95";
 	EXPECT_EQ(swctl("--sim --swap-port 1 reset").rc, 0);
-	EXPECT_THAT(swctl("--sim --json ioctl 0x6736").out, HasSubstr("\"status\":-95")) << "swap_port 1 kept";
+	EXPECT_THAT(swctl("--sim --json ioctl 0x6736").out, HasSubstr(swapped)) << "swap_port 1 kept";
+	EXPECT_EQ(swctl("--sim reset").rc, 0);
+	EXPECT_THAT(swctl("--sim --json ioctl 0x6736").out, HasSubstr(swapped)) << "and kept by reset";
+	EXPECT_EQ(swctl("--sim --link-speed 100 reset").rc, 0);
+	EXPECT_THAT(swctl("--sim --json ioctl 0x6736").out, HasSubstr(swapped)) << "one option replaced";
 
 	// A dry run changes nothing; a file that is not a state file is left alone.
 	EXPECT_EQ(swctl("--sim --dry-run link-mode pc 10full").rc, 0);
-	std::ofstream(path_) << "precious\n";
-	e = swctl("--sim aging");
-	EXPECT_EQ(e.rc, 2);
-	EXPECT_THAT(e.out, HasSubstr("not a swctl state file"));
-	std::ifstream in(path_);
-	std::string first;
-	std::getline(in, first);
-	EXPECT_EQ(first, "precious");
+	spit(path_, "precious\n");
+	for (const char *args : {"--sim aging", "--sim reset"}) {
+		e = swctl(args);
+		EXPECT_EQ(e.rc, 2) << args;
+		EXPECT_THAT(e.out, HasSubstr("the state file " + path_ + " is not a swctl state file")) << args;
+	}
+	EXPECT_EQ(slurp(path_), "precious\n");
 }
 
-TEST_F(SimState, PendingFaultsAndTheClockPersistAndACutLineIsDropped)
+TEST_F(SimState, TheModuleTheModelTheClockAndPendingFaultsPersistInAFileThatDoesNotGrow)
 {
 	ASSERT_EQ(swctl("--sim reset").rc, 0);
 	ASSERT_EQ(swctl("--sim fault rtk_vlan_set 1 0x60001").rc, 0);
@@ -83,40 +125,307 @@ TEST_F(SimState, PendingFaultsAndTheClockPersistAndACutLineIsDropped)
 	EXPECT_EQ(swctl("--sim vlan create 10").rc, 0) << "and only once";
 	ASSERT_EQ(swctl("--sim model tick 1500").rc, 0);
 	EXPECT_THAT(swctl("--sim --json model tick 1").out, HasSubstr("\"clock_ms\":1501"));
+	// The rule counter: rules written in two runs take consecutive indices.
+	ASSERT_EQ(swctl("--sim rules drop pc broadcast").rc, 0);
+	ASSERT_EQ(swctl("--sim rules drop lan broadcast").rc, 0);
+	EXPECT_THAT(swctl("--sim rules show").out, HasSubstr("1"));
 
-	// A run that died while writing left half a line: it is not replayed,
-	// and the next run writes the journal whole again.
-	{
-		std::ofstream cut(path_, std::ios::app);
-		cut << "vlan crea";
+	const size_t size = slurp(path_).size();
+	EXPECT_THAT(slurp(path_), StartsWith("swctl-sim-state 2\n"));
+	for (int i = 0; i < 20; i++)
+		ASSERT_EQ(swctl("--sim aging " + std::to_string(300 + i)).rc, 0);
+	EXPECT_EQ(slurp(path_).size(), size) << "the state, not the history";
+	EXPECT_EQ(swctl("--sim aging").out, "aging time 319 s\n");
+
+	// A run that only reads leaves the file as it is; one that writes
+	// replaces it, leaving nothing else in the directory.
+	struct stat before, after;
+	ASSERT_EQ(stat(path_.c_str(), &before), 0);
+	ASSERT_EQ(swctl("--sim aging").rc, 0);
+	ASSERT_EQ(stat(path_.c_str(), &after), 0);
+	EXPECT_EQ(after.st_ino, before.st_ino);
+	ASSERT_EQ(swctl("--sim aging 30").rc, 0);
+	ASSERT_EQ(stat(path_.c_str(), &after), 0);
+	EXPECT_NE(after.st_ino, before.st_ino);
+	const Exec ls = run_shell("ls -A '" + dir_ + "'");
+	EXPECT_EQ(ls.out, "sw.state\n");
+}
+
+// Every example, and a script that leans on each of the module's variables
+// (the remembered abilities, the priority-to-queue table, the rule
+// counter), the pending faults and the clock, its first half run in one
+// process and its second in another, answers its second half exactly as
+// one run of the whole does, log lines included: nothing the second half
+// reads is lost between runs.
+TEST_F(SimState, AScriptSplitInTwoRunsAnswersAsInOne)
+{
+	std::vector<std::pair<std::string, std::vector<std::string>>> scripts = {
+	    {"module variables",
+	     {"link-mode pc 100full", "qos queue-map 3 2", "rules drop pc broadcast", "fault rtk_vlan_set 2 0x60001",
+	      "vlan create 10", "model tick 700", "link-mode pc auto", // the second half:
+	      "link-mode pc auto", "qos queue-map 3", "rules drop lan broadcast", "vlan create 11", "vlan create 12",
+	      "rules show", "model tick 1"}}};
+	for (const char *name :
+	     {"bring-up", "demo", "dot1x", "forwarding", "mirroring", "rate-limit", "vlan-separation"}) {
+		std::ifstream in(std::string(SWCTL_SOURCE_DIR) + "/examples/" + name + ".swctl");
+		std::vector<std::string> lines;
+		std::string l;
+		while (std::getline(in, l))
+			lines.push_back(l);
+		scripts.emplace_back(name, lines);
 	}
-	e = swctl("--sim aging");
-	EXPECT_EQ(e.rc, 0) << e.out;
-	std::ifstream in(path_);
-	std::stringstream text;
-	text << in.rdbuf();
-	EXPECT_THAT(text.str(), ::testing::Not(HasSubstr("vlan crea\n")));
-	EXPECT_THAT(text.str(), ::testing::EndsWith("aging\n"));
+	for (const auto &[name, lines] : scripts) {
+		SCOPED_TRACE(name);
+		std::string first, second;
+		for (size_t i = 0; i < lines.size(); i++)
+			(i < lines.size() / 2 ? first : second) += lines[i] + "\n";
+		spit(dir_ + "/first", first);
+		spit(dir_ + "/second", second);
+		spit(dir_ + "/whole", first + second);
+		std::remove(path_.c_str());
+		// Standard output only: the messages of failed lines name their
+		// line numbers, which differ.
+		const std::string run = std::string(SWCTL_BINARY) + " --sim --json --trace --force -f " + dir_;
+		const Exec whole = run_shell(run + "/whole 2>/dev/null");
+		run_shell("SWCTL_SIM_STATE=" + path_ + " " + run + "/first 2>/dev/null");
+		const Exec later = run_shell("SWCTL_SIM_STATE=" + path_ + " " + run + "/second 2>/dev/null");
+		ASSERT_EQ(later.rc, whole.rc) << later.out;
+		// The resumed switch's load of its power-on first: the whole run's
+		// first line, marked resumed.
+		const size_t nl = later.out.find('\n');
+		ASSERT_NE(nl, std::string::npos);
+		json load = json::parse(later.out.substr(0, nl));
+		EXPECT_EQ(load.value("resumed", false), true);
+		load.erase("resumed");
+		EXPECT_EQ(load, json::parse(whole.out.substr(0, whole.out.find('\n'))));
+		const std::string rest = later.out.substr(nl + 1);
+		ASSERT_FALSE(rest.empty());
+		EXPECT_THAT(whole.out, ::testing::EndsWith(rest));
+	}
 }
 
 TEST_F(SimState, ConcurrentRunsTakeTurns)
 {
 	// Eight runs at once each send one broadcast into the LAN port; the
-	// port's counter sees all eight only if no run's work was lost.
+	// port's counter sees all eight only if no run's work was lost (each
+	// run replaces the file: a run waiting for the lock of the old one
+	// must read the new).
+	// Once on a reset file, once on none (each run may create it).
 	constexpr int kRuns = 8;
+	for (bool fresh : {false, true}) {
+		SCOPED_TRACE(fresh ? "no file" : "a reset file");
+		if (fresh)
+			std::remove(path_.c_str());
+		else
+			ASSERT_EQ(swctl("--sim reset").rc, 0);
+		std::string cmd;
+		for (int i = 0; i < kRuns; i++)
+			cmd += "SWCTL_SIM_STATE=" + path_ + " " + SWCTL_BINARY +
+			       " --sim model frame 3 ffffffffffff 020000000099 0806 0001080006040001 " +
+			       std::string(2 * 38, '0') + " >/dev/null 2>&1 & ";
+		cmd += "wait";
+		ASSERT_EQ(system(cmd.c_str()), 0);
+		const Exec e = swctl("--sim --json stats lan");
+		ASSERT_EQ(e.rc, 0) << e.out;
+		// The load of the switch's power-on first, then the command.
+		const std::string last = e.out.substr(e.out.rfind('\n', e.out.size() - 2) + 1);
+		EXPECT_EQ(json::parse(last).at("values").at("counters").at("ether_stats_bcast_pkts"), kRuns);
+	}
+}
+
+TEST_F(SimState, AVersion1JournalIsRunAgainWithoutItsPicturesAndConverted)
+{
+	const std::string svg = dir_ + "/planted.svg";
+	spit(path_, "swctl-sim-state 1\nboard 1 100 1\nload\nlink-mode lan 100full\nexplain --svg " + svg +
+	                "\nmodel tick 250\nvlan crea");
+	Exec e = swctl("--sim link-mode lan");
+	EXPECT_EQ(e.rc, 0) << e.out;
+	EXPECT_EQ(e.out, "lan: link up 100full, configured 100full\n");
+	EXPECT_NE(access(svg.c_str(), F_OK), 0) << "a journal's explain wrote its picture";
+	EXPECT_THAT(slurp(path_), StartsWith("swctl-sim-state 2\n"));
+	EXPECT_THAT(swctl("--sim --json model tick 0").out, HasSubstr("\"clock_ms\":250"));
+	EXPECT_THAT(swctl("--sim --json ioctl 0x6736").out, HasSubstr("\"status\":-95")) << "swap_port 1 kept";
+
+	// reset keeps a journal's board too.
+	spit(path_, "swctl-sim-state 1\nboard 1 100 1\nload\n");
 	ASSERT_EQ(swctl("--sim reset").rc, 0);
-	std::string cmd;
-	for (int i = 0; i < kRuns; i++)
-		cmd += "SWCTL_SIM_STATE=" + path_ + " " + SWCTL_BINARY +
-		       " --sim model frame 3 ffffffffffff 020000000099 0806 0001080006040001 " +
-		       std::string(2 * 38, '0') + " >/dev/null 2>&1 & ";
-	cmd += "wait";
-	ASSERT_EQ(system(cmd.c_str()), 0);
-	const Exec e = swctl("--sim --json stats lan");
+	EXPECT_THAT(swctl("--sim --json ioctl 0x6736").out, HasSubstr("\"status\":-95"));
+}
+
+TEST_F(SimState, FilesThatHoldNoStateAreRefusedByNameAndResetReplacesOnlyStateFiles)
+{
+	ASSERT_EQ(swctl("--sim aging 77").rc, 0);
+	const std::string good = slurp(path_);
+	ASSERT_THAT(good, StartsWith("swctl-sim-state 2\n"));
+	std::string flipped = good;
+	flipped[flipped.size() / 2] ^= 0x40;
+	std::string relayout = good; // the first block's size, one more
+	const size_t modl = relayout.find("MODL") + 8 + 8;
+	relayout[modl] = static_cast<char>(relayout[modl] + 4);
+	reseal(relayout);
+	struct Case {
+		const char *what;
+		std::string bytes;
+		const char *says;
+		bool reset_replaces; // a state file of some version: reset works on it
+	};
+	const std::vector<Case> cases = {
+	    {"a first line without its newline", "swctl-sim-state 1", "ends within its first line", true},
+	    {"a first line cut in its first word", "swctl-sim", "ends within its first line", true},
+	    {"a board line out of range", "swctl-sim-state 1\nboard 5 99999 -1\nload\n",
+	     "bad board line 'board 5 99999 -1'", true},
+	    {"a board line cut short", "swctl-sim-state 1\nboard 0 10", "its board line is cut short", true},
+	    {"a version to come", "swctl-sim-state 9\n\x01\x02", "of version 9", true},
+	    {"a changed byte", flipped, "checksum does not match", true},
+	    {"a cut file", good.substr(0, good.size() - 100), "cut short", true},
+	    {"another model layout", relayout, "keeps its state differently (block 0", true},
+	    {"text", "hello\n", "is not a swctl state file", false},
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.what);
+		spit(path_, c.bytes);
+		Exec e = swctl("--sim aging");
+		EXPECT_EQ(e.rc, 2) << e.out;
+		EXPECT_THAT(e.out, HasSubstr("the state file " + path_));
+		EXPECT_THAT(e.out, HasSubstr(c.says));
+		EXPECT_TRUE(slurp(path_) == c.bytes) << "refused, and left as it was";
+		e = swctl("--sim reset");
+		EXPECT_EQ(e.rc, c.reset_replaces ? 0 : 2) << e.out;
+		if (c.reset_replaces)
+			EXPECT_EQ(swctl("--sim aging").rc, 0);
+		else
+			EXPECT_TRUE(slurp(path_) == c.bytes);
+	}
+}
+
+TEST_F(SimState, OnlyARegularFileOfTheCallersIsOpenedAndNoneHangs)
+{
+	ASSERT_EQ(swctl("--sim aging 77").rc, 0);
+	const std::string target = dir_ + "/target";
+	spit(target, "someone else's\n");
+	const std::string link = dir_ + "/link", fifo = dir_ + "/fifo", sub = dir_ + "/sub";
+	ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+	ASSERT_EQ(symlink((dir_ + "/nowhere").c_str(), (dir_ + "/dangling").c_str()), 0);
+	ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+	ASSERT_EQ(mkdir(sub.c_str(), 0700), 0);
+	struct Case {
+		std::string path;
+		const char *says;
+	};
+	std::vector<Case> cases = {
+	    {link, "is a symbolic link (not followed)"},
+	    {dir_ + "/dangling", "is a symbolic link (not followed)"},
+	    {fifo, "is a FIFO"},
+	    {sub, "is a directory"},
+	    {"/dev/null", "is a device"},
+	    {"/dev/zero", "is a device"},
+	};
+	if (geteuid() == 0) {
+		const std::string theirs = dir_ + "/theirs";
+		ASSERT_EQ(system(("cp '" + path_ + "' '" + theirs + "' && chown 65534 '" + theirs + "'").c_str()), 0);
+		cases.push_back({theirs, "belongs to"});
+	}
+	for (const Case &c : cases)
+		for (const char *args : {"aging", "reset", "aging 30"}) {
+			SCOPED_TRACE(c.path + " " + args);
+			const Exec e =
+			    run_swctl("--sim --sim-state '" + c.path + "' " + args + " </dev/null", "timeout 20");
+			EXPECT_EQ(e.rc, 2) << e.out;
+			EXPECT_THAT(e.out, HasSubstr("the state file " + c.path + " " + c.says));
+		}
+	EXPECT_EQ(slurp(target), "someone else's\n");
+	EXPECT_NE(access((dir_ + "/nowhere").c_str(), F_OK), 0);
+}
+
+TEST_F(SimState, AReadOnlyFileServesReadsAndAChangeItCannotKeepIsNoUsageError)
+{
+	ASSERT_EQ(swctl("--sim aging 77").rc, 0);
+	const std::string before = slurp(path_);
+	ASSERT_EQ(chmod(path_.c_str(), 0444), 0);
+	Exec e = swctl("--sim aging");
+	EXPECT_EQ(e.rc, 0) << e.out;
+	EXPECT_EQ(e.out, "aging time 77 s\n");
+	e = swctl("--sim aging 90");
+	EXPECT_EQ(e.rc, swctl::EXIT_STATE_NOT_SAVED) << e.out;
+	EXPECT_THAT(e.out, HasSubstr("the state file " + path_ + " is read-only: the commands of this run ran"));
+	EXPECT_TRUE(slurp(path_) == before) << "the state file changed";
+	EXPECT_EQ(swctl("--sim reset").rc, swctl::EXIT_STATE_NOT_SAVED);
+	EXPECT_TRUE(slurp(path_) == before) << "the state file changed";
+}
+
+TEST_F(SimState, NoOutputFileOverwritesTheStateFile)
+{
+	ASSERT_EQ(swctl("--sim aging 77").rc, 0);
+	const std::string before = slurp(path_);
+	const std::string link = dir_ + "/also";
+	ASSERT_EQ(symlink(path_.c_str(), link.c_str()), 0);
+	for (const std::string &out : {path_, link}) {
+		spit(dir_ + "/batch", "aging 5\nexplain --svg " + out + "\n");
+		for (const std::string &args : {"--sim --pcap '" + out + "' aging 5",
+		                                "--sim explain --svg '" + out + "'", "--sim -f " + dir_ + "/batch"}) {
+			SCOPED_TRACE(args);
+			const Exec e = swctl(args);
+			EXPECT_EQ(e.rc, 2) << e.out;
+			EXPECT_THAT(e.out, HasSubstr("is the state file " + path_));
+			EXPECT_TRUE(slurp(path_) == before) << "the state file changed";
+		}
+	}
+	EXPECT_EQ(swctl("--sim aging").out, "aging time 77 s\n") << "nothing sent";
+}
+
+// The framing of a state file read back after random edits made to look
+// whole (the checksum made right): every edit is refused with a message or
+// read as some state, never read out of bounds (the sanitizer build checks).
+TEST(SimStateFraming, EditedFilesAreRefusedOrReadNeverOverrun)
+{
+	auto backend = swctl::make_sim_backend(swctl::Board{});
+	std::ostringstream out, err;
+	swctl::Runner runner(*backend, swctl::Options{}, out, err);
+	ASSERT_EQ(runner.run_line("load"), 0);
+	ASSERT_EQ(runner.run_line("rules drop pc broadcast"), 0);
+	const std::vector<unsigned char> good = swctl::capture_sim_state(swctl::Board{});
+	ASSERT_NO_THROW(swctl::parse_sim_state(good, "good"));
+	// The sections' framing lies in the first bytes and around each tag.
+	std::vector<size_t> framing;
+	for (size_t i = 0; i < 40; i++)
+		framing.push_back(18 + i);
+	const std::string text(good.begin(), good.end());
+	for (const char *tag : {"MODV", "MODL", "FALT"})
+		for (size_t i = 0; i < 24; i++)
+			framing.push_back(text.find(tag) + i);
+	unsigned seed = 1, refused = 0;
+	for (int round = 0; round < 3000; round++) {
+		std::string b = text;
+		seed = seed * 1103515245u + 12345u;
+		const size_t at = round % 3 == 2 ? (seed >> 8) % (b.size() - 8) : framing[(seed >> 8) % framing.size()];
+		b[at] = static_cast<char>(b[at] ^ (1u << ((seed >> 4) % 8)) ^ (round % 5 == 0 ? 0xff : 0));
+		if (round % 7 == 0)
+			b.resize(18 + (seed >> 12) % (b.size() - 18));
+		if (b.size() >= 8)
+			reseal(b);
+		try {
+			(void)swctl::parse_sim_state(std::vector<unsigned char>(b.begin(), b.end()), "edited");
+		} catch (const swctl::UsageError &e) {
+			refused++;
+			EXPECT_THAT(e.what(), StartsWith("the state file edited: "));
+		}
+	}
+	EXPECT_GT(refused, 1000u);
+}
+
+// The module's writable variables are exactly those a state file keeps: a
+// new one must be added to the file (and here). Names of the toolchain's
+// own (__odr_asan...) are not the module's.
+TEST(SimStateCoverage, TheModuleHasNoVariableTheStateFileMisses)
+{
+	if (std::string(SW_OBJDUMP).empty())
+		GTEST_SKIP() << "no objdump";
+	const Exec e = run_shell(
+	    std::string(SW_OBJDUMP) + " -t " + SW_MODULE_LIB +
+	    " | awk '$0 ~ / O \\.(data|bss)[. \\t]/ && $0 !~ /\\.data\\.rel\\.ro/ && $NF !~ /^__/ { print $NF }' | "
+	    "sort -u");
 	ASSERT_EQ(e.rc, 0) << e.out;
-	// The load of the switch's power-on first, then the command.
-	const std::string last = e.out.substr(e.out.rfind('\n', e.out.size() - 2) + 1);
-	EXPECT_EQ(json::parse(last).at("values").at("counters").at("ether_stats_bcast_pkts"), kRuns);
+	EXPECT_EQ(e.out, "last_requested_ability\nnextFreeRuleNum\npri2qid\n");
 }
 
 } // namespace
