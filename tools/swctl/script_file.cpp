@@ -29,7 +29,9 @@ public:
 			throw UsageError("script larger than " + std::to_string(kMaxScriptBytes) + " bytes");
 		for (size_t i = 0; i < n; i++) {
 			if (p[i] == '\n') {
-				lines_.push_back(std::move(cur_));
+				// A copy holds the line in just its bytes; cur_ keeps
+				// its room for the next.
+				lines_.push_back(cur_);
 				cur_.clear();
 				continue;
 			}
