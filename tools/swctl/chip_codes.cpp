@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "grammar.h"
+#include "chip_codes.h"
 #include "platform/chip_api.h"
 
 namespace swctl

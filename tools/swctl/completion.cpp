@@ -4,7 +4,8 @@
 #include <map>
 #include <set>
 
-#include "grammar.h"
+#include "help.h"
+#include "table.h"
 
 namespace swctl
 {

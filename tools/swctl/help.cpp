@@ -2,7 +2,9 @@
 // Help text and the manual page, both from the command table.
 #include <set>
 
-#include "grammar.h"
+#include "help.h"
+#include "table.h"
+#include "words.h"
 
 namespace swctl
 {

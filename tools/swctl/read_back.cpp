@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "grammar.h"
+#include "read_back.h"
+#include "counters.h"
+#include "parse.h"
+#include "send.h"
 #include "host/host.h"
 
 namespace swctl

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <algorithm>
 
-#include "grammar.h"
+#include "rules_table.h"
 #include "include/rtl8363nb.h"
 
 namespace swctl

@@ -9,7 +9,9 @@
 // device. Nothing is sent but getters.
 #include <algorithm>
 
-#include "grammar.h"
+#include "parse.h"
+#include "output.h"
+#include "send.h"
 #include "save.h"
 
 #include "include/rtl8363nb.h"

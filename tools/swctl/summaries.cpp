@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 // Commands that ask several getters: show (every port) and caps (every
 // capability query).
-#include "grammar.h"
+#include "summaries.h"
+#include "parse.h"
+#include "send.h"
+#include "output.h"
 
 namespace swctl
 {
