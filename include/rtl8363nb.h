@@ -47,9 +47,9 @@ enum : u32 {
 
 /* Chip logical port numbers. The front ports follow swap_port. */
 enum : u32 {
-	CHIP_PORT_A = 1, /* PC port unless swapped */
-	CHIP_PORT_B = 3, /* LAN port unless swapped */
-	CHIP_PORT_CPU = 16,
+	CHIP_PORT_A = RTL8363NB_CHIP_PORT_A, /* PC port unless swapped */
+	CHIP_PORT_B = RTL8363NB_CHIP_PORT_B, /* LAN port unless swapped */
+	CHIP_PORT_CPU = RTL8363NB_CHIP_PORT_CPU,
 	CHIP_PORT_NONE = 0, /* no port of this switch */
 };
 

@@ -71,6 +71,13 @@ typedef uint64_t rtl_u64;
 #define RTL8363NB_PORT_FRONT (RTL8363NB_PORT_PC | RTL8363NB_PORT_LAN)
 #define RTL8363NB_PORT_ALL   (RTL8363NB_PORT_PC | RTL8363NB_PORT_LAN | RTL8363NB_PORT_CPU)
 
+/* The chip's own port numbers, as the rule listing names them: the PC port
+ * is chip port A and the LAN port chip port B, the other way round when the
+ * host driver's swap_port is 1. */
+#define RTL8363NB_CHIP_PORT_A   1
+#define RTL8363NB_CHIP_PORT_B   3
+#define RTL8363NB_CHIP_PORT_CPU 16
+
 /* Values of record fields. */
 
 /* linkstatus: set takes all four, get answers up or down. */

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "rules_table.h"
-#include "include/rtl8363nb.h"
+#include "include/uapi/rtl8363nb_ioctl.h"
 
 namespace swctl
 {
@@ -69,10 +69,10 @@ std::vector<unsigned> range_ports(const std::string &text)
 // A chip port by its role under swap_port (unknown: -1, the chip number).
 std::string port_name(unsigned chip_port, int swap)
 {
-	if (chip_port == CHIP_PORT_CPU)
+	if (chip_port == RTL8363NB_CHIP_PORT_CPU)
 		return "cpu";
-	if (swap >= 0 && (chip_port == 1 || chip_port == 3))
-		return (chip_port == 1) == (swap != 1) ? "pc" : "lan";
+	if (swap >= 0 && (chip_port == RTL8363NB_CHIP_PORT_A || chip_port == RTL8363NB_CHIP_PORT_B))
+		return (chip_port == RTL8363NB_CHIP_PORT_A) == (swap != 1) ? "pc" : "lan";
 	return "port" + std::to_string(chip_port);
 }
 

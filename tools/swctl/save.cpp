@@ -14,7 +14,6 @@
 #include "send.h"
 #include "save.h"
 
-#include "include/rtl8363nb.h"
 #include "include/uapi/rtl8363nb_ioctl.h"
 
 namespace swctl
