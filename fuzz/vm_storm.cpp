@@ -546,6 +546,51 @@ void round_trip()
 		                               (mirror ? "" : "mirror ") + "did not read back");
 }
 
+// The storm's processes: the figures they share, each worker forked, and
+// the end: after `seconds` every one is told to stop and waited for; false
+// when one has not come back (from the kernel) within 30 s.
+struct Workers {
+	std::vector<pid_t> kids;
+	double started = 0; // when run_for began
+
+	Workers()
+	{
+		g_shared = static_cast<Shared *>(
+		    mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+	}
+
+	template <typename F> void spawn(F fn)
+	{
+		const pid_t pid = fork();
+		if (pid == 0) {
+			fn();
+			_exit(0);
+		}
+		kids.push_back(pid);
+	}
+
+	bool run_for(int seconds)
+	{
+		started = now();
+		while (now() - started < seconds)
+			sleep(1);
+		g_shared->stop = 1;
+		bool ended = true;
+		for (pid_t pid : kids) {
+			int status = 0;
+			const double waited = now();
+			while (waitpid(pid, &status, WNOHANG) == 0) {
+				if (now() - waited > 30) {
+					ended = false;
+					break;
+				}
+				usleep(10000);
+			}
+		}
+		return ended;
+	}
+};
+
 int storm(int seconds, const char *index, const char *module)
 {
 	const std::vector<Row> rows = read_index(index);
@@ -558,48 +603,22 @@ int storm(int seconds, const char *index, const char *module)
 			notok("storm", "no statuses for " + r.name);
 			return 1;
 		}
-	g_shared = static_cast<Shared *>(
-	    mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+	Workers w;
 	const std::string overlaps_before = read_file(OVERLAPS);
-	std::vector<pid_t> kids;
-	auto spawn = [&](auto fn) {
-		const pid_t pid = fork();
-		if (pid == 0) {
-			fn();
-			_exit(0);
-		}
-		kids.push_back(pid);
-	};
 	for (int i = 0; i < 4; i++)
-		spawn([&, i] { ioctl_worker(rows, 100 + i); });
+		w.spawn([&, i] { ioctl_worker(rows, 100 + i); });
 	for (int i = 0; i < 2; i++)
-		spawn([i] { frame_worker(200 + i); });
-	spawn([] { board_worker(300); });
-	spawn([module] { reload_worker(module, 400); });
-	spawn([] { kmsg_worker(); });
+		w.spawn([i] { frame_worker(200 + i); });
+	w.spawn([] { board_worker(300); });
+	w.spawn([module] { reload_worker(module, 400); });
+	w.spawn([] { kmsg_worker(); });
 
-	const double start = now();
-	while (now() - start < seconds)
-		sleep(1);
-	g_shared->stop = 1;
-	bool hung = false;
-	for (pid_t pid : kids) {
-		int status = 0;
-		// A process still in the kernel after 30 s is stuck there.
-		double waited = now();
-		while (waitpid(pid, &status, WNOHANG) == 0) {
-			if (now() - waited > 30) {
-				hung = true;
-				break;
-			}
-			usleep(10000);
-		}
-	}
-	if (hung) {
+	// A process still in the kernel after 30 s is stuck there.
+	if (!w.run_for(seconds)) {
 		notok("storm: every process ended", "a process did not come back from the kernel within 30 s");
 		return 1;
 	}
-	const double secs = now() - start;
+	const double secs = now() - w.started;
 
 	// The module back as it was: loaded, no pending fault, default board.
 	write_file(FAULT, "clear");
@@ -670,19 +689,9 @@ int storm(int seconds, const char *index, const char *module)
 // tell how the machine behaves under that load from how the modules do.
 int plain(int seconds)
 {
-	g_shared = static_cast<Shared *>(
-	    mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
-	std::vector<pid_t> kids;
-	auto spawn = [&](auto fn) {
-		const pid_t pid = fork();
-		if (pid == 0) {
-			fn();
-			_exit(0);
-		}
-		kids.push_back(pid);
-	};
+	Workers w;
 	for (int i = 0; i < 4; i++)
-		spawn([i] {
+		w.spawn([i] {
 			Rng rng(500 + i);
 			Pages mem;
 			const int fd = open("/dev/null", O_RDWR);
@@ -700,7 +709,7 @@ int plain(int seconds)
 		notok("plain storm", "no pipe");
 		return 1;
 	}
-	spawn([&] {
+	w.spawn([&] {
 		char b = 0;
 		close(ping[0]);
 		close(pong[1]);
@@ -708,7 +717,7 @@ int plain(int seconds)
 			__atomic_fetch_add(&g_shared->frames, 1, __ATOMIC_RELAXED);
 		close(ping[1]);
 	});
-	spawn([&] {
+	w.spawn([&] {
 		char b = 0;
 		close(ping[1]);
 		close(pong[0]);
@@ -719,7 +728,7 @@ int plain(int seconds)
 	close(ping[1]);
 	close(pong[0]);
 	close(pong[1]);
-	spawn([] {
+	w.spawn([] {
 		Rng rng(600);
 		const int fd = open("/dev/null", O_WRONLY);
 		while (!g_shared->stop) {
@@ -728,7 +737,7 @@ int plain(int seconds)
 			usleep(500 + rng.below(2000));
 		}
 	});
-	spawn([] {
+	w.spawn([] {
 		Rng rng(700);
 		while (!g_shared->stop) {
 			usleep(100000 + rng.below(300000));
@@ -739,26 +748,15 @@ int plain(int seconds)
 				__atomic_fetch_add(&g_shared->reloads, 1, __ATOMIC_RELAXED);
 		}
 	});
-	spawn([] { kmsg_worker(); });
+	w.spawn([] { kmsg_worker(); });
 
-	const double start = now();
-	while (now() - start < seconds)
-		sleep(1);
-	g_shared->stop = 1;
-	for (pid_t pid : kids) {
-		int status = 0;
-		const double waited = now();
-		while (waitpid(pid, &status, WNOHANG) == 0) {
-			if (now() - waited > 30) {
-				notok("plain storm: every process ended", "a process did not end within 30 s");
-				return 1;
-			}
-			usleep(10000);
-		}
+	if (!w.run_for(seconds)) {
+		notok("plain storm: every process ended", "a process did not end within 30 s");
+		return 1;
 	}
 	const Shared &s = *g_shared;
 	printf("vmtest: plain storm %.0f s: %llu calls, %llu pipe round trips, %llu children, %llu sleeps\n",
-	       now() - start, static_cast<unsigned long long>(s.calls), static_cast<unsigned long long>(s.frames),
+	       now() - w.started, static_cast<unsigned long long>(s.calls), static_cast<unsigned long long>(s.frames),
 	       static_cast<unsigned long long>(s.reloads), static_cast<unsigned long long>(s.swaps));
 	if (s.kmsg_reports)
 		notok("plain storm: no kernel report in the log",

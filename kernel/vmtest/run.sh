@@ -108,6 +108,29 @@ section_check_fails() {
 	rm -rf "$out"
 }
 
+# build_armv5 OUT5 WHAT KMAKE...: the switch module once more, its C++
+# objects with ARMv5 code generation (the device's CPU: halfword moves, no
+# unaligned access), the kernel's own C glue unchanged; every core object
+# checked to be ARMv5TE code.
+build_armv5() {
+	local out5=$1 what=$2 o
+	shift 2
+	"$@" OUT="$out5" SW_CXXFLAGS="-march=armv5te -marm -mno-unaligned-access" modules >/dev/null || {
+		cat "$out5/build.log" 2>/dev/null
+		die "the ARMv5 build of the module does not build for $what"
+	}
+	for o in "$out5"/src/core/*.o; do
+		arm-linux-gnueabi-readelf -A "$o" | grep -q 'Tag_CPU_arch: v5TE' || die "$o is not ARMv5TE code"
+	done
+}
+
+# setup_armel_swctl: the static armel swctl and the compiler of the static
+# programs, for the ARM machines. (nlohmann-json, header-only, is found in
+# /usr/include as Debian's cross compilers search it last.)
+setup_armel_swctl() {
+	setup_armel_swctl
+}
+
 # ---- the machine: kernel, modules, user-space programs -----------------------
 # Each machine sets KVER, VMLINUZ, OUT (the modules), the compilers for the
 # static programs, BUSYBOX, SWCTL, and boot_machine ACCEL LIMIT; it may set
@@ -188,30 +211,12 @@ setup_arm() {
 		cat "$OUT/build.log" 2>/dev/null
 		die "the modules do not build for $KVER"
 	}
-	# The switch module once more, its C++ objects with ARMv5 code generation
-	# (the device's CPU: halfword moves, no unaligned access), the kernel's
-	# own C glue unchanged.
 	OUT5=$REPO/build-kernel/$KVER-armv5
-	"${kmake[@]}" OUT="$OUT5" SW_CXXFLAGS="-march=armv5te -marm -mno-unaligned-access" modules >/dev/null || {
-		cat "$OUT5/build.log" 2>/dev/null
-		die "the ARMv5 build of the module does not build for $KVER"
-	}
-	local o
-	for o in "$OUT5"/src/core/*.o; do
-		arm-linux-gnueabi-readelf -A "$o" | grep -q 'Tag_CPU_arch: v5TE' || die "$o is not ARMv5TE code"
-	done
+	build_armv5 "$OUT5" "$KVER" "${kmake[@]}"
 	section_check_fails "${kmake[@]}"
 	say "modules built for $KVER, and the switch module with ARMv5 code generation; without readelf the build fails"
 
-	# (nlohmann-json, header-only, is found in /usr/include as Debian's
-	# cross compilers search it last.)
-	CXX=(arm-linux-gnueabi-g++ -Wno-psabi)
-	SWCTL=$REPO/build-armel/tools/swctl/swctl
-	mkdir -p "$REPO/build-kernel"
-	make --no-print-directory arm-swctl >"$REPO/build-kernel/arm-swctl.log" 2>&1 || {
-		cat "$REPO/build-kernel/arm-swctl.log"
-		die "the armel swctl does not build"
-	}
+	setup_armel_swctl
 }
 
 boot_x86() {
@@ -318,14 +323,7 @@ setup_arm44() {
 		die "the modules do not build for $KVER ($kind)"
 	}
 	OUT5=$OUT-armv5
-	"${kmake[@]}" OUT="$OUT5" SW_CXXFLAGS="-march=armv5te -marm -mno-unaligned-access" modules >/dev/null || {
-		cat "$OUT5/build.log" 2>/dev/null
-		die "the ARMv5 build of the module does not build for $KVER ($kind)"
-	}
-	local o
-	for o in "$OUT5"/src/core/*.o; do
-		arm-linux-gnueabi-readelf -A "$o" | grep -q 'Tag_CPU_arch: v5TE' || die "$o is not ARMv5TE code"
-	done
+	build_armv5 "$OUT5" "$KVER ($kind)" "${kmake[@]}"
 	section_check_fails "${kmake[@]}"
 	if [ "$kind" = debug ]; then
 		say "modules built for $KVER ($kind) as the TEST BUILD tagged GPL, and the switch module with ARMv5 code generation; without readelf the build fails"
@@ -333,13 +331,7 @@ setup_arm44() {
 		say "modules built for $KVER ($kind), and the switch module with ARMv5 code generation; without readelf the build fails"
 	fi
 
-	CXX=(arm-linux-gnueabi-g++ -Wno-psabi)
-	SWCTL=$REPO/build-armel/tools/swctl/swctl
-	mkdir -p "$REPO/build-kernel"
-	make --no-print-directory arm-swctl >"$REPO/build-kernel/arm-swctl.log" 2>&1 || {
-		cat "$REPO/build-kernel/arm-swctl.log"
-		die "the armel swctl does not build"
-	}
+	setup_armel_swctl
 
 	# 4.4 sets no sysctl from the boot line (the hung-task timeout is written
 	# to /proc/sys/kernel by init.sh), and has neither page_poison= nor
