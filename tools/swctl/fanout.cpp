@@ -12,6 +12,36 @@
 namespace swctl
 {
 
+namespace
+{
+
+// The command once, its port parameter narrowed to `bits`.
+Parsed narrowed(const Parsed &p, size_t param, uint32_t bits)
+{
+	Parsed one = p;
+	one.values[param].n = bits;
+	one.values[param].text = port_names(bits);
+	return one;
+}
+
+// A dry run of one of the commands: the record it would send, and its code.
+void dry_run_part(const Parsed &one, json &part, json &codes)
+{
+	part["record"] = hex(encode(one));
+	codes.push_back(hex32(one.def->code));
+}
+
+// A dry run's answer: the codes, and each command's object under `key`.
+int dry_run_answer(json &out, json codes, const char *key, json parts)
+{
+	out["dry_run"] = true;
+	out["codes"] = std::move(codes);
+	out[key] = std::move(parts);
+	return EXIT_OK;
+}
+
+} // namespace
+
 // A getter given several ports: asked once per port, in the order pc, lan,
 // cpu. Each port's object has its record, its values (null when refused),
 // its status and an error per refusal; the output has a line per port.
@@ -26,13 +56,10 @@ int run_per_port(const Parsed &p, size_t param, Backend &backend, const Options 
 	     {uint32_t(RTL8363NB_PORT_PC), uint32_t(RTL8363NB_PORT_LAN), uint32_t(RTL8363NB_PORT_CPU)}) {
 		if (!(mask & bit))
 			continue;
-		Parsed one = p;
-		one.values[param].n = bit;
-		one.values[param].text = port_names(bit);
+		const Parsed one = narrowed(p, param, bit);
 		json port = json{{"port", port_names(bit)}};
 		if (opts.dry_run) {
-			port["record"] = hex(encode(one));
-			codes.push_back(hex32(p.def->code));
+			dry_run_part(one, port, codes);
 			ports.push_back(port);
 			continue;
 		}
@@ -59,12 +86,8 @@ int run_per_port(const Parsed &p, size_t param, Backend &backend, const Options 
 		port["errors"] = errors;
 		ports.push_back(port);
 	}
-	if (opts.dry_run) {
-		out["dry_run"] = true;
-		out["codes"] = codes;
-		out["ports"] = ports;
-		return EXIT_OK;
-	}
+	if (opts.dry_run)
+		return dry_run_answer(out, codes, "ports", ports);
 	out["status"] = first_failure;
 	if (const std::string h = refusal_hint(first_failure, backend.simulated()); !h.empty())
 		out["hint"] = h;
@@ -83,13 +106,10 @@ int run_split_vlan_add(const Parsed &p, Backend &backend, const Options &opts, j
 	json codes = json::array();
 	int status = 0;
 	for (const uint32_t part : {p.values[1].n & ~uint32_t(RTL8363NB_PORT_CPU), uint32_t(RTL8363NB_PORT_CPU)}) {
-		Parsed one = p;
-		one.values[1].n = part;
-		one.values[1].text = port_names(part);
+		const Parsed one = narrowed(p, 1, part);
 		json s = json{{"member_mask", port_list(part)}};
 		if (opts.dry_run) {
-			s["record"] = hex(encode(one));
-			codes.push_back(hex32(p.def->code));
+			dry_run_part(one, s, codes);
 			sent.push_back(s);
 			continue;
 		}
@@ -102,12 +122,8 @@ int run_split_vlan_add(const Parsed &p, Backend &backend, const Options &opts, j
 			break;
 		}
 	}
-	if (opts.dry_run) {
-		out["dry_run"] = true;
-		out["codes"] = codes;
-		out["sent"] = sent;
-		return EXIT_OK;
-	}
+	if (opts.dry_run)
+		return dry_run_answer(out, codes, "sent", sent);
 	out["status"] = status;
 	if (status != 0)
 		out["status_name"] = status_name(status);
