@@ -71,15 +71,6 @@ std::string pad(std::string s, size_t w)
 	return s;
 }
 
-std::string rate_text(uint32_t kbit)
-{
-	if (kbit % 1000000 == 0)
-		return std::to_string(kbit / 1000000) + "gbit";
-	if (kbit % 1000 == 0)
-		return std::to_string(kbit / 1000) + "mbit";
-	return std::to_string(kbit) + "kbit";
-}
-
 int vlan_show(Backend &backend, json &out)
 {
 	json errors = json::array();
@@ -167,7 +158,7 @@ int rate_show(Backend &backend, json &out)
 	for (const json &l : rate)
 		lines.push_back(l.at("port").get<std::string>() + " " + l.at("class").get<std::string>() + ": " +
 		                (l.at("enabled").get<bool>() && l.at("rate_kbit").is_number()
-		                     ? rate_text(l.at("rate_kbit").get<uint32_t>())
+		                     ? rate_word(l.at("rate_kbit").get<uint32_t>())
 		                     : "off"));
 	return finish(out, "rate-limit show", errors, false, lines);
 }

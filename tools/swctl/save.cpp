@@ -15,6 +15,7 @@
 #include "save.h"
 
 #include "include/uapi/rtl8363nb_ioctl.h"
+#include "words.h"
 
 namespace swctl
 {
@@ -94,15 +95,6 @@ std::string port_words(const json &ports)
 	for (const json &p : ports)
 		w += (w.empty() ? "" : ",") + p.get<std::string>();
 	return w == "pc,lan,cpu" ? "all" : w;
-}
-
-std::string rate_word(uint32_t kbit)
-{
-	if (kbit % 1000000 == 0)
-		return std::to_string(kbit / 1000000) + "gbit";
-	if (kbit % 1000 == 0)
-		return std::to_string(kbit / 1000) + "mbit";
-	return std::to_string(kbit) + "kbit";
 }
 
 void save_ports(Saver &s, const json &admin)

@@ -236,4 +236,13 @@ std::string hex32(uint32_t v)
 	return buf;
 }
 
+std::string rate_word(uint32_t kbit)
+{
+	if (kbit % 1000000 == 0)
+		return std::to_string(kbit / 1000000) + "gbit";
+	if (kbit % 1000 == 0)
+		return std::to_string(kbit / 1000) + "mbit";
+	return std::to_string(kbit) + "kbit";
+}
+
 } // namespace swctl

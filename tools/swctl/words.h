@@ -50,5 +50,7 @@ std::string hex(const Bytes &b);
 // Hex in groups of four bytes ("08000000 01000000"), for people.
 std::string hex_grouped(const Bytes &b);
 std::string hex32(uint32_t v); // "0xC0086705"
+// A rate in kbit/s as the grammar takes it: "1gbit", "10mbit", "500kbit".
+std::string rate_word(uint32_t kbit);
 
 } // namespace swctl
