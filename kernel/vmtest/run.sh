@@ -128,7 +128,13 @@ build_armv5() {
 # programs, for the ARM machines. (nlohmann-json, header-only, is found in
 # /usr/include as Debian's cross compilers search it last.)
 setup_armel_swctl() {
-	setup_armel_swctl
+	CXX=(arm-linux-gnueabi-g++ -Wno-psabi)
+	SWCTL=$REPO/build-armel/tools/swctl/swctl
+	mkdir -p "$REPO/build-kernel"
+	make --no-print-directory arm-swctl >"$REPO/build-kernel/arm-swctl.log" 2>&1 || {
+		cat "$REPO/build-kernel/arm-swctl.log"
+		die "the armel swctl does not build"
+	}
 }
 
 # ---- the machine: kernel, modules, user-space programs -----------------------
