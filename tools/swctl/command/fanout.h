@@ -7,7 +7,8 @@
 
 #include "backend.h"
 #include "parse.h"
-#include "runner.h"
+#include "exit.h"
+#include "options.h"
 
 namespace swctl
 {

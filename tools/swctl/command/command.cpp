@@ -13,6 +13,7 @@
 #include "summaries.h"
 #include "ports.h"
 #include "words.h"
+#include "status.h"
 
 namespace swctl
 {
