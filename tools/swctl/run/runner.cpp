@@ -1,20 +1,18 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "runner.h"
-#include "explain.h"
 
 #include <istream>
 #include <ostream>
 
-#include "host/host.h"
-#include "model/model.h"
 #include "script_file.h"
-#include "sim_state.h"
+#include "simulation.h"
 #include "chip_codes.h"
 #include "command.h"
 #include "parse.h"
 #include "script.h"
 #include "words.h"
 #include "read_back.h"
+#include "host/host.h"
 
 namespace swctl
 {
@@ -328,7 +326,7 @@ int Runner::run_parsed(const ScriptLine &l, json &out)
 	backend_.run_sim_line(l, out);
 	if (l.kind == LineKind::Fault && out.value("status", 0) != 0) {
 		err_ << "swctl: " << (batch_ ? "line " + std::to_string(lineno_) + ": " : "")
-		     << "the fault table is full (" << MODEL_FAULT_MAX
+		     << "the fault table is full (" << sim_fault_max()
 		     << " pending faults): nothing armed; fault clear "
 		     << "forgets them\n";
 		return EXIT_REFUSED;
