@@ -14,7 +14,7 @@ FUZZ_BUILD ?= $(BUILD)-fuzz
 STACK_BUILD ?= $(BUILD)-stack
 FUZZ_SECONDS ?= 5
 FUZZ_LONG_SECONDS ?= 300
-FUZZ_TARGETS := dispatch hooks $(if $(wildcard tools/swctl/script.h),swctl_script)
+FUZZ_TARGETS := dispatch hooks $(if $(wildcard tools/swctl/grammar/script.h),swctl_script)
 FUZZ_FLAGS := -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
 LINT_DIRS := core commands port rules l2vlan traffic model host fuzz
 # Symbols the module may take from outside: kernel services, the chip API,

@@ -6,8 +6,10 @@
 # complete run.
 #
 # /vmtest.conf (written by run.sh) names the machine (MACHINE=x86|arm|arm44|
-# arm44-debug) and the phases to run in order (PHASES): each is a phase_NAME
-# function below. Per kernel it may set HUNG_TASK_PROC (the hung-task
+# arm44-debug), how it ends (POWER_OFF=poweroff, or reboot where the board
+# has no power-off device and qemu's -no-reboot ends the run at the reboot)
+# and the phases to run in order (PHASES): each is a phase_NAME function
+# below. Per kernel it may set HUNG_TASK_PROC (the hung-task
 # timeout, written to /proc/sys/kernel where the kernel sets no sysctl from
 # the boot line), DEBUG_KERNEL=1 (lockdep and kmemleak: checked at the
 # start and in the log) and LICENSE (the modules' licence tag: GPL for the
@@ -27,6 +29,7 @@ HOST=agn_eth_standin
 PARAMS=/sys/module/$HOST/parameters
 FAULT=/sys/module/$MODEL/parameters/fault
 MACHINE=x86
+POWER_OFF=poweroff
 PHASES="modinfo load cases frames bench swctl stress parallel stall printk storm failing board bootconf reload log"
 BENCH_FRAMES=200000
 STORM_SECONDS=60
@@ -222,7 +225,7 @@ phase_shell() {
 	echo "vm-shell: ready: the switch module is loaded, swctl --device reaches it; exit powers off"
 	HOME=/tmp PS1='vm# ' setsid cttyhack sh -i
 	echo "vm-shell: power off"
-	if [ "$MACHINE" = x86 ]; then poweroff -f; else reboot -f; fi
+	$POWER_OFF -f
 }
 
 # ---- unload and reload ----------------------------------------------------
@@ -382,6 +385,4 @@ done
 # The whole kernel log, for reading after a failure.
 dmesg -r | sed 's/^/dmesg: /'
 echo "vmtest: done"
-# x86's ACPI powers the machine off; the ARM board has no power-off device,
-# and qemu's -no-reboot ends the run at the reboot instead.
-case $MACHINE in arm*) reboot -f ;; *) poweroff -f ;; esac
+$POWER_OFF -f

@@ -10,6 +10,7 @@
 
 #include "include/rtl8363nb.h"
 #include "model/model.h"
+#include "words.h"
 
 namespace swctl
 {
