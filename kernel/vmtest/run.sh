@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: LicenseRef-Proprietary
 # The virtual-machine test: builds the switch module and its stand-ins for
-# a stock Debian kernel, packs them with the runner, swctl, the cases and
-# busybox into an initramfs, boots that kernel in qemu and reads the results
-# from the serial console. One runner, one init script (kernel/vmtest/init.sh)
-# and the same case tables on every machine.
+# the machine's kernel, packs them with the test's programs (one a job,
+# kernel/vmtest/programs/), swctl, the cases and busybox into an initramfs,
+# boots that kernel in qemu and reads the results from the serial console.
+# The same programs, one init script (kernel/vmtest/init.sh) and the same
+# case tables on every machine.
 #
 #   kernel/vmtest/run.sh [x86|arm|arm44|arm44-debug] [shell]
 #                                   the machine (a row of the table of machines
@@ -406,23 +407,33 @@ say "hardening: $HARDENING"
 VM=${VMTEST_VM:-$REPO/build-kernel/$VM_DIR}
 rm -rf "$VM/root"
 mkdir -p "$VM/root"/{bin,dev,proc,sys,tmp,cases,lib/modules/"$KVER"}
-"${CXX[@]}" -std=gnu++20 -O2 -Wall -Wextra -Werror -static -o "$VM/root/bin/vmtest-runner" kernel/vmtest/runner.cpp
-if [ -f fuzz/vm_parallel.cpp ]; then
-	"${CXX[@]}" -std=gnu++20 -O2 -Wall -Wextra -Werror -static -I. -o "$VM/root/bin/vm-parallel" fuzz/vm_parallel.cpp
+# The programs, one a job (kernel/vmtest/programs/NAME.cpp is /bin/vm-NAME),
+# static, compiled side by side.
+for src in kernel/vmtest/programs/*.cpp; do
+	name=$(basename "$src" .cpp)
+	"${CXX[@]}" -std=gnu++20 -O2 -Wall -Wextra -Werror -static -I. -o "$VM/root/bin/vm-$name" "$src" \
+		>"$VM/vm-$name.log" 2>&1 &
+done
+for src in kernel/vmtest/programs/*.cpp; do
+	wait -n || true
+done
+for src in kernel/vmtest/programs/*.cpp; do
+	name=$(basename "$src" .cpp)
+	[ -x "$VM/root/bin/vm-$name" ] || {
+		cat "$VM/vm-$name.log"
+		die "$src does not build"
+	}
+done
+# The command index for the storm, from the host's swctl: "CODE IN OUT NAME
+# STATUSES CHIP_CODES".
+host_swctl=${SWCTL_BUILD:-$REPO/build}/tools/swctl/swctl
+if [ ! -x "$host_swctl" ]; then
+	[ -f "${SWCTL_BUILD:-$REPO/build}/CMakeCache.txt" ] || cmake -S . -B "${SWCTL_BUILD:-$REPO/build}" >/dev/null
+	cmake --build "${SWCTL_BUILD:-$REPO/build}" -j"$(nproc)" --target swctl >/dev/null || die "swctl does not build"
 fi
-if [ -f fuzz/vm_storm.cpp ]; then
-	"${CXX[@]}" -std=gnu++20 -O2 -Wall -Wextra -Werror -static -I. -o "$VM/root/bin/vm-storm" fuzz/vm_storm.cpp
-	# The command index for it, from the host's swctl: "CODE IN OUT NAME
-	# STATUSES CHIP_CODES".
-	host_swctl=${SWCTL_BUILD:-$REPO/build}/tools/swctl/swctl
-	if [ ! -x "$host_swctl" ]; then
-		[ -f "${SWCTL_BUILD:-$REPO/build}/CMakeCache.txt" ] || cmake -S . -B "${SWCTL_BUILD:-$REPO/build}" >/dev/null
-		cmake --build "${SWCTL_BUILD:-$REPO/build}" -j"$(nproc)" --target swctl >/dev/null || die "swctl does not build"
-	fi
-	"$host_swctl" commands --json | grep -oE '\{[^}]*\}' |
-		sed -nE 's/.*"code":([0-9]+).*"name":"([^"]+)","in":([0-9]+),"out":([0-9]+).*"statuses":\[([^]]*)\],"chip_codes":(true|false).*/\1 \3 \4 \2 \5 \6/p' >"$VM/root/index.tsv"
-	[ -s "$VM/root/index.tsv" ] || die "no command index for the storm"
-fi
+"$host_swctl" commands --json | grep -oE '\{[^}]*\}' |
+	sed -nE 's/.*"code":([0-9]+).*"name":"([^"]+)","in":([0-9]+),"out":([0-9]+).*"statuses":\[([^]]*)\],"chip_codes":(true|false).*/\1 \3 \4 \2 \5 \6/p' >"$VM/root/index.tsv"
+[ -s "$VM/root/index.tsv" ] || die "no command index for the storm"
 cp "$BUSYBOX" "$VM/root/bin/busybox"
 cp "$SWCTL" "$VM/root/bin/swctl"
 for lib in $(ldd "$SWCTL" 2>/dev/null | grep -oE '/[^ ]+' || true); do

@@ -331,6 +331,20 @@ int Runner::run_parsed(const ScriptLine &l, json &out)
 		     << "forgets them\n";
 		return EXIT_REFUSED;
 	}
+	const bool model_line =
+	    l.kind == LineKind::ModelFrame || l.kind == LineKind::ModelLink || l.kind == LineKind::ModelPhyreg;
+	if (model_line && out.value("status", 0) != 0) {
+		// The switch has no such port (or no PHY there): nothing was done,
+		// and the batch stops as at any other failure.
+		err_ << "swctl: " << (batch_ ? "line " + std::to_string(lineno_) + ": " : "")
+		     << (l.kind == LineKind::ModelFrame
+		             ? "no switch port " + std::to_string(out.value("ingress_port", l.port)) +
+		                   ": the ports are pc, lan and cpu (chip ports 1, 3 and 16)"
+		             : "no PHY on chip port " + std::to_string(l.port) +
+		                   ": the PHY ports are chip ports 1 and 3 (pc and lan)")
+		     << "\n";
+		return EXIT_REFUSED;
+	}
 	return EXIT_OK;
 }
 
