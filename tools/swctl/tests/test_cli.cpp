@@ -216,7 +216,7 @@ TEST(Cli, ARefusalGoesToStandardErrorAndJsonStaysOnStandardOutput)
 	e = swctl_apart("--sim -f " + temp_file("refused", "link-mode cpu auto\n"));
 	EXPECT_EQ(e.rc, 1);
 	EXPECT_THAT(e.out, HasSubstr("> link-mode cpu auto\n  refused: EINVAL (-22)\n"));
-	EXPECT_EQ(e.err, "swctl: line 1 failed: 'link-mode cpu auto'; the batch stops there\n");
+	EXPECT_EQ(e.err, "swctl: line 1 failed: 'link-mode cpu auto': refused: EINVAL (-22); the batch stops there\n");
 }
 
 TEST(Cli, ACaptureThatCannotBeWrittenExitsWithFourNamingItsFile)

@@ -169,7 +169,9 @@ TEST(ScriptLines, RefusalsNameTheBadWord)
 TEST(ScriptLines, ALineMayHoldItsLimitAndNoMore)
 {
 	std::istringstream full("#" + std::string(kMaxLineBytes - 1, 'x') + "\naging\n");
-	EXPECT_EQ(read_script_stream(full).size(), 2u);
+	const Batch b = read_script_stream(full);
+	ASSERT_EQ(b.size(), 1u) << "a comment is no line of the batch";
+	EXPECT_EQ(b[0].number, 2u);
 	std::istringstream over("#" + std::string(kMaxLineBytes, 'x') + "\n");
 	EXPECT_THROW(read_script_stream(over), UsageError);
 }
