@@ -295,8 +295,8 @@ std::vector<std::string> rules_table(const std::vector<std::string> &listing, in
 	if (!parse_listing(listing, rules, unread)) {
 		// Shown as it came, said so; no rows.
 		rows = nullptr;
-		std::vector<std::string> lines = {"(the listing cannot be read as a table at " + quote_word(unread, 80) +
-		                                  ": shown as the kernel log gave it)"};
+		std::vector<std::string> lines = {"(the listing cannot be read as a table at " +
+		                                  quote_word(unread, 80) + ": shown as the kernel log gave it)"};
 		lines.insert(lines.end(), listing.begin(), listing.end());
 		return lines;
 	}

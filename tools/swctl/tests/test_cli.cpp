@@ -108,7 +108,8 @@ TEST(Cli, ADeviceBatchRefusesEverySimulationLineBeforeSendingAny)
 {
 	const std::string svg = temp_file("device.svg", "");
 	std::remove(svg.c_str());
-	for (const std::string &line : std::vector<std::string>{"explain --svg " + svg, "explain", "model tick 5", "fault clear", "unload"}) {
+	for (const std::string &line :
+	     std::vector<std::string>{"explain --svg " + svg, "explain", "model tick 5", "fault clear", "unload"}) {
 		SCOPED_TRACE(line);
 		const Exec e = swctl("--device /nonexistent/ctl -f " + temp_file("device", "aging 33\n" + line + "\n"));
 		EXPECT_EQ(e.rc, 2) << e.out;

@@ -4,6 +4,7 @@
 // -v and in JSON.
 #include <gmock/gmock.h>
 
+#include "read_back.h"
 #include "rules_table.h"
 #include "swctl_test.h"
 
@@ -106,7 +107,9 @@ TEST(RulesTable, AListingTheKernelLogSplitIsShownAsItCame)
 	// Each kind of split alone, in an otherwise whole listing.
 	const std::vector<std::string> whole = swctl::log_texts(r.lines.back().at("log"));
 	for (const auto &[at, piece] : std::vector<std::pair<std::string, std::string>>{
-	         {"ACL Rule Index: 0", "0"}, {"POLICING_0 32", "32"}, {"REDIRECT 16", "16"},
+	         {"ACL Rule Index: 0", "0"},
+	         {"POLICING_0 32", "32"},
+	         {"REDIRECT 16", "16"},
 	         {"field-0     ETHERTYPE      0x88cc     0xffff", "0x88cc     0xffff"},
 	         {"Active Ports:\t\t3", "3"}}) {
 		SCOPED_TRACE(at);

@@ -171,7 +171,8 @@ TEST(ScriptLines, RefusalsNameTheBadWord)
 // memory).
 TEST(ScriptLines, ABatchKeepsOnlyItsLinesWithWords)
 {
-	for (const char *line : {"", " ", "\t \r", "#", "  # aging 5", "aging", " aging # 5", "\raging", "a#b", "\r \r"})
+	for (const char *line :
+	     {"", " ", "\t \r", "#", "  # aging 5", "aging", " aging # 5", "\raging", "a#b", "\r \r"})
 		EXPECT_EQ(has_words(line), !split_words(line).empty()) << quote_word(line);
 	std::string script = "aging 5\n";
 	for (int i = 0; i < 100000; i++)
