@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "applied.h"
 #include "backend.h"
 #include "grammar.h"
 #include "index_json.h"
@@ -261,7 +262,7 @@ int run(int argc, char **argv)
 			const char *env = getenv(kDeviceEnv);
 			device = env && *env ? env : kDefaultDevice;
 		}
-		backend = swctl::make_device_backend(device);
+		backend = swctl::make_recorded_device(swctl::make_device_backend(device), swctl::default_record_path());
 	}
 
 	opts.echo = !file.empty();

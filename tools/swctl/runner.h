@@ -31,6 +31,7 @@ enum Exit : int {
 	EXIT_NO_DEVICE = 3,       // the control device cannot be opened
 	EXIT_CAPTURE = 4,         // the capture file (--pcap) cannot be written
 	EXIT_STATE_NOT_SAVED = 5, // the commands ran, the state file could not be written
+	EXIT_INCOMPLETE = 7,      // save: part of the configuration cannot be known
 };
 
 // The control device is missing or cannot be opened (exit status 3).
@@ -64,6 +65,8 @@ public:
 private:
 	int run_words(const std::vector<std::string> &words, const std::string &text);
 	int run_parsed(const ScriptLine &line, json &out);
+	// On the device: what the line applied, into the backend's record.
+	void note_applied(const ScriptLine &line, json &out);
 	void print(const json &result);
 	bool quiet_success_ = false;
 

@@ -13,6 +13,7 @@
 #include "output.h"
 #include "send.h"
 #include "save.h"
+#include "applied.h"
 
 #include "include/uapi/rtl8363nb_ioctl.h"
 #include "words.h"
@@ -303,12 +304,21 @@ int run_save(Backend &backend, const Options &opts, json &out)
 	}
 	Saver s(backend);
 	const json admin = s.read("save ports");
-	const bool sim = admin.is_array();
-	s.note(std::string("swctl save: the configuration of the ") + (sim ? "simulated switch" : "device") +
-	       ", as setters; swctl -f FILE recreates it");
-	s.note("the bring-up every configuration starts from");
-	s.line("early-init");
-	s.line("reset-defaults");
+	const bool sim = backend.simulated();
+	// On the device the tables come from swctl's record of what it applied;
+	// without it the batch is a part, and must not look like a whole.
+	const bool whole = admin.is_array();
+	if (whole) {
+		s.note(std::string("swctl save: the configuration of the ") +
+		       (sim ? "simulated switch" : "device, its tables from swctl's record of what it applied") +
+		       ", as setters; swctl -f FILE recreates it");
+		s.note("the bring-up every configuration starts from");
+		s.line("early-init");
+		s.line("reset-defaults");
+	} else {
+		s.note("swctl save: INCOMPLETE: only the part of the device's configuration that can be known (what "
+		       "is missing is named below), without the bring-up; not a configuration to boot from");
+	}
 	s.blank();
 	save_ports(s, admin);
 	save_switch(s);
@@ -319,10 +329,17 @@ int run_save(Backend &backend, const Options &opts, json &out)
 	save_fdb(s);
 	save_rules(s, admin);
 	out["status"] = s.errors_.empty() ? 0 : -1;
-	out["source"] = sim ? "module and switch model" : "module";
+	out["source"] = sim ? "module and switch model" : whole ? "module and swctl's record" : "module";
 	out["errors"] = s.errors_;
 	out["output"] = s.lines_;
-	return s.errors_.empty() ? EXIT_OK : EXIT_REFUSED;
+	if (!s.errors_.empty())
+		return EXIT_REFUSED;
+	if (!whole) {
+		out["complete"] = false;
+		out["warnings"].push_back(incomplete_save_warning(backend));
+		return EXIT_INCOMPLETE;
+	}
+	return EXIT_OK;
 }
 
 } // namespace swctl
