@@ -304,7 +304,8 @@ private:
 				const Parsed set = parse_command(w);
 				w.pop_back();
 				const Parsed get = parse_command(w);
-				if (get.def->path != set.def->path || get.def->outs.empty() || get.def->path == "link-status")
+				if (get.def->path != set.def->path || get.def->outs.empty() ||
+				    get.def->path == "link-status")
 					continue;
 			} catch (const UsageError &) {
 				continue;

@@ -2,6 +2,7 @@
 #include "runner.h"
 #include "explain.h"
 
+#include <algorithm>
 #include <istream>
 #include <ostream>
 
@@ -289,9 +290,13 @@ void Runner::print(const json &result)
 	// What cannot work as written, or cannot be known, on standard error,
 	// before what the line printed.
 	if (result.contains("warnings"))
-		for (const json &w : result.at("warnings"))
+		for (const json &w : result.at("warnings")) {
+			if (std::find(warned_.begin(), warned_.end(), w.get<std::string>()) != warned_.end())
+				continue;
+			warned_.push_back(w.get<std::string>());
 			err_ << "swctl: " << (batch_ ? "line " + std::to_string(lineno_) + ": " : "")
 			     << "warning: " << w.get<std::string>() << "\n";
+		}
 	// A setter that did what it was told says nothing (-v shows it).
 	const bool silent = !opts_.json && !opts_.echo && !opts_.verbose && result.contains("command") &&
 	                    !result.contains("dry_run") && result.value("status", 1) == 0 &&
@@ -518,9 +523,18 @@ int Runner::run_batch(const std::vector<std::string> &lines)
 	}
 	int worst = n_bad ? EXIT_USAGE : EXIT_OK;
 	batch_ = true;
+	// What later lines do, for the warnings about what cannot work as
+	// written (a PVID whose VLAN a later line makes).
+	std::vector<Parsed> parsed(lines.size());
+	for (size_t i = 0; i < lines.size(); i++) {
+		const std::vector<std::string> w = split_words(lines[i]);
+		if (!bad[i] && !w.empty() && parse_script_words(w, lines[i]).kind == LineKind::Command)
+			parsed[i] = parse_command(w);
+	}
 	for (size_t i = 0; i < lines.size(); i++) {
 		const std::string &text = lines[i];
 		lineno_ = static_cast<unsigned>(i + 1);
+		opts_.later = std::span<const Parsed>(parsed).subspan(i + 1);
 		if (bad[i])
 			continue;
 		if (split_words(text).empty()) {
@@ -542,6 +556,7 @@ int Runner::run_batch(const std::vector<std::string> &lines)
 			worst = std::max(worst, rc);
 		}
 	}
+	opts_.later = {};
 	return worst;
 }
 

@@ -4,11 +4,13 @@
 #pragma once
 
 #include <iosfwd>
+#include <span>
 #include <stdexcept>
 #include <vector>
 #include <string>
 
 #include "backend.h"
+#include "parse.h"
 
 namespace swctl
 {
@@ -21,6 +23,8 @@ struct Options {
 	bool trace = false;   // named commands' JSON carries their log and chip calls
 	bool pretty = false;  // indented JSON
 	bool echo = true;     // the transcript repeats each line (off for one command)
+	// In a batch: the lines after this one, parsed (no def: not a command).
+	std::span<const Parsed> later = {};
 };
 
 // Exit statuses.
@@ -76,6 +80,7 @@ private:
 	std::ostream &err_;
 	unsigned lineno_ = 0;
 	bool batch_ = false;
+	std::vector<std::string> warned_; // a warning is said once a run
 };
 
 // The result of a line as people read it (several lines of text).

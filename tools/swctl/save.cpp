@@ -138,7 +138,13 @@ void save_vlans(Saver &s)
 	s.blank();
 	s.note("VLANs");
 	s.from_get("vlan mode", "vlan mode", {}, "vlan_mode");
-	const json vlans = s.read("vlans");
+	json vlans = s.read("vlans");
+	// The reserved VLAN 4095 takes no frame, and the grammar refuses it:
+	// only an ioctl line can have set it up.
+	if (vlans.is_array() && !vlans.empty() && vlans.back().at("vid") == kReservedVid) {
+		vlans.erase(vlans.size() - 1);
+		s.note("vlan 4095: reserved (802.1Q): the switch forwards no frame in it; not saved");
+	}
 	if (!vlans.is_array()) {
 		s.note("the VLAN table cannot be read on the device (the module has no command for it); not saved");
 	} else {
@@ -177,8 +183,13 @@ void save_vlans(Saver &s)
 			i++;
 		}
 	}
-	for (const char *port : kPorts)
-		s.from_get("vlan pvid " + std::string(port), "vlan pvid", {port}, "pvid");
+	for (const char *port : kPorts) {
+		const std::string pvid = s.get("vlan pvid", {port}, "pvid");
+		if (pvid == std::to_string(kReservedVid))
+			s.note(std::string(port) + ": pvid 4095 (reserved) not saved");
+		else if (!pvid.empty())
+			s.line("vlan pvid " + std::string(port) + " " + pvid);
+	}
 }
 
 void save_qos(Saver &s)
@@ -250,6 +261,10 @@ void save_fdb(Saver &s)
 	for (const json &e : fdb) {
 		if (!e.at("static").get<bool>()) {
 			learned++;
+			continue;
+		}
+		if (e.at("vid") == kReservedVid) {
+			s.note(e.at("mac").get<std::string>() + " in the reserved VLAN 4095: not saved");
 			continue;
 		}
 		s.line("fdb add " + e.at("mac").get<std::string>() + " " + e.at("port").get<std::string>() + " vlan " +

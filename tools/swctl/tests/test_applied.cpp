@@ -137,7 +137,8 @@ struct Device {
 			}
 			FakeDevice &d_;
 		};
-		backend = swctl::make_recorded_device(std::make_unique<Borrowed>(*fake), path, [this] { return identity; });
+		backend =
+		    swctl::make_recorded_device(std::make_unique<Borrowed>(*fake), path, [this] { return identity; });
 		return backend.get();
 	}
 	std::string record() const
@@ -196,7 +197,8 @@ TEST(Applied, SaveAndTheShowFormsAnswerFromTheRecord)
 	const SimRun saved = d.run("save");
 	ASSERT_EQ(saved.rc, 0) << saved.err;
 	EXPECT_EQ(saved.err, "");
-	EXPECT_THAT(saved.text, HasSubstr("swctl save: the configuration of the device, its tables from swctl's record"));
+	EXPECT_THAT(saved.text,
+	            HasSubstr("swctl save: the configuration of the device, its tables from swctl's record"));
 	EXPECT_THAT(saved.text, HasSubstr("\nearly-init\nreset-defaults\n"));
 	auto sim = swctl::make_sim_backend({});
 	std::ostringstream out, err;
@@ -229,8 +231,7 @@ TEST(Applied, WithoutAWholeRecordSaveSaysSoAndExitsSeven)
 		     d.identity = "boot b1 module 4096@0xbf010000 sysfs 100";
 	     },
 	     "the module was loaded again"},
-	    {"a reboot", [](Device &d) { d.identity = "boot b2 module 4096@0xbf000000 sysfs 100"; },
-	     "was rebooted"},
+	    {"a reboot", [](Device &d) { d.identity = "boot b2 module 4096@0xbf000000 sysfs 100"; }, "was rebooted"},
 	    {"a raw ioctl line that sets", [](Device &d) { d.run("ioctl 0x6735"); }, "an ioctl line (code 0x6735)"},
 	    {"a reload the identity does not show",
 	     [](Device &d) {
@@ -246,7 +247,8 @@ TEST(Applied, WithoutAWholeRecordSaveSaysSoAndExitsSeven)
 		c.after(d);
 		const SimRun r = d.run("save");
 		EXPECT_EQ(r.rc, swctl::EXIT_INCOMPLETE);
-		EXPECT_THAT(r.err, HasSubstr("swctl: warning: save: the device's configuration cannot be known whole: "));
+		EXPECT_THAT(r.err,
+		            HasSubstr("swctl: warning: save: the device's configuration cannot be known whole: "));
 		EXPECT_THAT(r.err, HasSubstr(c.why));
 		EXPECT_THAT(r.text, HasSubstr("# swctl save: INCOMPLETE"));
 		EXPECT_THAT(r.text, Not(HasSubstr("\nearly-init")));
