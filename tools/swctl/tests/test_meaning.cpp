@@ -55,7 +55,8 @@ TEST(Meaning, WhatCannotWorkAsWrittenIsSaidOnceAndStillSent)
 	     "line 2: warning: the switch uses 4 output queues (qos init 4), and the module writes the queue map of "
 	     "the 8-queue configuration"},
 	    {"a queue map with eight queues", "qos init 8\nqos queue-map 0 3\n", nullptr},
-	    {"a rule set that stops at the end of the table", repeat("rules dot1x 0 2", 15) + repeat("rules default", 3),
+	    {"a rule set that stops at the end of the table",
+	     repeat("rules dot1x 0 2", 15) + repeat("rules default", 3),
 	     "line 17: warning: the rule set does not fit: rules default: 2 of its rules were written (entries 94 to "
 	     "95), then it stopped at entry 96, the end of the 96-entry rule table; the rest were not written"},
 	    {"a rule set refused for another reason", "fault rtk_filter_igrAcl_cfg_add 1 0x60001\nrules default\n",
