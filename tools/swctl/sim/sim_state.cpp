@@ -294,6 +294,47 @@ void write_all(int fd, const Buf &b)
 	}
 }
 
+// The module's variables as the module can hold them: a rule counter within
+// the rule table, queues of 16 bits (the setter keeps any), the remembered
+// abilities' flags 0 or 1.
+bool module_vars_valid(const unsigned char *v)
+{
+	Reader r(v, kModuleVarsBytes, "");
+	if (r.u32_() > FILTER_TABLE_SIZE)
+		return false;
+	for (u32 i = 0; i < QOS_PRI_NUM; i++)
+		if (r.u32_() > 0xFFFF)
+			return false;
+	while (r.left())
+		if (r.u32_() > 1)
+			return false;
+	return true;
+}
+
+// A state block from a file is used only when the model could have left
+// it: it is put into the model to be checked, and the model's own state
+// put back.
+const char *model_image_check(const Buf &model)
+{
+	Buf live(model_state_size());
+	model_state_save(live.data());
+	model_state_restore(model.data());
+	const char *bad = model_state_check();
+	model_state_restore(live.data());
+	return bad;
+}
+
+bool fault_image_valid(const Buf &faults)
+{
+	u32 size = 0;
+	unsigned char *table = static_cast<unsigned char *>(model_fault_state(&size));
+	const Buf live(table, table + size);
+	memcpy(table, faults.data(), size);
+	const bool ok = model_fault_state_ok() != 0;
+	memcpy(table, live.data(), size);
+	return ok;
+}
+
 } // namespace
 
 // ---- the state of this process's simulated switch -----------------------
@@ -380,6 +421,9 @@ SimImage parse_sim_state(const Buf &bytes, const std::string &path)
 		vars.fail("the module's variables take " + std::to_string(vars.left()) + " bytes, not " +
 		          std::to_string(kModuleVarsBytes));
 	const unsigned char *v = vars.bytes(kModuleVarsBytes);
+	if (!module_vars_valid(v))
+		vars.fail("the module's variables hold what the module cannot (a rule counter past the rule table, a "
+		          "queue above 16 bits or an ability flag other than 0 or 1)");
 	img.module.assign(v, v + kModuleVarsBytes);
 
 	Reader model = section("MODL");
@@ -401,6 +445,9 @@ SimImage parse_sim_state(const Buf &bytes, const std::string &path)
 	if (model.u32_() != model_state_size())
 		model.fail("its model state has the wrong size");
 	img.model = unpack(model, model_state_size());
+	if (const char *bad = model_image_check(img.model))
+		model.fail(std::string("its switch model state holds what the switch cannot (in its ") + bad +
+		           " state)");
 
 	Reader faults = section("FALT");
 	u32 fsize = 0;
@@ -408,6 +455,8 @@ SimImage parse_sim_state(const Buf &bytes, const std::string &path)
 	if (faults.u32_() != fsize)
 		faults.fail("its fault table has the wrong size");
 	img.faults = unpack(faults, fsize);
+	if (!fault_image_valid(img.faults))
+		faults.fail("a pending fault names no chip call or returns 0");
 	if (b.left())
 		b.fail("an unknown section after the last");
 	return img;
