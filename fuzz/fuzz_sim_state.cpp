@@ -40,11 +40,12 @@ const std::vector<swctl::Board> kBoards = {{0, 1000, 1}, {1, 100, 0}, {0, 10, 1}
 
 const std::string kConfigs[] = {
     std::string(),
-    std::string("early-init\nreset-defaults\nrules init\nrules dot1x 0 2\nrules on\nvlan mode dot1q\nvlan create 100\n"
-    "vlan add 100 pc,lan untagged pc\nvlan pvid pc 100\nfdb add 02:00:00:00:00:03 lan vlan 100 type static\n"
-    "qos init 4\nqos port-priority pc 5\nfault rtk_vlan_set 3 0x60001\n"),
+    std::string(
+        "early-init\nreset-defaults\nrules init\nrules dot1x 0 2\nrules on\nvlan mode dot1q\nvlan create 100\n"
+        "vlan add 100 pc,lan untagged pc\nvlan pvid pc 100\nfdb add 02:00:00:00:00:03 lan vlan 100 type static\n"
+        "qos init 4\nqos port-priority pc 5\nfault rtk_vlan_set 3 0x60001\n"),
     std::string("early-init\nrules default\nrules no-redirect lan tagged keep-ctag\nrules on\nmirror set pc cpu\n"
-    "rate-limit broadcast lan 1mbit\n"),
+                "rate-limit broadcast lan 1mbit\n"),
 };
 
 std::string pad_hex(size_t bytes)
@@ -90,7 +91,8 @@ const std::vector<Base> &bases()
 		for (const std::string &l : lines_of(kConfigs[i]))
 			lines.push_back(l);
 		if (i == 2)
-			lines.insert(lines.end(), {"model frame pc " + bcast, "model tick 40", "model frame lan " + bcast});
+			lines.insert(lines.end(),
+			             {"model frame pc " + bcast, "model tick 40", "model frame lan " + bcast});
 		run_lines(*backend, lines);
 		b.push_back({kBoards[i], swctl::capture_sim_state(kBoards[i])});
 	}

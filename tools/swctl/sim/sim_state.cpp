@@ -26,7 +26,9 @@
 #include <cerrno>
 #include <climits>
 #include <system_error>
+#include <cctype>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -550,6 +552,7 @@ SimState::SimState(const std::string &path, Open how) : path_(path)
 		}
 		break;
 	}
+	remove_leftovers();
 	dev_ = st.st_dev;
 	ino_ = st.st_ino;
 	mode_ = st.st_mode & 07777;
@@ -580,6 +583,34 @@ SimState::SimState(const std::string &path, Open how) : path_(path)
 	else
 		read_run(bytes);
 	g_open = this;
+}
+
+// The new files of runs that died before renaming theirs over the state
+// file (".NAME.XXXXXX" beside it). A run writes its new file only while it
+// holds the lock on the state file as it stands, and this run holds that
+// lock now: every such file left is no live run's. Only regular files of
+// this user are removed, never through a link.
+void SimState::remove_leftovers() const
+{
+	const size_t slash = path_.rfind('/');
+	const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path_.substr(0, slash);
+	const std::string prefix = "." + (slash == std::string::npos ? path_ : path_.substr(slash + 1)) + ".";
+	DIR *d = opendir(dir.c_str());
+	if (!d)
+		return;
+	while (const dirent *e = readdir(d)) {
+		const std::string name = e->d_name;
+		if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0)
+			continue;
+		bool random = true;
+		for (size_t i = prefix.size(); i < name.size(); i++)
+			random = random && isalnum(static_cast<unsigned char>(name[i]));
+		struct stat st;
+		if (random && fstatat(dirfd(d), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+		    st.st_uid == geteuid())
+			(void)unlinkat(dirfd(d), name.c_str(), 0);
+	}
+	closedir(d);
 }
 
 SimState::~SimState()

@@ -417,6 +417,28 @@ TEST(SimStateFraming, EditedFilesAreRefusedOrReadNeverOverrun)
 	EXPECT_GT(refused, 1000u);
 }
 
+TEST_F(SimState, TheRunHoldingTheLockRemovesNewFilesThatDeadRunsLeft)
+{
+	ASSERT_EQ(swctl("--sim aging 77").rc, 0);
+	// What runs killed before their rename leave, and what is not theirs.
+	const std::vector<std::string> leftovers = {".sw.state.AbC123", ".sw.state.zzzzzz"};
+	const std::vector<std::string> kept = {".sw.state.AbC12", ".sw.state.AbC1234", ".other.state.AbC123",
+	                                       "sw.state.AbC123", ".sw.state.Ab-123"};
+	for (const std::string &n : leftovers)
+		spit(dir_ + "/" + n, "half a state");
+	for (const std::string &n : kept)
+		spit(dir_ + "/" + n, "not a leftover");
+	ASSERT_EQ(symlink("sw.state", (dir_ + "/.sw.state.link12").c_str()), 0);
+	EXPECT_EQ(swctl("--sim aging").out, "aging time 77 s\n") << "a run that only reads";
+	for (const std::string &n : leftovers)
+		EXPECT_NE(access((dir_ + "/" + n).c_str(), F_OK), 0) << n;
+	for (const std::string &n : kept)
+		EXPECT_EQ(slurp(dir_ + "/" + n), "not a leftover") << n;
+	struct stat st;
+	EXPECT_EQ(lstat((dir_ + "/.sw.state.link12").c_str(), &st), 0) << "a link is no leftover of a run";
+	EXPECT_EQ(swctl("--sim aging").out, "aging time 77 s\n");
+}
+
 // A state whose framing and checksum are right but whose values are none
 // the switch or the module can hold is refused by name, like a damaged
 // file: a PVID past the VLAN table, a rule longer than the table, and the
