@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <new>
 
+#include "applied.h"
 #include "backend.h"
 #include "index_json.h"
 #include "runner.h"
@@ -205,9 +207,14 @@ int run(int argc, char **argv)
 
 	// The whole batch is read, and the capture file opened, before anything
 	// runs.
-	std::vector<std::string> lines;
-	if (!file.empty())
-		lines = swctl::read_script_file(file);
+	swctl::Batch lines;
+	if (!file.empty()) {
+		try {
+			lines = swctl::read_script_file(file);
+		} catch (const std::bad_alloc &) {
+			throw swctl::UsageError("the batch " + file + " does not fit in memory; nothing sent");
+		}
+	}
 
 	std::unique_ptr<swctl::SimSession> simulated;
 	std::unique_ptr<swctl::Backend> device_backend;
@@ -230,7 +237,8 @@ int run(int argc, char **argv)
 			const char *env = getenv(kDeviceEnv);
 			device = env && *env ? env : kDefaultDevice;
 		}
-		device_backend = swctl::make_device_backend(device);
+		device_backend =
+		    swctl::make_recorded_device(swctl::make_device_backend(device), swctl::default_record_path());
 	}
 	swctl::Backend &backend = simulated ? simulated->backend() : *device_backend;
 

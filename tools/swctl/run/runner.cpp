@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "runner.h"
 
+#include <algorithm>
 #include <istream>
 #include <ostream>
 
+#include "include/uapi/rtl8363nb_ioctl.h"
 #include "script_file.h"
 #include "simulation.h"
 #include "chip_codes.h"
@@ -12,7 +14,7 @@
 #include "script.h"
 #include "words.h"
 #include "read_back.h"
-#include "host/host.h"
+#include "host/log.h"
 
 namespace swctl
 {
@@ -255,6 +257,16 @@ Runner::Runner(Backend &backend, const Options &opts, std::ostream &out, std::os
 
 void Runner::print(const json &result)
 {
+	// What cannot work as written, or cannot be known, on standard error,
+	// before what the line printed.
+	if (result.contains("warnings"))
+		for (const json &w : result.at("warnings")) {
+			if (std::find(warned_.begin(), warned_.end(), w.get<std::string>()) != warned_.end())
+				continue;
+			warned_.push_back(w.get<std::string>());
+			err_ << "swctl: " << (batch_ ? "line " + std::to_string(lineno_) + ": " : "")
+			     << "warning: " << w.get<std::string>() << "\n";
+		}
 	// A setter that did what it was told says nothing (-v shows it).
 	const bool silent = !opts_.json && !opts_.echo && !opts_.verbose && result.contains("command") &&
 	                    !result.contains("dry_run") && result.value("status", 1) == 0 &&
@@ -276,6 +288,18 @@ void Runner::print(const json &result)
 	out_.flush();
 	if (refused_alone)
 		err_ << refusal_text(result, opts_.json, opts_.verbose);
+	// A batch's failing line is named on standard error with its refusal.
+	if (batch_ && result.contains("command") && !result.contains("dry_run") && result.value("status", 0) != 0) {
+		// The last of its lines ("swctl: lan: refused: EIO (-5)\n"), without
+		// the tool's name.
+		std::string head = refusal_text(result, true, false);
+		while (!head.empty() && head.back() == '\n')
+			head.pop_back();
+		const size_t from = head.rfind('\n') == std::string::npos ? 0 : head.rfind('\n') + 1;
+		refusal_ = head.substr(from);
+		if (refusal_.rfind("swctl: ", 0) == 0)
+			refusal_.erase(0, 7);
+	}
 }
 
 std::string Runner::check_line(const std::string &text) const
@@ -284,10 +308,10 @@ std::string Runner::check_line(const std::string &text) const
 		const ScriptLine l = parse_script_line(text);
 		if (l.kind == LineKind::Command)
 			(void)parse_command(l.words);
-		else if (l.kind == LineKind::Explain && !l.svg.empty())
-			refuse_state_file_as_output(l.svg, "the picture");
 		else if (l.kind != LineKind::Ioctl && !backend_.simulated())
 			throw UsageError(quote_word(l.words[0]) + " lines need the simulated switch (--sim)");
+		else if (l.kind == LineKind::Explain && !l.svg.empty())
+			refuse_state_file_as_output(l.svg, "the picture");
 	} catch (const UsageError &e) {
 		return e.what();
 	}
@@ -348,6 +372,58 @@ int Runner::run_parsed(const ScriptLine &l, json &out)
 	return EXIT_OK;
 }
 
+namespace
+{
+
+// A refusal after which the switch is as it was: the dispatcher's own
+// (unknown code, a record it could not copy, no module), a refused argument,
+// or the control device's.
+bool changed_nothing(int status)
+{
+	return status == -14 || status == -19 || status == -22 || status == -95 || status == -25 || status == -38;
+}
+
+// A code only getters of the table send.
+bool getter_code(uint32_t code)
+{
+	bool getter = false;
+	for (const CommandDef &c : command_table()) {
+		if (c.code != code)
+			continue;
+		if (c.outs.empty() && code != RTL8363NB_IOC_SHOW_ALL_RULES)
+			return false;
+		getter = true;
+	}
+	return getter;
+}
+
+} // namespace
+
+void Runner::note_applied(const ScriptLine &l, json &out)
+{
+	const int st = out.contains("status") && out.at("status").is_number() ? out.at("status").get<int>() : 0;
+	std::string warning;
+	if (l.kind == LineKind::Command) {
+		const Parsed p = parse_command(l.words);
+		if (p.def->special || !p.def->outs.empty() || p.def->code == RTL8363NB_IOC_SHOW_ALL_RULES)
+			return;
+		std::string words;
+		for (const std::string &w : l.words)
+			words += (words.empty() ? "" : " ") + w;
+		if (st == 0)
+			warning = backend_.applied(words);
+		else if (!changed_nothing(st))
+			warning =
+			    backend_.applied_unknown(quote_word(words, 80) + " was refused with " + status_name(st) +
+			                             ", perhaps part way: what it changed is not known");
+	} else if (l.kind == LineKind::Ioctl && st == 0 && !getter_code(l.code)) {
+		warning = backend_.applied_unknown("an ioctl line (code " + hex32(l.code) +
+		                                   ") changed the switch in a way no command line describes");
+	}
+	if (!warning.empty())
+		out["warnings"].push_back(warning);
+}
+
 int Runner::run_load()
 {
 	quiet_success_ = !opts_.json && !opts_.echo;
@@ -377,6 +453,8 @@ int Runner::run_words(const std::vector<std::string> &words, const std::string &
 		out["line"] = l.text;
 		backend_.mark();
 		const int rc = run_parsed(l, out);
+		if (!backend_.simulated() && !opts_.dry_run)
+			note_applied(l, out);
 		// A named command's JSON carries its log and chip calls only when
 		// asked (--trace, -v); script lines always do.
 		// A refusal carries the module's reason. On the device, script lines
@@ -403,7 +481,7 @@ int Runner::run_words(const std::vector<std::string> &words, const std::string &
 
 int Runner::run_stream(std::istream &in)
 {
-	std::vector<std::string> lines;
+	Batch lines;
 	try {
 		lines = read_script_stream(in);
 	} catch (const UsageError &e) {
@@ -413,24 +491,22 @@ int Runner::run_stream(std::istream &in)
 	return run_batch(lines);
 }
 
-int Runner::run_batch(const std::vector<std::string> &lines)
+int Runner::run_batch(const Batch &lines)
 {
 	// Every line is checked before the first is sent.
 	std::vector<bool> bad(lines.size(), false);
 	unsigned n_bad = 0;
 	for (size_t i = 0; i < lines.size(); i++) {
-		if (split_words(lines[i]).empty())
-			continue;
-		const std::string why = check_line(lines[i]);
+		const std::string why = check_line(lines[i].text);
 		if (why.empty())
 			continue;
 		bad[i] = true;
 		n_bad++;
-		err_ << "swctl: line " << i + 1 << ": " << why << "\n";
+		err_ << "swctl: line " << lines[i].number << ": " << why << "\n";
 		if (opts_.json) {
 			json j;
-			j["line"] = trim(lines[i]);
-			j["line_number"] = i + 1;
+			j["line"] = trim(lines[i].text);
+			j["line_number"] = lines[i].number;
 			j["error"] = why;
 			print(j);
 		}
@@ -441,22 +517,36 @@ int Runner::run_batch(const std::vector<std::string> &lines)
 	}
 	int worst = n_bad ? EXIT_USAGE : EXIT_OK;
 	batch_ = true;
+	size_t first_good = 0;
+	while (first_good < lines.size() && bad[first_good])
+		first_good++;
+	// What later lines do, for the warnings about what cannot work as
+	// written (a PVID whose VLAN a later line makes).
+	std::vector<Parsed> parsed(lines.size());
 	for (size_t i = 0; i < lines.size(); i++) {
-		const std::string &text = lines[i];
-		lineno_ = static_cast<unsigned>(i + 1);
+		const std::vector<std::string> w = split_words(lines[i].text);
+		if (!bad[i] && !w.empty() && parse_script_words(w, lines[i].text).kind == LineKind::Command)
+			parsed[i] = parse_command(w);
+	}
+	for (size_t i = 0; i < lines.size(); i++) {
+		const std::string &text = lines[i].text;
+		lineno_ = static_cast<unsigned>(lines[i].number);
+		opts_.later = parsed.data() + i + 1;
+		opts_.later_count = lines.size() - i - 1;
 		if (bad[i])
 			continue;
-		if (split_words(text).empty()) {
-			// Comments and blank lines structure a transcript for people.
-			if (!opts_.json) {
-				const size_t b = text.find_first_not_of(" \t\r");
-				out_ << (b == std::string::npos ? "" : text.substr(b)) << "\n";
-			}
-			continue;
-		}
-		const int rc = run_line(text);
+		refusal_.clear();
+		int rc = run_line(text);
+		const bool sent_any = i > first_good;
 		if (rc != EXIT_OK) {
-			err_ << "swctl: line " << lineno_ << " failed: " << quote_word(trim(text), 80);
+			err_ << "swctl: line " << lineno_ << " failed: " << quote_word(trim(text), 80)
+			     << (refusal_.empty() ? "" : ": " + refusal_);
+			// Exit status 2 says nothing was sent: a line found bad only
+			// when it runs, after others were sent, is a failure of its own.
+			if (rc == EXIT_USAGE && sent_any) {
+				rc = EXIT_REFUSED;
+				err_ << " (the lines before it were sent)";
+			}
 			if (!opts_.force) {
 				err_ << "; the batch stops there\n";
 				return rc;
@@ -465,6 +555,8 @@ int Runner::run_batch(const std::vector<std::string> &lines)
 			worst = std::max(worst, rc);
 		}
 	}
+	opts_.later = nullptr;
+	opts_.later_count = 0;
 	return worst;
 }
 
