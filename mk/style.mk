@@ -10,10 +10,13 @@
 #                        line (part of make lint)
 #   make record-check    no source reads or writes a command record at an
 #                        offset written by hand (part of make lint)
+#   make figures-check   the figures README.md states (commands, the fault
+#                        sweep's cases and points) are the tree's (part of
+#                        make lint)
 STYLE_BUILD ?= $(BUILD)-style
 STYLE_CONFIGS ?= gcc-Debug gcc-Release clang-Release
 
-.PHONY: compile-matrix format-check spdx-check record-check
+.PHONY: compile-matrix format-check spdx-check record-check figures-check
 
 TEST_TARGETS += compile-matrix
 
@@ -46,4 +49,8 @@ record-check:
 		[ -z "$$bad" ] || { echo "a record read or written at an offset by hand (use REC_GET/REC_PUT):"; echo "$$bad"; exit 1; }
 	@echo "record-check: clean"
 
-lint: format-check spdx-check record-check
+# README's figures, from the ABI header, swctl's index and the fault sweep.
+figures-check: build
+	@/usr/bin/python3 scripts/readme-figures.py $(BUILD)
+
+lint: format-check spdx-check record-check figures-check
