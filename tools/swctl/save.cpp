@@ -75,8 +75,9 @@ public:
 
 	std::vector<std::string> lines_;
 	json errors_ = json::array();
-	json admin_;  // the ports' administrative state and rule lookup (null on the device)
-	json queues_; // the number of queues and the queue tables (null on the device)
+	json admin_;             // the ports' administrative state and rule lookup (null on the device)
+	json queues_;            // the number of queues and the queue tables (null on the device)
+	bool vlan_init_ = false; // vlan init is written
 	Backend &backend_;
 };
 
@@ -199,6 +200,17 @@ void write_qos_init(Saver &s, SaveStep)
 		s.line("qos init " + std::to_string(queues));
 }
 
+// vlan init where the simulated switch shows it ran: it sets how frames of
+// the reserved VLAN ids go, which nothing else sets (its VLAN 0 and PVIDs
+// are written after it, with the table and the PVIDs).
+void write_vlan_init(Saver &s, SaveStep)
+{
+	const json init = s.read("save vlan init");
+	s.vlan_init_ = init.is_boolean() && init.get<bool>();
+	if (s.vlan_init_)
+		s.line("vlan init");
+}
+
 void write_vlan_table(Saver &s, SaveStep)
 {
 	const json vlans = s.read("vlans");
@@ -206,6 +218,9 @@ void write_vlan_table(Saver &s, SaveStep)
 		s.note("the VLAN table cannot be read on the device (the module has no command for it); not saved");
 		return;
 	}
+	// vlan init's VLAN 0, since emptied.
+	if (s.vlan_init_ && (vlans.empty() || vlans[0].at("vid") != 0))
+		s.line("vlan delete 0");
 	for (size_t i = 0; i < vlans.size();) {
 		const json &v = vlans[i];
 		const std::string vid = v.at("vid").dump();
@@ -375,7 +390,8 @@ const Step kSteps[] = {
      "QoS initialisation (it resets the PVIDs, the port priorities and the queue table: "
      "before them)",
      write_qos_init},
-    {SaveStep::VlanMode, "VLANs", nullptr},
+    {SaveStep::VlanInit, "VLANs", write_vlan_init},
+    {SaveStep::VlanMode, nullptr, nullptr},
     {SaveStep::VlanTable, nullptr, write_vlan_table},
     {SaveStep::Pvid, nullptr, nullptr},
     {SaveStep::Priorities, "priorities and queues", nullptr},

@@ -445,20 +445,52 @@ json read_config()
 	json c = json::object();
 	c["the rule counter"] = nextFreeRuleNum;
 	c["the module's queue table"] = u32s(pri2qid, QOS_PRI_NUM);
+	// The last request the module remembers of each front port, where it
+	// makes a request behave otherwise: a memory that is empty or agrees
+	// with the PHY's abilities skips no write that the PHY would not, and a
+	// port in a forced mode takes the next auto-negotiation request
+	// whatever the memory holds.
 	json ab = json::array();
-	for (const rtk_port_phy_ability_t &a : last_requested_ability)
-		ab.push_back(json::array(
-		    {a.AutoNegotiation, a.Half_10, a.Full_10, a.Half_100, a.Full_100, a.Full_1000, a.FC, a.AsyFC}));
+	for (const u32 bit : {u32(SEL_PC), u32(SEL_LAN)}) {
+		const u32 port = chip_port_of(bit).id;
+		const rtk_port_phy_ability_t &a = last_requested_ability[port == pc_chip_port() ? 0 : 1];
+		rtk_port_phy_ability_t now{}, none{};
+		(void)rtk_port_phyAutoNegoAbility_get(port, &now);
+		if (memcmp(&a, &none, sizeof(a)) == 0 || memcmp(&a, &now, sizeof(a)) == 0 || now.AutoNegotiation == 0)
+			ab.push_back("as the PHY");
+		else
+			ab.push_back(json::array({a.AutoNegotiation, a.Half_10, a.Full_10, a.Half_100, a.Full_100,
+			                          a.Full_1000, a.FC, a.AsyFC}));
+	}
 	c["the link abilities the module asked for"] = ab;
 	u32 n = 0;
 	void *p = model_acl_state(&n);
 	c["the rule table"] = block_hex(p, n);
-	// The table, the ports' VLAN settings, the filters and the reserved VLAN
-	// ids' actions; the six words of the table-access registers last.
+	json vlans = json::array();
+	for (u32 vid = 0; vid < VLAN_TABLE_SIZE; vid++) {
+		rtk_vlan_cfg_t v{};
+		if (rtk_vlan_get(vid, &v) == 0 &&
+		    (v.mbr || v.untag || v.ivl_en || v.fid_msti || v.envlanpol || v.meteridx || v.vbpen || v.vbpri))
+			vlans.push_back(json::array(
+			    {vid, v.mbr, v.untag, v.ivl_en, v.fid_msti, v.envlanpol, v.meteridx, v.vbpen, v.vbpri}));
+	}
+	c["the VLAN table"] = vlans;
+	json pvids = json::array();
+	for (const u32 bit : {u32(SEL_PC), u32(SEL_LAN), u32(SEL_CPU)}) {
+		u32 pvid = 0, priority = 0;
+		(void)rtk_vlan_portPvid_get(chip_port_of(bit).id, &pvid, &priority);
+		pvids.push_back(json::array({pvid, priority}));
+	}
+	c["the PVIDs and port priorities"] = pvids;
+	// After the table: each port's PVID, priority, tag mode and ingress
+	// filter, the egress filter and the reserved VLAN ids' actions; the six
+	// words of the table-access registers last.
+	constexpr u32 kTable = VLAN_TABLE_SIZE * sizeof(rtk_vlan_cfg_t);
 	constexpr u32 kAccessRegisters = 6 * sizeof(u32);
 	p = model_vlan_state(&n);
-	c["the VLAN set-up (table, PVIDs, tag modes, filters)"] =
-	    block_hex(p, n > kAccessRegisters ? n - kAccessRegisters : n);
+	if (n > kTable + kAccessRegisters)
+		c["the tag modes, the VLAN filters and the reserved VLAN ids"] =
+		    block_hex(static_cast<u8 *>(p) + kTable, n - kTable - kAccessRegisters);
 	p = model_mcast_state(&n);
 	c["unknown multicast handling"] = block_hex(p, n);
 	const u32 queues = model_qos_queue_num();
@@ -531,6 +563,17 @@ json sim_save_read(const std::string &what)
 		return read_queues();
 	if (what == "save config")
 		return read_config();
+	if (what == "save vlan init") {
+		// Its mark: the handling of the reserved VLAN ids 0 and 4095,
+		// which no other command sets (the two words before the VLAN
+		// table-access registers).
+		u32 n = 0;
+		const u8 *p = static_cast<const u8 *>(model_vlan_state(&n));
+		u32 actions[2] = {};
+		if (n >= 8 * sizeof(u32))
+			memcpy(actions, p + n - 8 * sizeof(u32), sizeof(actions));
+		return actions[0] != 0 || actions[1] != 0;
+	}
 	if (what == "save early-init") {
 		// Its mark on the switch: the CPU port's egress limit, which no
 		// other command sets.

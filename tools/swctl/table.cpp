@@ -580,8 +580,9 @@ void vlans_commands(std::vector<CommandDef> &t)
 	add({.path = "vlan init",
 	     .summary = "put the VLAN set-up into its initial state",
 	     .code = RTL8363NB_IOC_VLAN_INIT,
-	     .save = {.no_getter = "the module has no command that reads the VLAN table",
-	              .not_saved = "its VLAN 0 and PVIDs are saved as the VLAN table and the PVIDs"},
+	     .save = {.step = SaveStep::VlanInit,
+	              .no_getter =
+	                  "the module has no command that reads the VLAN set-up (--sim: from the switch model)"},
 	     .effect = "VLAN 0 created with every port a member and every PVID set to 0",
 	     .resets = {"vlan pvid"}});
 	add({.path = "vlan mode",

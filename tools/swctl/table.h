@@ -92,6 +92,7 @@ enum class SaveStep {
 	PortsDown,  // the ports taken down, from the switch model
 	SwitchWide, // from their getters
 	QosInit,    // the number of queues: before the PVIDs, priorities and queue table it resets
+	VlanInit,   // vlan init where the reserved VLAN ids' handling shows it ran, from the switch model
 	VlanMode,   // from its getter
 	VlanTable,  // the VLAN table, from the switch model
 	Pvid,       // each port's VLAN id, from its getter
