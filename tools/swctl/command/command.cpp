@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "command.h"
+
+#include "chip_codes.h"
+#include "codec.h"
+#include "fanout.h"
+#include "output.h"
+#include "read_back.h"
+#include "rules_table.h"
+#include "save.h"
+#include "send.h"
+#include "summaries.h"
+#include "ports.h"
+#include "words.h"
+#include "status.h"
+#include "parts.h"
+
+namespace swctl
+{
+
+int run_command(const std::vector<std::string> &words, Backend &backend, const Options &opts, json &out)
+{
+	const Parsed p = parse_command(words);
+	if (p.def->special) {
+		const std::string special = p.def->special;
+		const int rc = special == "show"   ? run_show(backend, opts, out)
+		               : special == "caps" ? run_caps(backend, opts, out)
+		               : special == "save" ? run_save(backend, opts, out)
+		                                   : run_read_back(special, backend, opts, out);
+		// What to do about a part's refusal, where swctl knows more.
+		for (const int status : part_statuses(out))
+			if (const std::string h = refusal_hint(status, backend.simulated()); !h.empty()) {
+				out["hint"] = h;
+				break;
+			}
+		return rc;
+	}
+	out["command"] = p.def->path;
+	out["code"] = hex32(p.def->code);
+	out["args"] = args_json(p);
+	if (p.def->split_cpu >= 0 && front_and_cpu(p.values[static_cast<size_t>(p.def->split_cpu)].n))
+		return run_split_cpu(p, static_cast<size_t>(p.def->split_cpu), backend, opts, out);
+	const int lp = getter_port_param(*p.def);
+	if (lp >= 0 && (p.values[static_cast<size_t>(lp)].n & (p.values[static_cast<size_t>(lp)].n - 1)))
+		return run_per_port(p, static_cast<size_t>(lp), backend, opts, out);
+	if (opts.dry_run) {
+		out["dry_run"] = true;
+		out["record"] = hex(encode(p));
+		return EXIT_OK;
+	}
+	const Sent r = send(p, backend);
+	out["status"] = r.status;
+	out["record"] = hex(r.rec);
+	if (r.status != 0) {
+		out["status_name"] = status_name(r.status);
+		if (const std::string h = refusal_hint(r.status, backend.simulated()); !h.empty())
+			out["hint"] = h;
+		// The same keys as when it is done, nothing read.
+		json none = json::object();
+		for (const std::string &k : out_keys(*p.def))
+			none[k] = nullptr;
+		out["values"] = none;
+		out["output"] = json::array();
+		return EXIT_REFUSED;
+	}
+	out["values"] = r.values;
+	out["output"] = r.lines;
+	if (p.def->listing) {
+		// The listing goes to the kernel log: its lines are the output.
+		const json log = backend.log_since_mark();
+		out["output"] = log_texts(log);
+		out["source"] = log.is_null() ? json(nullptr) : json("kernel log");
+		if (log.is_array()) {
+			json rows;
+			const std::vector<std::string> table =
+			    rules_table(out["output"].get<std::vector<std::string>>(), backend.board_swap_port(), rows);
+			out["rules"] = rows;
+			// People read the table; the JSON output keeps the listing.
+			if (!opts.json && !opts.verbose && !p.values[0].n)
+				out["output"] = table;
+		}
+	}
+	return EXIT_OK;
+}
+
+} // namespace swctl
