@@ -14,12 +14,12 @@
 // (every line save writes, and the settings no getter reads); else save
 // names the setting and prints no batch.
 #include <algorithm>
-#include <sstream>
 
 #include "parse.h"
 #include "output.h"
 #include "send.h"
 #include "save.h"
+#include "batch.h"
 
 #include "include/uapi/rtl8363nb_ioctl.h"
 #include "words.h"
@@ -453,17 +453,11 @@ json rebuild_check(Backend &backend, const std::vector<std::string> &batch, std:
 	std::vector<std::string> again;
 	json got;
 	{
-		Options quiet;
-		quiet.echo = false;
-		std::ostringstream out, err;
-		Runner r(backend, quiet, out, err);
-		int rc = r.run_load();
-		if (rc == EXIT_OK)
-			rc = r.run_batch(batch);
-		if (rc != EXIT_OK) {
-			failure = err.str();
+		if (run_batch_quietly(backend, batch, failure) != EXIT_OK) {
 			while (!failure.empty() && failure.back() == '\n')
 				failure.pop_back();
+			if (failure.empty())
+				failure = "it fails";
 		} else {
 			Saver s(backend);
 			build(s);

@@ -217,11 +217,11 @@ void bringup_commands(std::vector<CommandDef> &t)
 	     .summary = "reset the switch to the module's default settings",
 	     .code = RTL8363NB_IOC_RESET_SETTINGS,
 	     .save = {.step = SaveStep::Bringup, .no_getter = "it sets what the other getters read back"},
-	     .effect = "the rule table and the address table emptied (rule counter 0); port-based VLAN mode with an "
-	               "empty VLAN table, PVID 0 and priority 0 on every port, tags kept as they came, VLAN filters "
-	               "off; aging 300 s; unknown multicast flooded; storm control off, every meter at its largest "
-	               "rate; eight output queues, the 802.1p remap to identity and the module's queue table to all 0; "
-	               "mirroring off; every DoS check off"});
+	     .effect = "Clears the rule table (rule counter 0) and the address table, and sets port-based VLAN mode "
+	               "with an empty VLAN table, PVID 0 and priority 0 on every port, tags kept as they came and the "
+	               "VLAN filters off, aging 300 s, unknown multicast flooded, storm control off and every meter at "
+	               "its largest rate, eight output queues with the 802.1p remap to identity and the module's queue "
+	               "table all 0, mirroring off and every DoS check off."});
 }
 
 // ---- ports ----------------------------------------------------------
@@ -584,8 +584,9 @@ void vlans_commands(std::vector<CommandDef> &t)
 	     .save = {.step = SaveStep::VlanInit,
 	              .no_getter =
 	                  "the module has no command that reads the VLAN set-up (--sim: from the switch model)"},
-	     .effect = "VLAN 0 created with every port a member and every PVID set to 0",
-	     .resets = {"vlan pvid"}});
+	     .effect = "Also resets the VLAN table to VLAN 0 alone, every port a member, and every PVID to 0: set "
+	               "them after it.",
+	     .resets = {"vlan create", "vlan add", "vlan range", "vlan no-separation", "vlan pvid"}});
 	add({.path = "vlan mode",
 	     .summary = "VLAN mode of the three ports",
 	     .code = RTL8363NB_IOC_VLAN_SET_MODE,
@@ -706,8 +707,8 @@ void qos_commands(std::vector<CommandDef> &t)
 	     .save = {.step = SaveStep::QosInit,
 	              .no_getter =
 	                  "the module has no command that reads the number of queues (--sim: from the switch model)"},
-	     .effect = "every PVID set to 0, the port priorities to pc 0, lan 4, cpu 6, the 802.1p remap to identity "
-	               "and the queue table to the eight-queue default (set them after it)",
+	     .effect = "Also resets every PVID to 0, the port priorities to pc 0, lan 4 and cpu 6, the 802.1p remap "
+	               "to identity and the queue table to the eight-queue default: set them after it.",
 	     .resets = {"vlan pvid", "qos port-priority", "qos remap", "qos queue-map"}});
 	add({.path = "qos port-priority",
 	     .summary = "port-based priority of ports",

@@ -105,6 +105,8 @@ std::string help_text(const std::string &object)
 			s += "  " + synopsis(*c) + "\n      " + c->summary + "\n" + param_help(*c);
 			if (c->details && *c->details)
 				s += std::string("      ") + c->details + "\n";
+			if (c->effect)
+				s += std::string("      ") + c->effect + "\n";
 		}
 		return s;
 	}
@@ -124,7 +126,8 @@ std::string help_text(const std::string &object)
 	     "  explain [--json] [--live] [--vlan LIST] [--svg FILE] (swctl help explain, swctl help model)\n"
 	     "swctl commands [--json] lists the module's command index; swctl --sim reset powers the simulated\n"
 	     "switch off and on. Exit status: 0 done, 1 refused, 2 bad usage, 3 no device, 4 capture not\n"
-	     "written (swctl help --man).\n";
+	     "written, 5 --sim state not written, 6 save's batch does not rebuild the configuration\n"
+	     "(swctl help --man).\n";
 	return s;
 }
 
@@ -223,6 +226,8 @@ std::string man_page()
 					    ".br\n\\fI" + roff(p.key ? p.key : p.meta) + "\\fR: " + roff(p.help) + "\n";
 			if (c->details && *c->details)
 				m += ".br\n" + roff(c->details) + "\n";
+			if (c->effect)
+				m += ".br\n" + roff(c->effect) + "\n";
 		}
 	}
 	m += ".SH SCRIPT LINES\nWith \\fB\\-\\-sim\\fR a line may also be:\n"
@@ -300,25 +305,28 @@ std::string man_page()
 	    "(\\fBload\\fR "
 	    "also \\fBresumed\\fR)\n"
 	    ".TP\nbad lines\n\\fBerror\\fR, the message, and in a batch \\fBline_number\\fR; nothing was sent\n";
-	m += ".SH EXIT STATUS\n.TP\n0\ndone\n.TP\n1\nthe module refused a command (its status is printed by "
-	     "name: EINVAL, EIO, EOPNOTSUPP, EFAULT, ENODEV (no switch module behind the host driver: swctl names the "
-	     "modprobe line), or the chip code in hex with the chip API's name; chip codes in the module's log lines "
-	     "are named beneath them); a summary or show form with a part "
-	     "that failed or cannot be read; a fault that did not fit the simulation's 16\\-entry table; a "
-	     "\\fBmodel\\fR "
-	     "line for a port the switch does not have (or, for link and phyreg, a port without a PHY)\n.TP\n2\n"
-	     "bad usage: a bad word or option, a script that cannot be read, a line too long, a fault that "
-	     "names no chip call or arms nothing; nothing was sent\n.TP\n3\nthe control device cannot be opened "
-	     "(is the module loaded? \\-\\-sim runs on the simulated switch)\n.TP\n4\nthe capture file of "
-	     "\\-\\-pcap cannot be written (named in the message); before the first line runs when it cannot be "
-	     "opened, else at the frame that could not be written\n.TP\n5\nthe commands ran, but the "
-	     "state file of \\-\\-sim could not be written (read-only, or its directory); it keeps the state from "
-	     "before the run\n.PP\nA batch exits with the status "
-	     "of its first failed line (with \\-\\-force, the worst) and names that line on standard error. A "
-	     "command given alone that the module refuses prints what it read on standard output and its refusal "
-	     "(\\fBswctl: refused:\\fR \\fIname\\fR (\\fIstatus\\fR), for a getter given several ports one "
-	     "such line per refused port) with the module's reason on standard error; with \\-\\-json its object "
-	     "stays on standard output and the refusal line goes to standard error.\n";
+	m +=
+	    ".SH EXIT STATUS\n.TP\n0\ndone\n.TP\n1\nthe module refused a command (its status is printed by "
+	    "name: EINVAL, EIO, EOPNOTSUPP, EFAULT, ENODEV (no switch module behind the host driver: swctl names the "
+	    "modprobe line), or the chip code in hex with the chip API's name; chip codes in the module's log lines "
+	    "are named beneath them); a summary or show form with a part "
+	    "that failed or cannot be read; a fault that did not fit the simulation's 16\\-entry table; a "
+	    "\\fBmodel\\fR "
+	    "line for a port the switch does not have (or, for link and phyreg, a port without a PHY)\n.TP\n2\n"
+	    "bad usage: a bad word or option, a script that cannot be read, a line too long, a fault that "
+	    "names no chip call or arms nothing; nothing was sent\n.TP\n3\nthe control device cannot be opened "
+	    "(is the module loaded? \\-\\-sim runs on the simulated switch)\n.TP\n4\nthe capture file of "
+	    "\\-\\-pcap cannot be written (named in the message); before the first line runs when it cannot be "
+	    "opened, else at the frame that could not be written\n.TP\n5\nthe commands ran, but the "
+	    "state file of \\-\\-sim could not be written (read-only, or its directory); it keeps the state from "
+	    "before the run\n.TP\n6\n\\fBsave\\fR on \\-\\-sim: its batch, run on a switch powered on in place "
+	    "of this one, does not rebuild the configuration; the setting that differs is named on standard error "
+	    "(and in \\fBnot_rebuilt\\fR with \\-\\-json), and no batch is printed\n.PP\nA batch exits with the status "
+	    "of its first failed line (with \\-\\-force, the worst) and names that line on standard error. A "
+	    "command given alone that the module refuses prints what it read on standard output and its refusal "
+	    "(\\fBswctl: refused:\\fR \\fIname\\fR (\\fIstatus\\fR), for a getter given several ports one "
+	    "such line per refused port) with the module's reason on standard error; with \\-\\-json its object "
+	    "stays on standard output and the refusal line goes to standard error.\n";
 	m += ".SH ENVIRONMENT\n.TP\n\\fBSWCTL_DEVICE\\fR\nthe control device when \\-\\-device is not given\n"
 	     ".TP\n\\fBSWCTL_SIM_STATE\\fR\nthe state file of \\-\\-sim when \\-\\-sim\\-state is not given\n";
 	m += ".SH EXAMPLES\n.nf\n"

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <map>
 #include <vector>
 #include <string>
 
@@ -39,6 +40,7 @@ public:
 private:
 	int run_words(const std::vector<std::string> &words, const std::string &text);
 	int run_parsed(const ScriptLine &line, json &out);
+	void warn_undone(const std::string &text, std::map<std::string, std::pair<unsigned, std::string>> &set_at);
 	void print(const json &result);
 	bool quiet_success_ = false;
 

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "help.h"
 #include "parse.h"
 #include "swctl_test.h"
 
@@ -536,4 +537,55 @@ TEST(Save, RandomConfigurationsRebuild)
 			EXPECT_EQ(a[i], want[i]) << batch;
 	}
 	RecordProperty("saved_lines", static_cast<int>(lines));
+}
+
+// What a command resets besides what it is named for is said: in its help,
+// in its output each time, and as a warning when a batch sets a setting and
+// a later line of it resets it.
+TEST(Save, SideEffectsAreSaid)
+{
+	struct Case {
+		const char *batch;
+		const char *warning; // on standard error; nullptr: none
+	};
+	const Case cases[] = {
+	    {"vlan pvid pc 5\nqos port-priority lan 3\nqos init 4\n",
+	     "swctl: line 3: warning: 'qos init 4' undoes what line 1 ('vlan pvid pc 5') and line 2 ('qos "
+	     "port-priority lan 3') set: it also resets every PVID to 0"},
+	    {"qos queue-map 3 1\nqos init 2\n", "swctl: line 2: warning: 'qos init 2' undoes what line 1"},
+	    {"vlan create 10\nvlan pvid lan 10\nvlan init\n",
+	     "swctl: line 3: warning: 'vlan init' undoes what line 1 ('vlan create 10') and line 2"},
+	    // In the order that keeps them: nothing to warn of.
+	    {"qos init 4\nvlan init\nvlan pvid pc 5\nqos port-priority lan 3\n", nullptr},
+	    // reset-defaults says it resets: no warning.
+	    {"vlan pvid pc 5\nreset-defaults\n", nullptr},
+	    // A setter the module refused set nothing to undo.
+	    {"vlan pvid pc 4096\n", nullptr},
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.batch);
+		swctl::Options opts;
+		opts.force = true;
+		const SimRun r = run_sim(c.batch, opts);
+		if (c.warning)
+			EXPECT_THAT(r.err, HasSubstr(c.warning));
+		else
+			EXPECT_THAT(r.err, ::testing::Not(HasSubstr("warning")));
+	}
+	// The output and the help of each command with side effects.
+	for (const char *command : {"qos init 4", "vlan init", "reset-defaults"}) {
+		SCOPED_TRACE(command);
+		const SimRun r = run_json(std::string(command) + "\n");
+		ASSERT_EQ(r.rc, 0);
+		const json out = r.lines.back().at("output");
+		ASSERT_EQ(out.size(), 1u);
+		EXPECT_THAT(out[0].get<std::string>(),
+		            ::testing::StartsWith(swctl::parse_command(swctl::split_words(command)).def->path));
+	}
+	EXPECT_THAT(run_json("qos init 4\n").lines.back().at("output")[0].get<std::string>(),
+	            HasSubstr("every PVID to 0, the port priorities to pc 0, lan 4 and cpu 6, the 802.1p remap to "
+	                      "identity and the queue table"));
+	EXPECT_THAT(swctl::help_text("qos"), HasSubstr("Also resets every PVID to 0"));
+	EXPECT_THAT(swctl::help_text("reset-defaults"), HasSubstr("Clears the rule table"));
+	EXPECT_THAT(swctl::man_page(), HasSubstr("Also resets every PVID to 0"));
 }
