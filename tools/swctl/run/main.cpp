@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <new>
 
 #include "backend.h"
 #include "index_json.h"
@@ -205,9 +206,14 @@ int run(int argc, char **argv)
 
 	// The whole batch is read, and the capture file opened, before anything
 	// runs.
-	std::vector<std::string> lines;
-	if (!file.empty())
-		lines = swctl::read_script_file(file);
+	swctl::Batch lines;
+	if (!file.empty()) {
+		try {
+			lines = swctl::read_script_file(file);
+		} catch (const std::bad_alloc &) {
+			throw swctl::UsageError("the batch " + file + " does not fit in memory; nothing sent");
+		}
+	}
 
 	std::unique_ptr<swctl::SimSession> simulated;
 	std::unique_ptr<swctl::Backend> device_backend;

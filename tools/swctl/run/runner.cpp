@@ -280,6 +280,18 @@ void Runner::print(const json &result)
 	out_.flush();
 	if (refused_alone)
 		err_ << refusal_text(result, opts_.json, opts_.verbose);
+	// A batch's failing line is named on standard error with its refusal.
+	if (batch_ && result.contains("command") && !result.contains("dry_run") && result.value("status", 0) != 0) {
+		// The last of its lines ("swctl: lan: refused: EIO (-5)\n"), without
+		// the tool's name.
+		std::string head = refusal_text(result, true, false);
+		while (!head.empty() && head.back() == '\n')
+			head.pop_back();
+		const size_t from = head.rfind('\n') == std::string::npos ? 0 : head.rfind('\n') + 1;
+		refusal_ = head.substr(from);
+		if (refusal_.rfind("swctl: ", 0) == 0)
+			refusal_.erase(0, 7);
+	}
 }
 
 std::string Runner::check_line(const std::string &text) const
@@ -288,10 +300,10 @@ std::string Runner::check_line(const std::string &text) const
 		const ScriptLine l = parse_script_line(text);
 		if (l.kind == LineKind::Command)
 			(void)parse_command(l.words);
-		else if (l.kind == LineKind::Explain && !l.svg.empty())
-			refuse_state_file_as_output(l.svg, "the picture");
 		else if (l.kind != LineKind::Ioctl && !backend_.simulated())
 			throw UsageError(quote_word(l.words[0]) + " lines need the simulated switch (--sim)");
+		else if (l.kind == LineKind::Explain && !l.svg.empty())
+			refuse_state_file_as_output(l.svg, "the picture");
 	} catch (const UsageError &e) {
 		return e.what();
 	}
@@ -407,7 +419,7 @@ int Runner::run_words(const std::vector<std::string> &words, const std::string &
 
 int Runner::run_stream(std::istream &in)
 {
-	std::vector<std::string> lines;
+	Batch lines;
 	try {
 		lines = read_script_stream(in);
 	} catch (const UsageError &e) {
@@ -454,24 +466,22 @@ void Runner::warn_undone(const std::string &text, std::map<std::string, std::pai
 	set_at[def->path] = {lineno_, trim(text)};
 }
 
-int Runner::run_batch(const std::vector<std::string> &lines)
+int Runner::run_batch(const Batch &lines)
 {
 	// Every line is checked before the first is sent.
 	std::vector<bool> bad(lines.size(), false);
 	unsigned n_bad = 0;
 	for (size_t i = 0; i < lines.size(); i++) {
-		if (split_words(lines[i]).empty())
-			continue;
-		const std::string why = check_line(lines[i]);
+		const std::string why = check_line(lines[i].text);
 		if (why.empty())
 			continue;
 		bad[i] = true;
 		n_bad++;
-		err_ << "swctl: line " << i + 1 << ": " << why << "\n";
+		err_ << "swctl: line " << lines[i].number << ": " << why << "\n";
 		if (opts_.json) {
 			json j;
-			j["line"] = trim(lines[i]);
-			j["line_number"] = i + 1;
+			j["line"] = trim(lines[i].text);
+			j["line_number"] = lines[i].number;
 			j["error"] = why;
 			print(j);
 		}
@@ -483,24 +493,28 @@ int Runner::run_batch(const std::vector<std::string> &lines)
 	int worst = n_bad ? EXIT_USAGE : EXIT_OK;
 	batch_ = true;
 	std::map<std::string, std::pair<unsigned, std::string>> set_at;
+	size_t first_good = 0;
+	while (first_good < lines.size() && bad[first_good])
+		first_good++;
 	for (size_t i = 0; i < lines.size(); i++) {
-		const std::string &text = lines[i];
-		lineno_ = static_cast<unsigned>(i + 1);
+		const std::string &text = lines[i].text;
+		lineno_ = static_cast<unsigned>(lines[i].number);
 		if (bad[i])
 			continue;
-		if (split_words(text).empty()) {
-			// Comments and blank lines structure a transcript for people.
-			if (!opts_.json) {
-				const size_t b = text.find_first_not_of(" \t\r");
-				out_ << (b == std::string::npos ? "" : text.substr(b)) << "\n";
-			}
-			continue;
-		}
-		const int rc = run_line(text);
+		refusal_.clear();
+		int rc = run_line(text);
 		if (rc == EXIT_OK)
 			warn_undone(text, set_at);
+		const bool sent_any = i > first_good;
 		if (rc != EXIT_OK) {
-			err_ << "swctl: line " << lineno_ << " failed: " << quote_word(trim(text), 80);
+			err_ << "swctl: line " << lineno_ << " failed: " << quote_word(trim(text), 80)
+			     << (refusal_.empty() ? "" : ": " + refusal_);
+			// Exit status 2 says nothing was sent: a line found bad only
+			// when it runs, after others were sent, is a failure of its own.
+			if (rc == EXIT_USAGE && sent_any) {
+				rc = EXIT_REFUSED;
+				err_ << " (the lines before it were sent)";
+			}
 			if (!opts_.force) {
 				err_ << "; the batch stops there\n";
 				return rc;
@@ -514,13 +528,17 @@ int Runner::run_batch(const std::vector<std::string> &lines)
 
 int run_batch_quietly(Backend &backend, const std::vector<std::string> &lines, std::string &err)
 {
+	Batch batch;
+	for (size_t i = 0; i < lines.size(); i++)
+		if (!split_words(lines[i]).empty())
+			batch.push_back(BatchLine{i + 1, lines[i]});
 	Options quiet;
 	quiet.echo = false;
 	std::ostringstream out, said;
 	Runner r(backend, quiet, out, said);
 	int rc = r.run_load();
 	if (rc == EXIT_OK)
-		rc = r.run_batch(lines);
+		rc = r.run_batch(batch);
 	err = said.str();
 	return rc;
 }
