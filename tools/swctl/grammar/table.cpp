@@ -925,7 +925,9 @@ void summaries_commands(std::vector<CommandDef> &t)
 	     .details =
 	         "Only getters are sent. The batch starts with early-init and reset-defaults; what cannot be read "
 	         "(on the device: the VLAN table, the address table, the rate limits, the rules) is named in a "
-	         "comment."});
+	         "comment. No line undoes an earlier one (QoS initialisation before the PVIDs and priorities). On "
+	         "--sim the batch is run on a switch powered on in place of this one before it is printed; where it "
+	         "does not rebuild the configuration, the setting is named and save exits 6 printing no batch."});
 }
 
 std::vector<CommandDef> build()
