@@ -6,7 +6,7 @@
 #ifndef MODEL_CHIP_IMPL_H
 #define MODEL_CHIP_IMPL_H
 
-#include "../include/sw_types.h"
+#include "../platform/sw_types.h"
 #include "../platform/chip_api.h"
 #include "call.h"
 

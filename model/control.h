@@ -5,7 +5,7 @@
 #ifndef MODEL_CONTROL_H
 #define MODEL_CONTROL_H
 
-#include "../include/sw_types.h"
+#include "../platform/sw_types.h"
 #include "../platform/chip_api.h"
 #include "call.h"
 

@@ -4,7 +4,7 @@
 #ifndef MODEL_FAULTS_H
 #define MODEL_FAULTS_H
 
-#include "../include/sw_types.h"
+#include "../platform/sw_types.h"
 
 #ifdef __cplusplus
 extern "C" {

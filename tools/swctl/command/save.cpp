@@ -19,6 +19,7 @@
 #include "output.h"
 #include "send.h"
 #include "save.h"
+#include "applied.h"
 #include "batch.h"
 
 #include "include/uapi/rtl8363nb_ioctl.h"
@@ -189,6 +190,21 @@ void write_ports_down(Saver &s, SaveStep)
 			s.line("link-status " + a.at("port").get<std::string>() + " down");
 }
 
+// Each port's VLAN id, but the reserved 4095 (only an ioctl line sets it).
+void write_pvids(Saver &s, SaveStep step)
+{
+	for (const CommandDef *c : rows_of(step)) {
+		const CommandDef &g = getter_of(*c);
+		for (const std::string &port : domain(*c, g)) {
+			const std::string pvid = s.get(g.path, {port}, g.outs.at(0).name);
+			if (pvid == std::to_string(kReservedVid))
+				s.note(port + ": pvid 4095 (reserved) not saved");
+			else if (!pvid.empty())
+				s.line(c->path + " " + port + " " + pvid);
+		}
+	}
+}
+
 void write_qos_init(Saver &s, SaveStep)
 {
 	if (!s.queues_.is_object()) {
@@ -214,10 +230,16 @@ void write_vlan_init(Saver &s, SaveStep)
 
 void write_vlan_table(Saver &s, SaveStep)
 {
-	const json vlans = s.read("vlans");
+	json vlans = s.read("vlans");
 	if (!vlans.is_array()) {
 		s.note("the VLAN table cannot be read on the device (the module has no command for it); not saved");
 		return;
+	}
+	// The reserved VLAN 4095 takes no frame, and the grammar refuses it:
+	// only an ioctl line can have set it up.
+	if (!vlans.empty() && vlans.back().at("vid") == kReservedVid) {
+		vlans.erase(vlans.size() - 1);
+		s.note("vlan 4095: reserved (802.1Q): the switch forwards no frame in it; not saved");
 	}
 	// vlan init's VLAN 0, since emptied.
 	if (s.vlan_init_ && (vlans.empty() || vlans[0].at("vid") != 0))
@@ -325,6 +347,10 @@ void write_fdb(Saver &s, SaveStep)
 	}
 	size_t learned = 0;
 	for (const json &e : fdb) {
+		if (e.at("vid") == kReservedVid) {
+			s.note(e.at("mac").get<std::string>() + " in the reserved VLAN 4095: not saved");
+			continue;
+		}
 		const bool st = e.at("static").get<bool>();
 		if (!st && !e.value("added", false)) {
 			learned++;
@@ -394,7 +420,7 @@ const Step kSteps[] = {
     {SaveStep::VlanInit, "VLANs", write_vlan_init},
     {SaveStep::VlanMode, nullptr, nullptr},
     {SaveStep::VlanTable, nullptr, write_vlan_table},
-    {SaveStep::Pvid, nullptr, nullptr},
+    {SaveStep::Pvid, nullptr, write_pvids},
     {SaveStep::Priorities, "priorities and queues", nullptr},
     {SaveStep::QueueMap, nullptr, write_queue_map},
     {SaveStep::Rates, "rate limits", write_rates},
@@ -410,12 +436,22 @@ const Step kSteps[] = {
 void build(Saver &s)
 {
 	s.admin_ = s.read("save ports");
-	s.queues_ = s.read("save queues");
-	const bool sim = s.admin_.is_array();
-	s.note(std::string("swctl save: the configuration of the ") + (sim ? "simulated switch" : "device") +
-	       ", as setters; swctl -f FILE recreates it");
-	bool first = true;
+	s.queues_ = s.read("save queue tables");
+	const bool sim = s.backend_.simulated();
+	// On the device the tables come from swctl's record of what it applied;
+	// without it the batch is a part, and must not look like a whole.
+	const bool whole = s.admin_.is_array();
+	if (whole)
+		s.note(std::string("swctl save: the configuration of the ") +
+		       (sim ? "simulated switch" : "device, its tables from swctl's record of what it applied") +
+		       ", as setters; swctl -f FILE recreates it");
+	else
+		s.note("swctl save: INCOMPLETE: only the part of the device's configuration that can be known (what "
+		       "is missing is named below), without the bring-up; not a configuration to boot from");
+	bool first = whole;
 	for (const Step &st : kSteps) {
+		if (st.step == SaveStep::Bringup && !whole)
+			continue;
 		if (st.part) {
 			if (!first)
 				s.blank();
@@ -446,6 +482,8 @@ std::string setting_of(const std::string &l)
 // backend has no switch to power on.
 json rebuild_check(Backend &backend, const std::vector<std::string> &batch, std::string &failure)
 {
+	if (!backend.simulated())
+		return nullptr;
 	const json want = backend.model_read("save config");
 	if (!backend.replay_begin())
 		return nullptr;
@@ -453,11 +491,15 @@ json rebuild_check(Backend &backend, const std::vector<std::string> &batch, std:
 	std::vector<std::string> again;
 	json got;
 	{
-		if (run_batch_quietly(backend, batch, failure) != EXIT_OK) {
-			while (!failure.empty() && failure.back() == '\n')
-				failure.pop_back();
-			if (failure.empty())
-				failure = "it fails";
+		std::string said;
+		const int rc = run_batch_quietly(backend, batch, said);
+		if (rc != EXIT_OK) {
+			// Its last words: the failed line.
+			while (!said.empty() && said.back() == '\n')
+				said.pop_back();
+			const size_t last = said.rfind('\n');
+			failure = "exit status " + std::to_string(rc) +
+			          (said.empty() ? "" : ": " + (last == std::string::npos ? said : said.substr(last + 1)));
 		} else {
 			Saver s(backend);
 			build(s);
@@ -523,13 +565,20 @@ int run_save(Backend &backend, const Options &opts, json &out)
 	}
 	Saver s(backend);
 	build(s);
-	const bool sim = s.admin_.is_array();
+	const bool sim = backend.simulated();
+	const bool whole = s.admin_.is_array();
 	out["status"] = s.errors_.empty() ? 0 : -1;
-	out["source"] = sim ? "module and switch model" : "module";
+	out["source"] = sim ? "module and switch model" : whole ? "module and swctl's record" : "module";
 	out["errors"] = s.errors_;
 	if (!s.errors_.empty()) {
 		out["output"] = s.lines_;
 		return EXIT_REFUSED;
+	}
+	if (!whole) {
+		out["output"] = s.lines_;
+		out["complete"] = false;
+		out["warnings"].push_back(incomplete_save_warning(backend));
+		return EXIT_INCOMPLETE;
 	}
 	std::string failure;
 	const json diff = rebuild_check(backend, s.lines_, failure);

@@ -18,6 +18,7 @@
 #include "include/rtl8363nb_ops.h"
 #include "model/model.h"
 #include "model/traffic.h"
+#include "core/port_map.h"
 
 namespace swctl
 {
@@ -560,6 +561,8 @@ json sim_save_read(const std::string &what)
 	if (what == "save ports")
 		return read_ports();
 	if (what == "save queues")
+		return model_qos_queue_num();
+	if (what == "save queue tables")
 		return read_queues();
 	if (what == "save config")
 		return read_config();
