@@ -498,8 +498,9 @@ json rebuild_check(Backend &backend, const std::vector<std::string> &batch, std:
 			while (!said.empty() && said.back() == '\n')
 				said.pop_back();
 			const size_t last = said.rfind('\n');
-			failure = "exit status " + std::to_string(rc) +
-			          (said.empty() ? "" : ": " + (last == std::string::npos ? said : said.substr(last + 1)));
+			failure =
+			    "exit status " + std::to_string(rc) +
+			    (said.empty() ? "" : ": " + (last == std::string::npos ? said : said.substr(last + 1)));
 		} else {
 			Saver s(backend);
 			build(s);
