@@ -19,7 +19,7 @@
 #include "model/traffic.h"
 #include "script.h"
 #include "words.h"
-#include "core/port_map.h"
+#include "include/port_map.h"
 #include "platform/host_eth.h"
 #include <cstdio>
 

@@ -97,7 +97,7 @@ TEST(Cli, DeviceTransportWithoutADevice)
 
 std::string temp_file(const std::string &name, const std::string &bytes)
 {
-	const std::string path = ::testing::TempDir() + "swctl-cli-" + name;
+	const std::string path = temp_dir() + "swctl-cli-" + name;
 	std::ofstream(path, std::ios::binary) << bytes;
 	return path;
 }
@@ -157,7 +157,7 @@ struct Streams {
 };
 Streams swctl_apart(const std::string &args)
 {
-	const std::string err_file = ::testing::TempDir() + "swctl-cli-stderr";
+	const std::string err_file = temp_dir() + "swctl-cli-stderr";
 	const Exec e = run_shell(std::string(SWCTL_BINARY) + " " + args + " 2>" + err_file + " </dev/null");
 	Streams s{e.rc, e.out, read_file(err_file)};
 	std::remove(err_file.c_str());
@@ -290,7 +290,7 @@ TEST(Cli, VersionHelpAndPrettyJson)
 	EXPECT_THAT(pretty.out, HasSubstr("\n  \"command\": \"aging\",\n")) << "indented";
 	EXPECT_EQ(swctl("reset").rc, 2) << "reset is for the simulated switch";
 	// Words of a command that look like options but are its own.
-	const std::string svg = ::testing::TempDir() + "swctl-cli-explain.svg";
+	const std::string svg = temp_dir() + "swctl-cli-explain.svg";
 	EXPECT_EQ(swctl("--sim explain --svg " + svg).rc, 0);
 	EXPECT_EQ(swctl("help --completion").rc, 0);
 	std::remove(svg.c_str());
@@ -318,7 +318,7 @@ TEST(Cli, AnObjectAloneAndTheScriptLinesHaveTheirUsage)
 
 TEST(Cli, JsonStartsWithTheLoadWithOrWithoutAStateFile)
 {
-	const std::string state = ::testing::TempDir() + "swctl-cli-load-" + std::to_string(getpid());
+	const std::string state = temp_dir() + "swctl-cli-load-" + std::to_string(getpid());
 	std::remove(state.c_str());
 	auto first = [](const Exec &e) { return json::parse(e.out.substr(0, e.out.find('\n'))); };
 	const json none = first(swctl("--sim -j aging"));
@@ -432,7 +432,7 @@ TEST(Cli, TheReadmeExampleRunsAsShown)
 	ASSERT_NE(at, std::string::npos);
 	const size_t start = at + marker.size();
 	std::string block = readme.substr(start, readme.find("```", start) - start);
-	const std::string state = ::testing::TempDir() + "swctl-readme.state";
+	const std::string state = temp_dir() + "swctl-readme.state";
 	for (size_t i; (i = block.find("/tmp/switch.state")) != std::string::npos;)
 		block.replace(i, 17, state);
 	std::remove(state.c_str());
@@ -446,7 +446,7 @@ TEST(Cli, TheReadmeExampleRunsAsShown)
 	}
 	std::string dir = SWCTL_BINARY;
 	dir = dir.substr(0, dir.rfind('/'));
-	const std::string path = ::testing::TempDir() + "swctl-readme.sh";
+	const std::string path = temp_dir() + "swctl-readme.sh";
 	std::ofstream(path) << "export PATH=" << dir << ":$PATH\n" << script;
 	FILE *p = popen(("bash --norc " + path + " </dev/null").c_str(), "r");
 	ASSERT_NE(p, nullptr);

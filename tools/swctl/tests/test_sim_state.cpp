@@ -403,6 +403,11 @@ TEST_F(SimState, AReadOnlyFileServesReadsAndAChangeItCannotKeepIsNoUsageError)
 	EXPECT_TRUE(slurp(path_) == before) << "the state file changed";
 	EXPECT_EQ(swctl("--sim reset").rc, swctl::EXIT_STATE_NOT_SAVED);
 	EXPECT_TRUE(slurp(path_) == before) << "the state file changed";
+	// A forced batch with a bad line sent the others: not kept, it is no
+	// usage error (which says nothing was sent).
+	e = swctl("--sim --force -f - <<EOF\naging 90\nvlan craete 5\nEOF\n");
+	EXPECT_EQ(e.rc, swctl::EXIT_STATE_NOT_SAVED) << e.out;
+	EXPECT_TRUE(slurp(path_) == before) << "the state file changed";
 }
 
 TEST_F(SimState, NoOutputFileOverwritesTheStateFile)
