@@ -4,6 +4,7 @@
 #pragma once
 
 #include <stdexcept>
+#include <string>
 
 namespace swctl
 {
@@ -19,11 +20,21 @@ enum Exit : int {
 	EXIT_INCOMPLETE = 7,      // save: part of the configuration cannot be known
 };
 
-// The control device is missing or cannot be opened (exit status 3).
+// The control device is missing or cannot be opened (exit status 3), with
+// the errno of the open.
 class DeviceUnavailable : public std::runtime_error
 {
 public:
-	using std::runtime_error::runtime_error;
+	explicit DeviceUnavailable(const std::string &what, int error = 0) : std::runtime_error(what), error_(error)
+	{
+	}
+	int error() const
+	{
+		return error_;
+	}
+
+private:
+	int error_;
 };
 
 // The capture file cannot be opened or written (exit status 4); the
