@@ -93,6 +93,17 @@ TEST(Cli, DeviceTransportWithoutADevice)
 	pclose(p);
 	EXPECT_THAT(std::string(buf, n), HasSubstr("cannot open /nonexistent/env-ctl"))
 	    << "the default comes from SWCTL_DEVICE";
+	// A device node that may not be opened for writing says the command
+	// needs root, not that the module may be missing. A read-only sysfs
+	// attribute refuses a write open even to root.
+	const char *ro = "/sys/kernel/uevent_seqnum";
+	if (access(ro, R_OK) != 0)
+		GTEST_SKIP() << ro << " is not there (no sysfs): the refused open cannot be made here";
+	e = swctl(std::string("--device ") + ro + " aging");
+	EXPECT_EQ(e.rc, 3);
+	EXPECT_THAT(e.out, HasSubstr("Permission denied"));
+	EXPECT_THAT(e.out, HasSubstr("the control device is root's: run the command as root"));
+	EXPECT_THAT(e.out, ::testing::Not(HasSubstr("module loaded")));
 }
 
 std::string temp_file(const std::string &name, const std::string &bytes)
