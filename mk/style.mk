@@ -13,7 +13,7 @@
 STYLE_BUILD ?= $(BUILD)-style
 STYLE_CONFIGS ?= gcc-Debug gcc-Release clang-Release
 
-.PHONY: compile-matrix format-check spdx-check record-check
+.PHONY: compile-matrix format-check spdx-check record-check figures-check
 
 TEST_TARGETS += compile-matrix
 
@@ -46,4 +46,8 @@ record-check:
 		[ -z "$$bad" ] || { echo "a record read or written at an offset by hand (use REC_GET/REC_PUT):"; echo "$$bad"; exit 1; }
 	@echo "record-check: clean"
 
-lint: format-check spdx-check record-check
+# The figures BENCHMARKS.md's prose quotes are those of its blocks.
+figures-check:
+	@python3 bench/figures.py --check BENCHMARKS.md
+
+lint: format-check spdx-check record-check figures-check
