@@ -20,8 +20,10 @@ $(BUILD)/CMakeCache.txt: | deps
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j$(JOBS) -- --no-print-directory
 
+# A failure ends with the checklist's messages together (HACKING.md).
 unit: build
-	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS) || \
+		{ /usr/bin/python3 scripts/checklist-summary.py $(BUILD); exit 1; }
 
 # swctl alone (the module and the switch model it runs on): no tests,
 # benchmarks or fuzzers.
@@ -30,6 +32,10 @@ swctl: deps $(BUILD)/CMakeCache.txt
 
 demo: swctl
 	SWCTL_SIM_STATE= $(BUILD)/tools/swctl/swctl --sim -f examples/demo.swctl
+	@echo
+	@echo "swctl is $(abspath $(BUILD))/tools/swctl/swctl. To run it as swctl:"
+	@echo "  export PATH=\"$(abspath $(BUILD))/tools/swctl:\$$PATH\"   (or: sudo make install, into /usr/local)"
+	@echo "then: swctl --sim -f examples/bring-up.swctl; swctl help; man -l $(abspath $(BUILD))/tools/swctl/swctl.1"
 
 format:
 	git ls-files '*.cpp' '*.h' '*.c' | xargs clang-format -i
