@@ -27,7 +27,7 @@ HOST=agn_eth_standin
 PARAMS=/sys/module/$HOST/parameters
 FAULT=/sys/module/$MODEL/parameters/fault
 MACHINE=x86
-PHASES="modinfo load cases frames bench swctl stress parallel stall printk storm failing board bootconf reload log"
+PHASES="modinfo load netdev cases frames bench swctl stress parallel stall printk storm failing board bootconf reload log"
 BENCH_FRAMES=200000
 STORM_SECONDS=60
 HUNG_TASK_PROC=
@@ -87,6 +87,11 @@ phase_load() {
 	check "no parameters" test ! -d /sys/module/$SW/parameters
 	expect "CPU tagging on at load" "1 16" cat /sys/module/$MODEL/parameters/cpu_tag
 }
+
+# ---- real frames through eth0, pc and lan --------------------------------
+# Right after the load, on the switch as the load leaves it; ends with the
+# three modules loaded and the devices down.
+phase_netdev() { vm-netdev $M; }
 
 # ---- commands and frames -------------------------------------------------
 phase_cases() { vmtest-runner cases /cases/*.tsv; }

@@ -59,7 +59,7 @@ cd "$REPO"
 MACHINE=${1:-x86}
 TIMEOUT=${VMTEST_TIMEOUT:-300}
 CACHE=$REPO/kernel/.cache
-PHASES=${VMTEST_PHASES:-"modinfo load cases frames bench swctl stress parallel stall printk storm failing board bootconf reload log"}
+PHASES=${VMTEST_PHASES:-"modinfo load netdev cases frames bench swctl stress parallel stall printk storm failing board bootconf reload log"}
 SHELL_MODE=0
 if [ "${2:-}" = shell ]; then
 	SHELL_MODE=1
@@ -381,7 +381,8 @@ if [ "${VMTEST_PLAIN:-}" = 1 ]; then
 fi
 KERNEL_APPEND=${KERNEL_APPEND% }
 APPEND="$APPEND${KERNEL_APPEND:+ $KERNEL_APPEND} ${VMTEST_APPEND:-}"
-read -ra QEMU_ARGS <<<"${VMTEST_QEMU_ARGS:-}"
+# No network card of the board's: eth0 is the host driver stand-in's.
+read -ra QEMU_ARGS <<<"-nic none ${VMTEST_QEMU_ARGS:-}"
 [ -n "$KDESC" ] || KDESC=$KVER
 say "hardening: $HARDENING"
 
@@ -392,6 +393,7 @@ VM=${VMTEST_VM:-$VM}
 rm -rf "$VM/root"
 mkdir -p "$VM/root"/{bin,dev,proc,sys,tmp,cases,lib/modules/"$KVER"}
 "${CXX[@]}" -std=gnu++20 -O2 -Wall -Wextra -Werror -static -o "$VM/root/bin/vmtest-runner" kernel/vmtest/runner.cpp
+"${CXX[@]}" -std=gnu++20 -O2 -Wall -Wextra -Werror -static -o "$VM/root/bin/vm-netdev" kernel/vmtest/netdev.cpp
 if [ -f fuzz/vm_parallel.cpp ]; then
 	"${CXX[@]}" -std=gnu++20 -O2 -Wall -Wextra -Werror -static -I. -o "$VM/root/bin/vm-parallel" fuzz/vm_parallel.cpp
 fi
