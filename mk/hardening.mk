@@ -16,7 +16,7 @@ FUZZ_SECONDS ?= 5
 FUZZ_LONG_SECONDS ?= 300
 FUZZ_TARGETS := dispatch hooks $(if $(wildcard tools/swctl/grammar/script.h),swctl_script)
 FUZZ_FLAGS := -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
-LINT_DIRS := core commands port rules l2vlan traffic model host fuzz
+LINT_DIRS := core commands port rules l2vlan traffic model host fuzz kernel/vmtest/programs
 # Symbols the module may take from outside: kernel services, the chip API,
 # the host Ethernet driver and its globals, the compiler's memory builtins.
 MODULE_EXTERNALS := ^(sw_|rtk_|rtl8367c_|agn_|_GLOBAL_OFFSET_TABLE_$$|skb_(pull|push)$$|swap_port$$|link_speed$$|rgmii_mode$$|mem(set|cpy|move|cmp)$$)

@@ -116,6 +116,7 @@ struct model_egress {
  *             frame went nowhere (unless a rule trapped or redirected it)
  *   storm     storm control of the ingress port and the frame's class
  *   vlan      the ingress filter: the port is no member of the VLAN
+ *   vid4095   tagged with VLAN id 4095, which is in no VLAN
  *   rule      a packet rule decided (redirect, trap or drop; see `rule`)
  *   cputag    the CPU tag of a frame from the CPU named its destination
  *   known     known unicast: to the port of its address table entry

@@ -6,8 +6,10 @@
 # complete run.
 #
 # /vmtest.conf (written by run.sh) names the machine (MACHINE=x86|arm|arm44|
-# arm44-debug) and the phases to run in order (PHASES): each is a phase_NAME
-# function below. Per kernel it may set HUNG_TASK_PROC (the hung-task
+# arm44-debug), how it ends (POWER_OFF=poweroff, or reboot where the board
+# has no power-off device and qemu's -no-reboot ends the run at the reboot)
+# and the phases to run in order (PHASES): each is a phase_NAME function
+# below. Per kernel it may set HUNG_TASK_PROC (the hung-task
 # timeout, written to /proc/sys/kernel where the kernel sets no sysctl from
 # the boot line), DEBUG_KERNEL=1 (lockdep and kmemleak: checked at the
 # start and in the log) and LICENSE (the modules' licence tag: GPL for the
@@ -27,6 +29,7 @@ HOST=agn_eth_standin
 PARAMS=/sys/module/$HOST/parameters
 FAULT=/sys/module/$MODEL/parameters/fault
 MACHINE=x86
+POWER_OFF=poweroff
 PHASES="modinfo load netdev cases frames bench swctl stress parallel stall printk storm failing board bootconf reload log"
 BENCH_FRAMES=200000
 STORM_SECONDS=60
@@ -94,34 +97,29 @@ phase_load() {
 phase_netdev() { vm-netdev $M; }
 
 # ---- commands and frames -------------------------------------------------
-phase_cases() { vmtest-runner cases /cases/*.tsv; }
-phase_frames() { vmtest-runner frames /frames.tsv; }
-phase_bench() { vmtest-runner bench "$BENCH_FRAMES" "${BENCH_CHUNK:-2000}"; }
+phase_cases() { vm-cases /cases/*.tsv; }
+phase_frames() { vm-frames /frames.tsv; }
+phase_bench() { vm-bench "$BENCH_FRAMES" "${BENCH_CHUNK:-2000}"; }
 # A setter's log records against bare printk of the same (make bench).
-phase_logbench() { vmtest-runner logbench "${LOG_BENCH_CALLS:-2000}"; }
-phase_swctl() { vmtest-runner swctl /swctl.tsv; }
-phase_stress() { vmtest-runner stress 300; }
-phase_parallel() {
-	if [ -x /bin/vm-parallel ]; then
-		check "commands from four processes (vm-parallel)" vm-parallel 4 100
-	fi
-}
+phase_logbench() { vm-logbench "${LOG_BENCH_CALLS:-2000}"; }
+phase_swctl() { vm-swctl /swctl.tsv; }
+phase_stress() { vm-stress 300; }
+phase_parallel() { check "commands from four processes (vm-parallel)" vm-parallel 4 100; }
 
 # ---- abuse: a stalled record, printk's context, the storm --------------------
 phase_stall() {
-	[ -x /bin/vm-storm ] || return 0
-	vm-storm stall $M/$SW.ko
-	vm-storm lock
+	vm-stall $M/$SW.ko
+	vm-lock
 }
-phase_printk() { [ -x /bin/vm-storm ] && vm-storm printk; }
+phase_printk() { vm-printk; }
 phase_storm() {
 	dmesg -r >/tmp/dmesg.before-storm
-	[ -x /bin/vm-storm ] && vm-storm storm "$STORM_SECONDS" /index.tsv $M/$SW.ko
+	vm-storm "$STORM_SECONDS" /index.tsv $M/$SW.ko
 }
 # The storm's load with no module of ours (not among the default phases):
 # VMTEST_PHASES=plainstorm tells the machine's behaviour under it from the
 # modules'.
-phase_plainstorm() { [ -x /bin/vm-storm ] && vm-storm plain "$STORM_SECONDS"; }
+phase_plainstorm() { vm-plainstorm "$STORM_SECONDS"; }
 
 # ---- failing load and unload --------------------------------------------
 # A failing switch initialisation ends the load with -5 and registers no
@@ -129,21 +127,21 @@ phase_plainstorm() { [ -x /bin/vm-storm ] && vm-storm plain "$STORM_SECONDS"; }
 phase_failing() {
 	rmmod $SW
 	echo "rtk_switch_init 1 0x60001" >$FAULT
-	expect "load fails when rtk_switch_init fails" "-5" vmtest-runner load
+	expect "load fails when rtk_switch_init fails" "-5" vm-step load
 	logged "rtk_switch_init failure logged" "<3>error: rtk_switch_init() returned 0x00060001"
-	expect "no hook after a failed load" "-19" vmtest-runner ioctl 0x6735
+	expect "no hook after a failed load" "-19" vm-step ioctl 0x6735
 	echo "rtk_cpu_enable_set 1 0x60009" >$FAULT
-	expect "load fails when tagging cannot be turned on" "-5" vmtest-runner load
+	expect "load fails when tagging cannot be turned on" "-5" vm-step load
 	logged "rtk_cpu_enable_set failure logged" "<3>error: rtk_cpu_enable_set() returned 0x00060009"
-	expect "no hook after a failed last step" "-19" vmtest-runner ioctl 0x6735
+	expect "no hook after a failed last step" "-19" vm-step ioctl 0x6735
 	echo clear >$FAULT
 	check "load after failed loads" insmod $M/$SW.ko
 	echo "rtk_cpu_enable_set 1 0x60001" >$FAULT
 	check "unload with tagging-off failing" rmmod $SW
 	logged "tagging-off failure logged" "<3>error: rtk_cpu_enable_set(DISABLE) returned 0x00060001"
-	expect "command hook removed" "-19" vmtest-runner ioctl 0xC0086738
-	expect "receive hook removed" "-19" vmtest-runner frame rx
-	expect "transmit hook removed" "-19" vmtest-runner frame tx
+	expect "command hook removed" "-19" vm-step ioctl 0xC0086738
+	expect "receive hook removed" "-19" vm-step frame rx
+	expect "transmit hook removed" "-19" vm-step frame tx
 	echo clear >$FAULT
 	# A fault that could never fire is refused: a misspelt chip call, a full table.
 	check "fault: a misspelt chip call refused" sh -c "! echo 'rtk_switch_initt 1 0x60001' 2>/dev/null >$FAULT"
@@ -171,15 +169,15 @@ phase_board() {
 # ---- the switch module with ARMv5 code generation (arm) ---------------------
 # The same module built for the device's CPU: frames in every shape and at
 # every alignment, every case table, and commands and frames at the same
-# time. The runner loads it from VMTEST_MODULE_DIR; the kernel log's marker
+# time. vm-cases loads it from VMTEST_MODULE_DIR; the kernel log's marker
 # is written as on kernels before 4.9, from another process.
 phase_armv5() {
 	V5=/lib/modules/armv5
 	traps=$(sed -n 's/^System:[ \t]*\([0-9]*\).*/\1/p' /proc/cpu/alignment 2>/dev/null)
 	check "armv5: load" insmod $V5/$SW.ko
-	vmtest-runner frames /frames.tsv | sed 's/^\(not \)\{0,1\}ok - /&armv5: /'
-	VMTEST_MODULE_DIR=$V5 VMTEST_KMSG_CHILD=1 vmtest-runner cases /cases/*.tsv | sed 's/^\(not \)\{0,1\}ok - /&armv5: /'
-	vmtest-runner stress 100 | sed 's/^\(not \)\{0,1\}ok - /&armv5: /'
+	vm-frames /frames.tsv | sed 's/^\(not \)\{0,1\}ok - /&armv5: /'
+	VMTEST_MODULE_DIR=$V5 VMTEST_KMSG_CHILD=1 vm-cases /cases/*.tsv | sed 's/^\(not \)\{0,1\}ok - /&armv5: /'
+	vm-stress 100 | sed 's/^\(not \)\{0,1\}ok - /&armv5: /'
 	check "armv5: unload" rmmod $SW
 	# Unaligned accesses the kernel had to fix up (none from code built
 	# without them).
@@ -227,16 +225,16 @@ phase_shell() {
 	echo "vm-shell: ready: the switch module is loaded, swctl --device reaches it; exit powers off"
 	HOME=/tmp PS1='vm# ' setsid cttyhack sh -i
 	echo "vm-shell: power off"
-	if [ "$MACHINE" = x86 ]; then poweroff -f; else reboot -f; fi
+	$POWER_OFF -f
 }
 
 # ---- unload and reload ----------------------------------------------------
 phase_reload() {
 	check "reload" insmod $M/$SW.ko
-	expect "unknown code after reload" "-95" vmtest-runner ioctl 0x6736
+	expect "unknown code after reload" "-95" vm-step ioctl 0x6736
 	check "unload" rmmod $SW
 	expect "CPU tagging off after unload" "0 16" cat /sys/module/$MODEL/parameters/cpu_tag
-	expect "no hook after unload" "-19" vmtest-runner ioctl 0xC0086738
+	expect "no hook after unload" "-19" vm-step ioctl 0xC0086738
 	check "reload again" insmod $M/$SW.ko
 	check "unload stand-ins in order" sh -c "rmmod $SW && rmmod $MODEL && rmmod $HOST"
 }
@@ -387,6 +385,4 @@ done
 # The whole kernel log, for reading after a failure.
 dmesg -r | sed 's/^/dmesg: /'
 echo "vmtest: done"
-# x86's ACPI powers the machine off; the ARM board has no power-off device,
-# and qemu's -no-reboot ends the run at the reboot instead.
-case $MACHINE in arm*) reboot -f ;; *) poweroff -f ;; esac
+$POWER_OFF -f

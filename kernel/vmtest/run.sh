@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: LicenseRef-Proprietary
 # The virtual-machine test: builds the switch module and its stand-ins for
-# a stock Debian kernel, packs them with the runner, swctl, the cases and
-# busybox into an initramfs, boots that kernel in qemu and reads the results
-# from the serial console. One runner, one init script (kernel/vmtest/init.sh)
-# and the same case tables on every machine.
+# the machine's kernel, packs them with the test's programs (one a job,
+# kernel/vmtest/programs/), swctl, the cases and busybox into an initramfs,
+# boots that kernel in qemu and reads the results from the serial console.
+# The same programs, one init script (kernel/vmtest/init.sh) and the same
+# case tables on every machine.
 #
 #   kernel/vmtest/run.sh [x86|arm|arm44|arm44-debug] [shell]
-#                                   the machine (default x86); installs what
+#                                   the machine (a row of the table of machines
+#                                   below; default x86); installs what
 #                                   is missing. With shell: no test, a shell on
 #                                   the console (qemu -serial mon:stdio) with the
 #                                   three modules loaded and swctl on the PATH;
@@ -37,7 +39,7 @@
 #   VMTEST_STALL=SECONDS            a machine whose console shows no heartbeat
 #                                   for this long has stopped (default 60)
 #   VMTEST_KVM_PROBE=SECONDS        x86: the KVM probe's limit (default 15)
-#   VMTEST_ARM_ICOUNT=off           arm: boot without -icount (see boot_arm)
+#   VMTEST_ARM_ICOUNT=off           arm: boot without -icount (see the machines)
 #   VMTEST_QEMU_ARGS="..."          more qemu options, VMTEST_APPEND="..." more
 #                                   of the kernel's command line (for trying a
 #                                   setting)
@@ -66,15 +68,59 @@ if [ "${2:-}" = shell ]; then
 	PHASES=shell
 fi
 
-case $MACHINE in
-x86) TAG=vmtest ;;
-arm) TAG=arm-vmtest ;;
-arm44 | arm44-debug) TAG=arm44-vmtest ;;
-*)
-	echo "usage: kernel/vmtest/run.sh [x86|arm|arm44|arm44-debug] [shell]" >&2
+# ---- the machines ---------------------------------------------------------------
+# One row a machine:
+#   name     the word on the command line
+#   tag      the prefix of its result lines
+#   kernel   where its kernel comes from: kernel_WORD [ARG] below (WORD:ARG)
+#            fetches or unpacks it and builds the modules for it
+#   qemu     qemu-system-QEMU
+#   console  the serial port the kernel's console is on
+#   accel    probe: KVM when a short boot reaches the test, else TCG
+#            (VMTEST_ACCEL forces one); tcg: always TCG
+#   cpu      qemu's -cpu under TCG:under KVM, or - (the board's own)
+#   off      how init ends the run: poweroff, or reboot where the board has no
+#            power-off device (qemu's -no-reboot turns it into qemu's exit)
+#   bench    frames of the bench phase, each way (-: init.sh's default)
+#   vm       the machine's folder under build-kernel/ (VMTEST_VM: another)
+#   board    the rest: qemu's options for the board
+#
+# raspi0: the board's only timer for the kernel's events is a free-running
+# counter with compare registers: the kernel reads the counter, adds the
+# delay and writes the sum, and the interrupt comes when the counter equals
+# it. Under plain emulation the counter follows the host's clock, so when
+# the host holds qemu's CPU thread back between that read and that write for
+# longer than the delay (a loaded host), the sum is already past and the
+# interrupt comes only when the 32-bit counter comes round again, 71 minutes
+# later: sleeping tasks never wake. With -icount the counter follows the
+# guest's instructions (the host's clock only paces it), so the few
+# instructions between the read and the write take the same guest time
+# however loaded the host is (VMTEST_ARM_ICOUNT=off boots without it, to see
+# the fault). versatilepb takes at most 256 MiB. The ARM boards emulate one
+# slow core: fewer frames for the figures.
+MACHINE_TABLE='
+# name       tag           kernel        qemu    console  accel  cpu       off       bench  vm              board
+x86          vmtest        debian_amd64  x86_64  ttyS0    probe  max:host  poweroff  -      vm              -m 512 -smp 2
+arm          arm-vmtest    debian_rpi    arm     ttyAMA0  tcg    -         reboot    20000  vm-arm          -M raspi0 -icount shift=auto
+arm44        arm44-vmtest  arm44:plain   arm     ttyAMA0  tcg    -         reboot    20000  vm-arm44        -M versatilepb -m 256
+arm44-debug  arm44-vmtest  arm44:debug   arm     ttyAMA0  tcg    -         reboot    20000  vm-arm44-debug  -M versatilepb -m 256
+'
+NAMES=() ROW=()
+while read -r name rest; do
+	case $name in '#'* | '') continue ;; esac
+	NAMES+=("$name")
+	[ "$name" != "$MACHINE" ] || read -ra ROW <<<"$rest"
+done <<<"$MACHINE_TABLE"
+if [ ${#ROW[@]} -eq 0 ]; then
+	echo "usage: kernel/vmtest/run.sh [$(IFS='|' && echo "${NAMES[*]}")] [shell]" >&2
 	exit 2
-	;;
-esac
+fi
+TAG=${ROW[0]} KERNEL=${ROW[1]} QEMU=qemu-system-${ROW[2]} CONSOLE=${ROW[3]} ACCEL_POLICY=${ROW[4]}
+CPU=${ROW[5]} POWER_OFF=${ROW[6]} BENCH=${ROW[7]} VM_DIR=${ROW[8]}
+BOARD=("${ROW[@]:9}")
+if [ "${VMTEST_ARM_ICOUNT:-}" = off ]; then
+	mapfile -t BOARD < <(printf '%s\n' "${BOARD[@]}" | sed '/^-icount$/,+1d')
+fi
 say() { echo "$TAG: $*"; }
 die() {
 	say "FAILED: $*"
@@ -137,22 +183,24 @@ setup_armel_swctl() {
 	}
 }
 
-# ---- the machine: kernel, modules, user-space programs -----------------------
-# Each machine sets KVER, VMLINUZ, OUT (the modules), the compilers for the
-# static programs, BUSYBOX, SWCTL, and boot_machine ACCEL LIMIT; it may set
-# OUT5 (the switch module with ARMv5 code generation: the armv5 phase),
+# ---- the kernel: fetched or unpacked, the modules built for it ---------------------
+# Each kernel_WORD of the table's kernel column sets KVER, VMLINUZ, OUT (the
+# modules), the compilers for the static programs, BUSYBOX and SWCTL; it may
+# set OUT5 (the switch module with ARMv5 code generation: the armv5 phase),
 # KDESC (the kernel as the results name it), KERNEL_APPEND (the boot line's
-# kernel-specific part) and VM_CONF (lines for /vmtest.conf).
+# kernel-specific part), BOOT_ARGS (more qemu options: a device tree) and
+# VM_CONF (lines for /vmtest.conf).
 KDESC=
 OUT5=
 VM_CONF=()
+BOOT_ARGS=()
 # Hung tasks reported after 10 s (a sysctl, which 6.1 sets from the boot
 # line's sysctl.NAME=VALUE; no kernel has a hung_task_timeout_secs=
 # parameter); freed and poisoned memory checked. These are the 6.1 kernels'
 # parameters; a machine whose kernel lacks some sets its own.
 KERNEL_APPEND="printk.devkmsg=on sysctl.kernel.hung_task_timeout_secs=10 slub_debug=FZPU page_poison=1 init_on_free=1"
 HARDENING="hung-task timeout 10 s (sysctl.kernel.hung_task_timeout_secs=10), slub_debug=FZPU, page_poison=1, init_on_free=1 (boot line)"
-setup_x86() {
+kernel_debian_amd64() {
 	scripts/install-deps.sh kernel || die "could not install the packages of scripts/deps.d/kernel"
 	# The headers that linux-headers-amd64 brings name the kernel release;
 	# the image of the same release is fetched from the archive and unpacked.
@@ -183,7 +231,7 @@ setup_x86() {
 	SWCTL=$build/tools/swctl/swctl
 }
 
-setup_arm() {
+kernel_debian_rpi() {
 	scripts/install-deps.sh arm arm-vm build || die "could not install the packages of scripts/deps.d/arm and arm-vm"
 	KVER=$(apt-cache depends linux-image-rpi:armel 2>/dev/null | sed -n 's/.*Depends: linux-image-\(.*-rpi\).*/\1/p' | head -1)
 	[ -n "$KVER" ] || die "cannot tell the release of linux-image-rpi:armel"
@@ -208,6 +256,9 @@ setup_arm() {
 	DTB=$root/usr/lib/linux-image-$KVER/bcm2835-rpi-zero.dtb
 	BUSYBOX=$root/bin/busybox
 	[ -f "$VMLINUZ" ] && [ -f "$DTB" ] && [ -x "$BUSYBOX" ] || die "the armel packages lack the image, bcm2835-rpi-zero.dtb or busybox"
+	# On qemu's raspi0 board the power-domain driver faults at boot: left out.
+	BOOT_ARGS=(-dtb "$DTB")
+	KERNEL_APPEND="initcall_blacklist=bcm2835_power_driver_init $KERNEL_APPEND"
 
 	local kmake=(make --no-print-directory -C kernel KVER="$KVER" KDIR="$KDIR" ARCH=arm CROSS_COMPILE=arm-linux-gnueabi-)
 	OUT=$REPO/build-kernel/$KVER
@@ -224,40 +275,6 @@ setup_arm() {
 
 	setup_armel_swctl
 }
-
-boot_x86() {
-	local accel=$1 limit=$2 cpu=max
-	[ "$accel" = kvm ] && cpu=host
-	timeout -k 5 "$limit" qemu-system-x86_64 -accel "$accel" -cpu "$cpu" -m 512 -smp 2 \
-		-kernel "$VMLINUZ" -initrd "$VM/initramfs.gz" \
-		-append "console=ttyS0 $APPEND" \
-		-display none -monitor none -serial "file:$VM/serial.log" -no-reboot "${QEMU_ARGS[@]}" </dev/null >"$VM/qemu.log" 2>&1
-}
-
-# The board has no power-off device: init ends with reboot -f, which
-# -no-reboot turns into qemu's exit. The power-domain driver faults on
-# qemu's board at boot and is left out.
-#
-# The board's only timer for the kernel's events is a free-running counter
-# with compare registers: the kernel reads the counter, adds the delay and
-# writes the sum, and the interrupt comes when the counter equals it. Under
-# plain emulation the counter follows the host's clock, so when the host
-# holds qemu's CPU thread back between that read and that write for longer
-# than the delay (a loaded host), the sum is already past and the interrupt
-# comes only when the 32-bit counter comes round again, 71 minutes later:
-# sleeping tasks never wake. With -icount the counter follows the guest's
-# instructions (the host's clock only paces it), so the few instructions
-# between the read and the write take the same guest time however loaded
-# the host is. (VMTEST_ARM_ICOUNT=off boots without it, to see the fault.)
-boot_arm() {
-	local limit=$2 icount=(-icount shift=auto)
-	[ "${VMTEST_ARM_ICOUNT:-}" = off ] && icount=()
-	timeout -k 5 "$limit" qemu-system-arm -M raspi0 "${icount[@]}" \
-		-kernel "$VMLINUZ" -dtb "$DTB" -initrd "$VM/initramfs.gz" \
-		-append "console=ttyAMA0 initcall_blacklist=bcm2835_power_driver_init $APPEND" \
-		-display none -monitor none -serial "file:$VM/serial.log" -no-reboot "${QEMU_ARGS[@]}" </dev/null >"$VM/qemu.log" 2>&1
-}
-
 
 # ---- Linux 4.4 on the ARM926EJ-S (versatilepb) ------------------------------
 # The test kernels: a folder of plain.tar.xz and debug.tar.xz (zImage,
@@ -285,8 +302,8 @@ arm44_kernels() {
 	ARM44_DIR=$(cd "$dir" && pwd)
 }
 
-# setup_arm44 [plain|debug]
-setup_arm44() {
+# kernel_arm44 plain|debug
+kernel_arm44() {
 	local kind=${1:-plain} dir tarball stamp root
 	scripts/install-deps.sh arm arm-vm build || die "could not install the packages of scripts/deps.d/arm and arm-vm"
 	arm44_kernels
@@ -345,7 +362,7 @@ setup_arm44() {
 	# debug_pagealloc=on), nor printk.devkmsg= (/dev/kmsg is not rate-limited
 	# there): none of them is on its boot line.
 	KERNEL_APPEND="slub_debug=FZPU"
-	VM_CONF+=("HUNG_TASK_PROC=10" "BENCH_FRAMES=20000")
+	VM_CONF+=("HUNG_TASK_PROC=10")
 	if [ "$kind" = debug ]; then
 		KERNEL_APPEND="$KERNEL_APPEND debug_pagealloc=on"
 		HARDENING="slub_debug=FZPU, debug_pagealloc=on (boot line); hung-task timeout 10 s (/proc/sys/kernel, once kmemleak's first 60 s sleep is over)"
@@ -355,23 +372,24 @@ setup_arm44() {
 		KDESC="$KVER plain"
 		HARDENING="slub_debug=FZPU (boot line); hung-task timeout 10 s (/proc/sys/kernel)"
 	fi
-	# No KVM for an ARM guest here.
-	VMTEST_ACCEL=tcg
 }
-setup_arm44-debug() { setup_arm44 debug; }
 
-# The board has no power-off device either (reboot -f ends the run), and
-# takes at most 256 MiB.
-boot_arm44() {
-	local limit=$2
-	timeout -k 5 "$limit" qemu-system-arm -M versatilepb -m 256 -kernel "$VMLINUZ" -initrd "$VM/initramfs.gz" \
-		-append "console=ttyAMA0 $APPEND" \
+# boot_qemu ACCEL LIMIT: the machine of the table's row, its console in
+# $VM/serial.log, for LIMIT seconds at most.
+boot_qemu() {
+	local accel=$1 limit=$2 cpu_opt=()
+	case $CPU in
+	-) ;;
+	*) if [ "$accel" = kvm ]; then cpu_opt=(-cpu "${CPU#*:}"); else cpu_opt=(-cpu "${CPU%%:*}"); fi ;;
+	esac
+	timeout -k 5 "$limit" "$QEMU" -accel "$accel" "${cpu_opt[@]}" "${BOARD[@]}" "${BOOT_ARGS[@]}" \
+		-kernel "$VMLINUZ" -initrd "$VM/initramfs.gz" -append "console=$CONSOLE $APPEND" \
 		-display none -monitor none -serial "file:$VM/serial.log" -no-reboot "${QEMU_ARGS[@]}" </dev/null >"$VM/qemu.log" 2>&1
 }
-boot_arm44-debug() { boot_arm44 "$@"; }
 
 APPEND="rdinit=/init panic=-1 printk.time=0 log_buf_len=8M loglevel=1 oops=panic"
-"setup_$MACHINE"
+IFS=: read -ra kernel <<<"$KERNEL"
+"kernel_${kernel[0]}" "${kernel[@]:1}"
 # make bench: the machine's kernel with none of the allocator's checks.
 if [ "${VMTEST_PLAIN:-}" = 1 ]; then
 	KERNEL_APPEND=$(for w in $KERNEL_APPEND; do
@@ -387,29 +405,36 @@ read -ra QEMU_ARGS <<<"-nic none ${VMTEST_QEMU_ARGS:-}"
 say "hardening: $HARDENING"
 
 # ---- the initramfs --------------------------------------------------------------
-VM=$REPO/build-kernel/vm-$MACHINE
-[ "$MACHINE" = x86 ] && VM=$REPO/build-kernel/vm
-VM=${VMTEST_VM:-$VM}
+VM=${VMTEST_VM:-$REPO/build-kernel/$VM_DIR}
 rm -rf "$VM/root"
 mkdir -p "$VM/root"/{bin,dev,proc,sys,tmp,cases,lib/modules/"$KVER"}
-"${CXX[@]}" -std=gnu++20 -O2 -Wall -Wextra -Werror -static -o "$VM/root/bin/vmtest-runner" kernel/vmtest/runner.cpp
-"${CXX[@]}" -std=gnu++20 -O2 -Wall -Wextra -Werror -static -o "$VM/root/bin/vm-netdev" kernel/vmtest/netdev.cpp
-if [ -f fuzz/vm_parallel.cpp ]; then
-	"${CXX[@]}" -std=gnu++20 -O2 -Wall -Wextra -Werror -static -I. -o "$VM/root/bin/vm-parallel" fuzz/vm_parallel.cpp
+# The programs, one a job (kernel/vmtest/programs/NAME.cpp is /bin/vm-NAME),
+# static, compiled side by side.
+for src in kernel/vmtest/programs/*.cpp; do
+	name=$(basename "$src" .cpp)
+	"${CXX[@]}" -std=gnu++20 -O2 -Wall -Wextra -Werror -static -I. -o "$VM/root/bin/vm-$name" "$src" \
+		>"$VM/vm-$name.log" 2>&1 &
+done
+for src in kernel/vmtest/programs/*.cpp; do
+	wait -n || true
+done
+for src in kernel/vmtest/programs/*.cpp; do
+	name=$(basename "$src" .cpp)
+	[ -x "$VM/root/bin/vm-$name" ] || {
+		cat "$VM/vm-$name.log"
+		die "$src does not build"
+	}
+done
+# The command index for the storm, from the host's swctl: "CODE IN OUT NAME
+# STATUSES CHIP_CODES".
+host_swctl=${SWCTL_BUILD:-$REPO/build}/tools/swctl/swctl
+if [ ! -x "$host_swctl" ]; then
+	[ -f "${SWCTL_BUILD:-$REPO/build}/CMakeCache.txt" ] || cmake -S . -B "${SWCTL_BUILD:-$REPO/build}" >/dev/null
+	cmake --build "${SWCTL_BUILD:-$REPO/build}" -j"$(nproc)" --target swctl >/dev/null || die "swctl does not build"
 fi
-if [ -f fuzz/vm_storm.cpp ]; then
-	"${CXX[@]}" -std=gnu++20 -O2 -Wall -Wextra -Werror -static -I. -o "$VM/root/bin/vm-storm" fuzz/vm_storm.cpp
-	# The command index for it, from the host's swctl: "CODE IN OUT NAME
-	# STATUSES CHIP_CODES".
-	host_swctl=${SWCTL_BUILD:-$REPO/build}/tools/swctl/swctl
-	if [ ! -x "$host_swctl" ]; then
-		[ -f "${SWCTL_BUILD:-$REPO/build}/CMakeCache.txt" ] || cmake -S . -B "${SWCTL_BUILD:-$REPO/build}" >/dev/null
-		cmake --build "${SWCTL_BUILD:-$REPO/build}" -j"$(nproc)" --target swctl >/dev/null || die "swctl does not build"
-	fi
-	"$host_swctl" commands --json | grep -oE '\{[^}]*\}' |
-		sed -nE 's/.*"code":([0-9]+).*"name":"([^"]+)","in":([0-9]+),"out":([0-9]+).*"statuses":\[([^]]*)\],"chip_codes":(true|false).*/\1 \3 \4 \2 \5 \6/p' >"$VM/root/index.tsv"
-	[ -s "$VM/root/index.tsv" ] || die "no command index for the storm"
-fi
+"$host_swctl" commands --json | grep -oE '\{[^}]*\}' |
+	sed -nE 's/.*"code":([0-9]+).*"name":"([^"]+)","in":([0-9]+),"out":([0-9]+).*"statuses":\[([^]]*)\],"chip_codes":(true|false).*/\1 \3 \4 \2 \5 \6/p' >"$VM/root/index.tsv"
+[ -s "$VM/root/index.tsv" ] || die "no command index for the storm"
 cp "$BUSYBOX" "$VM/root/bin/busybox"
 cp "$SWCTL" "$VM/root/bin/swctl"
 for lib in $(ldd "$SWCTL" 2>/dev/null | grep -oE '/[^ ]+' || true); do
@@ -439,9 +464,9 @@ cp kernel/vmtest/swctl.tsv "$VM/root/swctl.tsv"
 cp kernel/vmtest/dmesg.expect "$VM/root/dmesg.expect"
 {
 	echo "MACHINE=$MACHINE"
+	echo "POWER_OFF=$POWER_OFF"
 	echo "PHASES=\"$PHASES\""
-	# The ARM board emulates one slow core: fewer frames for the figures.
-	[ "$MACHINE" = arm ] && echo "BENCH_FRAMES=20000"
+	[ "$BENCH" = - ] || echo "BENCH_FRAMES=$BENCH"
 	echo "STORM_SECONDS=${VMTEST_STORM_SECONDS:-60}"
 	[ ${#VM_CONF[@]} -eq 0 ] || printf '%s\n' "${VM_CONF[@]}"
 	# make bench: as many frames and setter calls as it asks for.
@@ -504,7 +529,7 @@ boot() {
 	local accel=$1 limit=$2 probe=${3:-} t0=$SECONDS beats=0 n beat_at=$SECONDS
 	rm -f "$VM/serial.log"
 	BOOT_END="" BOOT_STATUS=0 LAST_BEAT="none"
-	"boot_$MACHINE" "$accel" "$limit" &
+	boot_qemu "$accel" "$limit" &
 	BOOT_PID=$!
 	while [ -n "$(running "$BOOT_PID")" ]; do
 		if [ -n "$probe" ] && [ $((SECONDS - t0)) -ge "$probe" ] &&
@@ -539,7 +564,7 @@ boot() {
 }
 
 # ---- a shell on the console --------------------------------------------------
-# The machine's own qemu command line (its boot_MACHINE, with `timeout`
+# The machine's own qemu command line (boot_qemu, with `timeout`
 # standing in to take it down), its serial port on this terminal or
 # standard input and output, no time limit.
 if [ "$SHELL_MODE" = 1 ]; then
@@ -547,7 +572,7 @@ if [ "$SHELL_MODE" = 1 ]; then
 	kvm_boots() {
 		local pid n=0
 		rm -f "$VM/serial.log"
-		"boot_$MACHINE" kvm 30 &
+		boot_qemu kvm 30 &
 		pid=$!
 		while [ $n -lt 150 ] && kill -0 "$pid" 2>/dev/null && ! grep -q '^vmtest: begin' "$VM/serial.log" 2>/dev/null; do
 			sleep 0.1
@@ -558,7 +583,7 @@ if [ "$SHELL_MODE" = 1 ]; then
 		grep -q '^vmtest: begin' "$VM/serial.log" 2>/dev/null
 	}
 	accel=${VMTEST_ACCEL:-}
-	if [ "$MACHINE" != x86 ]; then
+	if [ "$ACCEL_POLICY" = tcg ]; then
 		accel=tcg
 	elif [ -z "$accel" ]; then
 		if [ -w /dev/kvm ] && kvm_boots; then accel=kvm; else accel=tcg; fi
@@ -572,14 +597,14 @@ if [ "$SHELL_MODE" = 1 ]; then
 			QEMU+=("$a")
 		done
 	}
-	"boot_$MACHINE" "$accel" 0
+	boot_qemu "$accel" 0
 	unset -f timeout
 	say "booting $KVER (accelerator $accel); the shell comes on this console, exit powers off (Ctrl-A x stops qemu)" >&2
 	exec "${QEMU[@]}"
 fi
 
 accel=${VMTEST_ACCEL:-}
-[ "$MACHINE" = arm ] && accel=tcg
+[ "$ACCEL_POLICY" != tcg ] || accel=tcg
 PROBE=${VMTEST_KVM_PROBE:-15}
 start=$(date +%s.%N)
 if [ -z "$accel" ]; then

@@ -6,16 +6,15 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 
-#include "script.h"
+#include "bytes.h"
+#include "json.h"
 
 namespace swctl
 {
 
-// Results keep their fields in the order they are written.
-using json = nlohmann::ordered_json;
+struct ScriptLine;
 
 // A frame at one of the hook crossings, for captures: the hook ("rx" or
 // "tx"), "before" or "after", and the bytes.

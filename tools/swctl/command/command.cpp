@@ -4,7 +4,6 @@
 #include "chip_codes.h"
 #include "codec.h"
 #include "fanout.h"
-#include "include/uapi/rtl8363nb_ioctl.h"
 #include "output.h"
 #include "read_back.h"
 #include "rules_table.h"
@@ -13,6 +12,8 @@
 #include "summaries.h"
 #include "ports.h"
 #include "words.h"
+#include "status.h"
+#include "parts.h"
 
 namespace swctl
 {
@@ -26,31 +27,19 @@ int run_command(const std::vector<std::string> &words, Backend &backend, const O
 		               : special == "caps" ? run_caps(backend, opts, out)
 		               : special == "save" ? run_save(backend, opts, out)
 		                                   : run_read_back(special, backend, opts, out);
-		// A part refused with ENODEV: the module is not there to ask.
-		bool nodev = false;
-		for (const char *list : {"errors", "ports"})
-			if (out.contains(list) && out.at(list).is_array())
-				for (const json &e : out.at(list)) {
-					nodev = nodev || (e.contains("status") && e.at("status") == -19);
-					if (e.contains("errors") && e.at("errors").is_array())
-						for (const json &pe : e.at("errors"))
-							nodev =
-							    nodev || (pe.contains("status") && pe.at("status") == -19);
-				}
-		if (out.contains("caps") && out.at("caps").is_object())
-			for (const auto &[k, v] : out.at("caps").items())
-				nodev = nodev || (v.contains("error") && v.at("error").is_object() &&
-				                  v.at("error").value("status", json(0)) == -19);
-		if (nodev)
-			out["hint"] = refusal_hint(-19, backend.simulated());
+		// What to do about a part's refusal, where swctl knows more.
+		for (const int status : part_statuses(out))
+			if (const std::string h = refusal_hint(status, backend.simulated()); !h.empty()) {
+				out["hint"] = h;
+				break;
+			}
 		return rc;
 	}
 	out["command"] = p.def->path;
 	out["code"] = hex32(p.def->code);
 	out["args"] = args_json(p);
-	if (p.def->code == RTL8363NB_IOC_VLAN_ADD_PORT && (p.values[1].n == (RTL8363NB_PORT_PC | RTL8363NB_PORT_CPU) ||
-	                                                   p.values[1].n == (RTL8363NB_PORT_LAN | RTL8363NB_PORT_CPU)))
-		return run_split_vlan_add(p, backend, opts, out);
+	if (p.def->split_cpu >= 0 && front_and_cpu(p.values[static_cast<size_t>(p.def->split_cpu)].n))
+		return run_split_cpu(p, static_cast<size_t>(p.def->split_cpu), backend, opts, out);
 	const int lp = getter_port_param(*p.def);
 	if (lp >= 0 && (p.values[static_cast<size_t>(lp)].n & (p.values[static_cast<size_t>(lp)].n - 1)))
 		return run_per_port(p, static_cast<size_t>(lp), backend, opts, out);
@@ -76,7 +65,7 @@ int run_command(const std::vector<std::string> &words, Backend &backend, const O
 	}
 	out["values"] = r.values;
 	out["output"] = r.lines;
-	if (p.def->code == RTL8363NB_IOC_SHOW_ALL_RULES) {
+	if (p.def->listing) {
 		// The listing goes to the kernel log: its lines are the output.
 		const json log = backend.log_since_mark();
 		out["output"] = log_texts(log);

@@ -8,6 +8,7 @@
 #include "summaries.h"
 #include "ports.h"
 #include "words.h"
+#include "status.h"
 
 namespace swctl
 {
@@ -96,18 +97,23 @@ int run_per_port(const Parsed &p, size_t param, Backend &backend, const Options 
 	return first_failure == 0 ? EXIT_OK : EXIT_REFUSED;
 }
 
-// vlan add with a front port and the CPU port, which the module takes only
-// one at a time: the front port, then the CPU port. Adding never removes a
+bool front_and_cpu(uint32_t mask)
+{
+	return mask == (RTL8363NB_PORT_PC | RTL8363NB_PORT_CPU) || mask == (RTL8363NB_PORT_LAN | RTL8363NB_PORT_CPU);
+}
+
+// A front port and the CPU port, which the module takes only one at a time
+// (vlan add): the front port, then the CPU port. Adding never removes a
 // member or an untagged bit, so the two leave what one would. `sent` holds
 // each command's record and status; the status is the first refusal's.
-int run_split_vlan_add(const Parsed &p, Backend &backend, const Options &opts, json &out)
+int run_split_cpu(const Parsed &p, size_t param, Backend &backend, const Options &opts, json &out)
 {
 	json sent = json::array();
 	json codes = json::array();
 	int status = 0;
-	for (const uint32_t part : {p.values[1].n & ~uint32_t(RTL8363NB_PORT_CPU), uint32_t(RTL8363NB_PORT_CPU)}) {
-		const Parsed one = narrowed(p, 1, part);
-		json s = json{{"member_mask", port_list(part)}};
+	for (const uint32_t part : {p.values[param].n & ~uint32_t(RTL8363NB_PORT_CPU), uint32_t(RTL8363NB_PORT_CPU)}) {
+		const Parsed one = narrowed(p, param, part);
+		json s = json{{p.def->params[param].name, port_list(part)}};
 		if (opts.dry_run) {
 			dry_run_part(one, s, codes);
 			sent.push_back(s);

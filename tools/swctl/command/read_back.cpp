@@ -12,6 +12,7 @@
 #include "parse.h"
 #include "send.h"
 #include "host/host.h"
+#include "status.h"
 
 namespace swctl
 {

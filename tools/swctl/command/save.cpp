@@ -16,6 +16,7 @@
 
 #include "include/uapi/rtl8363nb_ioctl.h"
 #include "words.h"
+#include "status.h"
 
 namespace swctl
 {

@@ -6,7 +6,8 @@
 #include <string>
 
 #include "backend.h"
-#include "runner.h"
+#include "exit.h"
+#include "options.h"
 
 namespace swctl
 {
@@ -14,9 +15,5 @@ namespace swctl
 // Reads the configuration through the backend and fills `out` ("output":
 // the batch, one line each). Returns the exit status.
 int run_save(Backend &backend, const Options &opts, json &out);
-
-// What the simulation reads for save beyond the getters ("save rules",
-// "save ports"), from the switch model; the model must be quiet.
-json sim_save_read(const std::string &what);
 
 } // namespace swctl

@@ -5,6 +5,7 @@
 #include "parse.h"
 #include "send.h"
 #include "output.h"
+#include "status.h"
 
 namespace swctl
 {

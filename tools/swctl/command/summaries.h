@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "backend.h"
-#include "runner.h"
+#include "exit.h"
+#include "options.h"
 #include "table.h"
 
 namespace swctl

@@ -14,7 +14,9 @@
 #include <unistd.h>
 
 #include "backend.h"
-#include "runner.h"
+#include "exit.h"
+#include "script.h"
+#include "words.h"
 
 namespace swctl
 {

@@ -400,7 +400,8 @@ void rules_commands(std::vector<CommandDef> &t)
 	     .details =
 	         "A row: the rule's index, its action (redirect, drop: a redirect to no port, count: no redirect), "
 	         "the ports it takes frames from and redirects them to (by name, as swap_port maps them), what it "
-	         "matches (the packet classes, or the fields), keep-ctag, and its counter (policing) index."});
+	         "matches (the packet classes, or the fields), keep-ctag, and its counter (policing) index.",
+	     .listing = true});
 	add({.path = "rules delete-all",
 	     .summary = "delete all rules (rule counter 0)",
 	     .code = RTL8363NB_IOC_DEL_ALL_RULES});
@@ -559,7 +560,8 @@ void vlans_commands(std::vector<CommandDef> &t)
 	                      "front port first (the module takes the CPU port with one front port only that way)"),
 	                keyed(with_choices(ports("untag_mask"), kNoPort), "untagged", 0)},
 	     .puts = {arg(0, FLD(vlan_add_port, vid)), arg(1, FLD(vlan_add_port, member_mask)),
-	              arg(2, FLD(vlan_add_port, untag_mask))}});
+	              arg(2, FLD(vlan_add_port, untag_mask))},
+	     .split_cpu = 1});
 	add({.path = "vlan pvid",
 	     .summary = "port VLAN id of ports",
 	     .code = RTL8363NB_IOC_VLAN_SET_PVID,

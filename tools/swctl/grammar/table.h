@@ -94,6 +94,11 @@ struct CommandDef {
 	const char *format = nullptr;  // output line; {name} is a field or an argument
 	const char *special = nullptr; // "show", "caps": served by code of their own
 	const char *details = "";      // more help text
+	// How the command goes beyond one record each way, which the command
+	// path reads from the row:
+	int split_cpu = -1;   // this Ports parameter given a front port and the CPU port goes as two
+	                      // commands, the front port first (the module takes the CPU port alone)
+	bool listing = false; // the answer is the rule listing it prints to the kernel log, read into rows
 };
 
 const std::vector<CommandDef> &command_table();

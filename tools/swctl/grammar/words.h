@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "bytes.h"
+
 namespace swctl
 {
-
-using Bytes = std::vector<uint8_t>;
 
 // A word the grammar refuses (exit status 2).
 class UsageError : public std::runtime_error

@@ -2,6 +2,7 @@
 #include "index_json.h"
 
 #include "commands/index.h"
+#include "words.h"
 
 namespace swctl
 {

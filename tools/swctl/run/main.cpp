@@ -8,12 +8,13 @@
 #include <iostream>
 
 #include "backend.h"
-#include "grammar.h"
 #include "index_json.h"
 #include "pcap_sink.h"
 #include "runner.h"
 #include "script_file.h"
 #include "sim_state.h"
+#include "help.h"
+#include "words.h"
 #include <sstream>
 
 namespace

@@ -5,11 +5,16 @@
 #include <istream>
 #include <ostream>
 
-#include "grammar.h"
 #include "host/host.h"
 #include "model/model.h"
 #include "script_file.h"
 #include "sim_state.h"
+#include "chip_codes.h"
+#include "command.h"
+#include "parse.h"
+#include "script.h"
+#include "words.h"
+#include "read_back.h"
 
 namespace swctl
 {
@@ -82,39 +87,6 @@ std::string frame_text(const json &r, const std::string &indent)
 		t += ", pskb_expand_head head +" + std::to_string(r.at("grew").get<long>());
 	return t + "\n" + indent + "frame " + grouped_hex_of(r.at("frame"));
 }
-
-} // namespace
-
-std::string status_name(int status)
-{
-	switch (status) {
-	case 0:
-		return "ok";
-	case -1:
-		return "EPERM";
-	case -2:
-		return "ENOENT";
-	case -5:
-		return "EIO";
-	case -14:
-		return "EFAULT";
-	case -17:
-		return "EEXIST";
-	case -19:
-		return "ENODEV";
-	case -22:
-		return "EINVAL";
-	case -25:
-		return "ENOTTY";
-	case -95:
-		return "EOPNOTSUPP";
-	default:
-		return hex32(static_cast<uint32_t>(status));
-	}
-}
-
-namespace
-{
 
 std::string transcript_lines(const json &r, bool verbose);
 
@@ -359,6 +331,20 @@ int Runner::run_parsed(const ScriptLine &l, json &out)
 		     << "the fault table is full (" << MODEL_FAULT_MAX
 		     << " pending faults): nothing armed; fault clear "
 		     << "forgets them\n";
+		return EXIT_REFUSED;
+	}
+	const bool model_line =
+	    l.kind == LineKind::ModelFrame || l.kind == LineKind::ModelLink || l.kind == LineKind::ModelPhyreg;
+	if (model_line && out.value("status", 0) != 0) {
+		// The switch has no such port (or no PHY there): nothing was done,
+		// and the batch stops as at any other failure.
+		err_ << "swctl: " << (batch_ ? "line " + std::to_string(lineno_) + ": " : "")
+		     << (l.kind == LineKind::ModelFrame
+		             ? "no switch port " + std::to_string(out.value("ingress_port", l.port)) +
+		                   ": the ports are pc, lan and cpu (chip ports 1, 3 and 16)"
+		             : "no PHY on chip port " + std::to_string(l.port) +
+		                   ": the PHY ports are chip ports 1 and 3 (pc and lan)")
+		     << "\n";
 		return EXIT_REFUSED;
 	}
 	return EXIT_OK;

@@ -4,41 +4,16 @@
 #pragma once
 
 #include <iosfwd>
-#include <stdexcept>
 #include <vector>
 #include <string>
 
 #include "backend.h"
+#include "exit.h"
+#include "options.h"
+#include "status.h"
 
 namespace swctl
 {
-
-struct Options {
-	bool json = false;
-	bool dry_run = false;
-	bool force = false;   // a batch goes on after a failed line
-	bool verbose = false; // the transcript shows the chip calls too
-	bool trace = false;   // named commands' JSON carries their log and chip calls
-	bool pretty = false;  // indented JSON
-	bool echo = true;     // the transcript repeats each line (off for one command)
-};
-
-// Exit statuses.
-enum Exit : int {
-	EXIT_OK = 0,
-	EXIT_REFUSED = 1,         // the module refused a command
-	EXIT_USAGE = 2,           // a bad word; nothing was sent
-	EXIT_NO_DEVICE = 3,       // the control device cannot be opened
-	EXIT_CAPTURE = 4,         // the capture file (--pcap) cannot be written
-	EXIT_STATE_NOT_SAVED = 5, // the commands ran, the state file could not be written
-};
-
-// The control device is missing or cannot be opened (exit status 3).
-class DeviceUnavailable : public std::runtime_error
-{
-public:
-	using std::runtime_error::runtime_error;
-};
 
 class Runner
 {
@@ -77,7 +52,5 @@ private:
 
 // The result of a line as people read it (several lines of text).
 std::string transcript(const json &result, bool verbose, bool echo = true);
-// "EIO", "EINVAL", ... or the chip code in hex, for a nonzero status.
-std::string status_name(int status);
 
 } // namespace swctl

@@ -29,10 +29,14 @@ struct ExplainOptions {
 //   {"ports": ["pc", "lan", "cpu"], "live": bool,
 //    "classes": [{"name", "label", "vid", "last_vid" (the tagged classes: the
 //                 VLAN id sent, and the last of a run of ids that went
-//                 alike)}...],
+//                 alike), "none" (true when no VLAN id is of the class's
+//                 kind: vid, of the other kind, was sent in its place)}...],
 //    "cells": [{"ingress", "class", "frame" (hex, as sent), "sent_vid" (the
-//               tagged classes; null when no VLAN of the kind exists),
-//               "peer_learned" (known unicast), "dropped", "reason",
+//               tagged classes: the VLAN id the frame carries),
+//               "peer_learned" (known unicast: the switch knows the peer's
+//               station on its port in the frame's VLAN), "peer_frame"
+//               (known unicast: the frame the peer's station sent first,
+//               hex), "dropped", "reason",
 //               "rule" (null or index), "vid",
 //               "egress": [{"port" (chip port), "role", "tagged",
 //                           "vid" (null when untagged), "mirror"}]}...]}

@@ -9,7 +9,7 @@
 
 #include "backend.h"
 #include "explain.h"
-#include "save.h"
+#include "sim_save.h"
 #include "sim_state.h"
 #include "host/chip_trace.h"
 #include "host/host.h"
@@ -17,6 +17,8 @@
 #include "include/rtl8363nb_ops.h"
 #include "model/model.h"
 #include "model/traffic.h"
+#include "script.h"
+#include "words.h"
 #include <cstdio>
 
 namespace swctl

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "save.h"
+#include "sim_save.h"
 
 #include "include/rtl8363nb.h"
 #include "include/rtl8363nb_ops.h"

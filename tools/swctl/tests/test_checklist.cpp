@@ -18,6 +18,8 @@
 #include "model/faults.h"
 #include "tests/command_cases.h"
 #include "swctl_test.h"
+#include "table.h"
+#include "words.h"
 
 namespace swctl
 {

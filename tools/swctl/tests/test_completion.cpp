@@ -7,7 +7,8 @@
 #include <cstdio>
 #include <fstream>
 
-#include "grammar.h"
+#include "help.h"
+#include "table.h"
 #include "swctl_test.h"
 
 namespace swctl_test

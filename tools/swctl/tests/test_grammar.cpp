@@ -4,7 +4,11 @@
 #include <gmock/gmock.h>
 
 #include "commands/index.h"
-#include "grammar.h"
+#include "codec.h"
+#include "help.h"
+#include "parse.h"
+#include "words.h"
+#include "table.h"
 #include "include/uapi/rtl8363nb_ioctl.h"
 #include "swctl_test.h"
 

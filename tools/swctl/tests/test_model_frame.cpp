@@ -145,6 +145,12 @@ TEST(ModelFrame, TagsCarryTheFramesVlanAndPriority)
 	    // A rule that keeps the C-tag sends it as it came, untagged set or not.
 	    {"EAPOL the 802.1X rules keep tagged", "rules init\nrules dot1x 0 2\nrules on\n", "lan", "8100 0064", "pc",
 	     "0064", 0},
+	    // So does a rule that only counts: the frame is forwarded as ever,
+	    // with its tag.
+	    {"a no-redirect rule keeps the tag", "rules init\nrules no-redirect lan tagged keep-ctag\nrules on\n",
+	     "lan", "8100 0064", "pc", "0064", 0},
+	    {"a no-redirect rule without keep-ctag", "rules init\nrules no-redirect lan tagged\nrules on\n", "lan",
+	     "8100 0064", "pc", "", 0},
 	};
 	for (const Case &c : cases) {
 		SCOPED_TRACE(c.what);

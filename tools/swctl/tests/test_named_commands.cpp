@@ -10,7 +10,9 @@
 #endif
 #include <unistd.h>
 
-#include "grammar.h"
+#include "chip_codes.h"
+#include "help.h"
+#include "words.h"
 #include "swctl_test.h"
 
 namespace swctl_test

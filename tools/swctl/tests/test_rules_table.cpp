@@ -4,7 +4,7 @@
 // -v and in JSON.
 #include <gmock/gmock.h>
 
-#include "grammar.h"
+#include "rules_table.h"
 #include "swctl_test.h"
 
 namespace swctl_test

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "grammar.h"
+#include "parse.h"
 #include "swctl_test.h"
 
 using namespace swctl_test;

@@ -7,7 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "grammar.h"
+#include "parse.h"
+#include "table.h"
 #include "swctl_test.h"
 
 namespace swctl_test

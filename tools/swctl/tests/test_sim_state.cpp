@@ -17,6 +17,7 @@
 
 #include "sim_state.h"
 #include "swctl_test.h"
+#include "words.h"
 
 namespace swctl_test
 {

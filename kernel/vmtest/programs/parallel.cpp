@@ -4,29 +4,17 @@
 // one internal priority and maps it to a queue again and again, reading it
 // back every time; between its writes it asks capability and status queries
 // and writes rules. At the end the parent reads every owned priority: each
-// must hold its owner's last queue. Usage: vm-parallel [PROCS [ROUNDS]]
-// (PROCS at most 8). Exit status 0 when every status and value was right.
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/ioctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+// must hold its owner's last queue (PROCS at most 8). Exit status 0 when
+// every status and value was right.
+//
+//   vm-parallel [PROCS [ROUNDS]]
 #include "include/uapi/rtl8363nb_ioctl.h"
+#include "vmtest.h"
 
 namespace
 {
 
-const char CTL_DEVICE[] = "/dev/rtl8363nb_ctl";
-
-int command(int fd, unsigned long code, void *rec)
-{
-	const int r = ioctl(fd, code, rec);
-	return r < 0 ? -errno : r;
-}
+using namespace vmt;
 
 // A positive decimal number, or -1.
 int number(const char *text)

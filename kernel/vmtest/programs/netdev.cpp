@@ -35,30 +35,25 @@
 #include <string>
 #include <vector>
 
+#include "kernel/vmtest/programs/vmtest.h"
+
 namespace
 {
 
-const char SW[] = "kelto_switch_specific_rtl8363nb";
+const char *const SW = vmt::MODULE_NAME;
 const char MODEL[] = "rtl8363nb_chip_model";
-const char RX_PORTS[] = "/sys/module/agn_eth_standin/parameters/rx_ports";
-const char SWAP_PORT[] = "/sys/module/agn_eth_standin/parameters/swap_port";
+const std::string RX_PORTS = std::string(vmt::STANDIN_PARAMS) + "rx_ports";
+const std::string SWAP_PORT = std::string(vmt::STANDIN_PARAMS) + "swap_port";
 constexpr uint16_t ETHERTYPE_TEST = 0x88b5; // local experimental
 constexpr uint8_t MAGIC = 0xa5;
 constexpr uint8_t KIND_TEST = 0, KIND_FENCE = 1, KIND_NOISE = 2;
 constexpr int FENCE_WAIT_MS = 5000; // a frame that never comes, not a speed
 
-int g_failed;
 std::string g_moddir;
 
 void report(const std::string &name, const std::string &why)
 {
-	if (why.empty()) {
-		std::printf("ok - netdev: %s\n", name.c_str());
-	} else {
-		g_failed++;
-		std::printf("not ok - netdev: %s: %s\n", name.c_str(), why.c_str());
-	}
-	std::fflush(stdout);
+	vmt::report("netdev: " + name, why);
 }
 
 std::string read_file(const std::string &path)
@@ -698,5 +693,5 @@ int main(int argc, char **argv)
 		close_port(g_port[d]);
 		set_up(kName[d], false);
 	}
-	return g_failed > 125 ? 125 : g_failed;
+	return vmt::exit_status();
 }

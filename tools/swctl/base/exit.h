@@ -1,0 +1,27 @@
+/* SPDX-License-Identifier: LicenseRef-Proprietary */
+// swctl's exit statuses, and the failure that ends a run with one of its own.
+#pragma once
+
+#include <stdexcept>
+
+namespace swctl
+{
+
+// Exit statuses; each one keeps its number once given.
+enum Exit : int {
+	EXIT_OK = 0,
+	EXIT_REFUSED = 1,         // the module refused a command
+	EXIT_USAGE = 2,           // a bad word; nothing was sent
+	EXIT_NO_DEVICE = 3,       // the control device cannot be opened
+	EXIT_CAPTURE = 4,         // the capture file (--pcap) cannot be written
+	EXIT_STATE_NOT_SAVED = 5, // the commands ran, the state file could not be written
+};
+
+// The control device is missing or cannot be opened (exit status 3).
+class DeviceUnavailable : public std::runtime_error
+{
+public:
+	using std::runtime_error::runtime_error;
+};
+
+} // namespace swctl
