@@ -47,9 +47,14 @@ struct sw_port {
 };
 
 static struct sw_port sw_ports[SW_CABLES];
+/* Taken around queueing (each queue has its own lock inside): nothing is
+ * queued once sw_closing is set under it. skb_queue_tail, out of line,
+ * rather than __skb_queue_tail, whose casts of the queue's head to a buffer
+ * 4.4's headers make look out of bounds to gcc 12. */
+static DEFINE_SPINLOCK(sw_queue_lock);
 static struct task_struct *sw_worker;
 static DECLARE_WAIT_QUEUE_HEAD(sw_work_wait);
-/* Set under each queue's lock at unload: nothing more is queued. */
+/* Set under sw_queue_lock at unload: nothing more is queued. */
 static bool sw_closing;
 
 static DEFINE_MUTEX(sw_state_lock);
@@ -124,15 +129,15 @@ static int sw_enqueue(struct sw_port *p, struct sk_buff *skb)
 {
 	int ret = 0;
 
-	spin_lock_bh(&p->q.lock);
+	spin_lock_bh(&sw_queue_lock);
 	if (sw_closing || skb_queue_len(&p->q) >= 2 * SW_QUEUE_MAX) {
 		ret = -1;
 	} else {
-		__skb_queue_tail(&p->q, skb);
+		skb_queue_tail(&p->q, skb);
 		ret = skb_queue_len(&p->q) >= SW_QUEUE_MAX;
 		wake_up(&sw_work_wait);
 	}
-	spin_unlock_bh(&p->q.lock);
+	spin_unlock_bh(&sw_queue_lock);
 	if (ret < 0)
 		dev_kfree_skb_any(skb);
 	return ret;
@@ -393,11 +398,9 @@ void sw_wire_exit(void)
 	sw_ports_ready = false;
 	model_set_state_lock(NULL, NULL);
 	mutex_unlock(&sw_state_lock);
-	for (c = 0; c < SW_CABLES; c++) {
-		spin_lock_bh(&sw_ports[c].q.lock);
-		sw_closing = true;
-		spin_unlock_bh(&sw_ports[c].q.lock);
-	}
+	spin_lock_bh(&sw_queue_lock);
+	sw_closing = true;
+	spin_unlock_bh(&sw_queue_lock);
 	/* The worker finishes the frame in hand; what waits is dropped. */
 	kthread_stop(sw_worker);
 	for (c = 0; c < SW_CABLES; c++)

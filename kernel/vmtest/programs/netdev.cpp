@@ -307,9 +307,9 @@ void drain(int fd)
 
 // Frames of the socket up to the fence of sequence seq (incoming, or the
 // sender's own outgoing copy). False when it never came.
-bool until_fence(int fd, uint16_t seq, bool outgoing, std::vector<Frame> &got)
+bool until_fence(int fd, uint16_t seq, bool outgoing, std::vector<Frame> &got, int wait_ms = FENCE_WAIT_MS)
 {
-	const long end = now_ms() + FENCE_WAIT_MS;
+	const long end = now_ms() + wait_ms;
 	for (;;) {
 		Frame f;
 		if (!recv_frame(fd, f)) {
@@ -592,13 +592,20 @@ std::string stop(pid_t pid)
 {
 	kill(pid, SIGKILL);
 	waitpid(pid, nullptr, 0);
+	// A socket that filled up while nobody read it drops what comes next,
+	// a fence too: each is sent again until one is seen.
 	std::string why;
 	for (const Dev d : {ETH0, PC}) {
 		const Dev seen = d == ETH0 ? LAN : ETH0;
-		const uint16_t seq = g_seq++;
-		std::vector<Frame> got;
-		if (!send_frame(d, make_frame(d, 60, 0, KIND_FENCE, seq), 0) ||
-		    !until_fence(g_port[seen].rx, seq, false, got))
+		bool seen_fence = false;
+		for (int tries = 0; tries < 10 && !seen_fence; tries++) {
+			const uint16_t seq = g_seq++;
+			std::vector<Frame> got;
+			drain(g_port[seen].rx);
+			seen_fence = send_frame(d, make_frame(d, 60, 0, KIND_FENCE, seq), 0) &&
+			             until_fence(g_port[seen].rx, seq, false, got, FENCE_WAIT_MS / 5);
+		}
+		if (!seen_fence)
 			why += std::string("the switch's queue of ") + kName[d] + " never emptied after the sender; ";
 	}
 	return why;
