@@ -1,5 +1,6 @@
 /* SPDX-License-Identifier: LicenseRef-Proprietary */
-// swctl's exit statuses, and the failure that ends a run with one of its own.
+// swctl's exit statuses, and the failures that end a run with one of their
+// own.
 #pragma once
 
 #include <stdexcept>
@@ -19,6 +20,22 @@ enum Exit : int {
 
 // The control device is missing or cannot be opened (exit status 3).
 class DeviceUnavailable : public std::runtime_error
+{
+public:
+	using std::runtime_error::runtime_error;
+};
+
+// The capture file cannot be opened or written (exit status 4); the
+// message names the file.
+class CaptureError : public std::runtime_error
+{
+public:
+	using std::runtime_error::runtime_error;
+};
+
+// The state of this run could not be written after its commands ran
+// (exit status EXIT_STATE_NOT_SAVED).
+class StateNotSaved : public std::runtime_error
 {
 public:
 	using std::runtime_error::runtime_error;

@@ -74,7 +74,8 @@ int run_command(const std::vector<std::string> &words, Backend &backend, const O
 			json rows;
 			const std::vector<std::string> table =
 			    rules_table(out["output"].get<std::vector<std::string>>(), backend.board_swap_port(), rows);
-			out["rules"] = rows;
+			if (rows.is_array())
+				out["rules"] = rows;
 			// People read the table; the JSON output keeps the listing.
 			if (!opts.json && !opts.verbose && !p.values[0].n)
 				out["output"] = table;

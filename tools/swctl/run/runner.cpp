@@ -1,20 +1,18 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "runner.h"
-#include "explain.h"
 
 #include <istream>
 #include <ostream>
 
-#include "host/host.h"
-#include "model/model.h"
 #include "script_file.h"
-#include "sim_state.h"
+#include "simulation.h"
 #include "chip_codes.h"
 #include "command.h"
 #include "parse.h"
 #include "script.h"
 #include "words.h"
 #include "read_back.h"
+#include "host/host.h"
 
 namespace swctl
 {
@@ -278,6 +276,18 @@ void Runner::print(const json &result)
 	out_.flush();
 	if (refused_alone)
 		err_ << refusal_text(result, opts_.json, opts_.verbose);
+	// A batch's failing line is named on standard error with its refusal.
+	if (batch_ && result.contains("command") && !result.contains("dry_run") && result.value("status", 0) != 0) {
+		// The last of its lines ("swctl: lan: refused: EIO (-5)\n"), without
+		// the tool's name.
+		std::string head = refusal_text(result, true, false);
+		while (!head.empty() && head.back() == '\n')
+			head.pop_back();
+		const size_t from = head.rfind('\n') == std::string::npos ? 0 : head.rfind('\n') + 1;
+		refusal_ = head.substr(from);
+		if (refusal_.rfind("swctl: ", 0) == 0)
+			refusal_.erase(0, 7);
+	}
 }
 
 std::string Runner::check_line(const std::string &text) const
@@ -286,10 +296,10 @@ std::string Runner::check_line(const std::string &text) const
 		const ScriptLine l = parse_script_line(text);
 		if (l.kind == LineKind::Command)
 			(void)parse_command(l.words);
-		else if (l.kind == LineKind::Explain && !l.svg.empty())
-			refuse_state_file_as_output(l.svg, "the picture");
 		else if (l.kind != LineKind::Ioctl && !backend_.simulated())
 			throw UsageError(quote_word(l.words[0]) + " lines need the simulated switch (--sim)");
+		else if (l.kind == LineKind::Explain && !l.svg.empty())
+			refuse_state_file_as_output(l.svg, "the picture");
 	} catch (const UsageError &e) {
 		return e.what();
 	}
@@ -328,7 +338,7 @@ int Runner::run_parsed(const ScriptLine &l, json &out)
 	backend_.run_sim_line(l, out);
 	if (l.kind == LineKind::Fault && out.value("status", 0) != 0) {
 		err_ << "swctl: " << (batch_ ? "line " + std::to_string(lineno_) + ": " : "")
-		     << "the fault table is full (" << MODEL_FAULT_MAX
+		     << "the fault table is full (" << sim_fault_max()
 		     << " pending faults): nothing armed; fault clear "
 		     << "forgets them\n";
 		return EXIT_REFUSED;
@@ -405,7 +415,7 @@ int Runner::run_words(const std::vector<std::string> &words, const std::string &
 
 int Runner::run_stream(std::istream &in)
 {
-	std::vector<std::string> lines;
+	Batch lines;
 	try {
 		lines = read_script_stream(in);
 	} catch (const UsageError &e) {
@@ -415,24 +425,22 @@ int Runner::run_stream(std::istream &in)
 	return run_batch(lines);
 }
 
-int Runner::run_batch(const std::vector<std::string> &lines)
+int Runner::run_batch(const Batch &lines)
 {
 	// Every line is checked before the first is sent.
 	std::vector<bool> bad(lines.size(), false);
 	unsigned n_bad = 0;
 	for (size_t i = 0; i < lines.size(); i++) {
-		if (split_words(lines[i]).empty())
-			continue;
-		const std::string why = check_line(lines[i]);
+		const std::string why = check_line(lines[i].text);
 		if (why.empty())
 			continue;
 		bad[i] = true;
 		n_bad++;
-		err_ << "swctl: line " << i + 1 << ": " << why << "\n";
+		err_ << "swctl: line " << lines[i].number << ": " << why << "\n";
 		if (opts_.json) {
 			json j;
-			j["line"] = trim(lines[i]);
-			j["line_number"] = i + 1;
+			j["line"] = trim(lines[i].text);
+			j["line_number"] = lines[i].number;
 			j["error"] = why;
 			print(j);
 		}
@@ -443,22 +451,26 @@ int Runner::run_batch(const std::vector<std::string> &lines)
 	}
 	int worst = n_bad ? EXIT_USAGE : EXIT_OK;
 	batch_ = true;
+	size_t first_good = 0;
+	while (first_good < lines.size() && bad[first_good])
+		first_good++;
 	for (size_t i = 0; i < lines.size(); i++) {
-		const std::string &text = lines[i];
-		lineno_ = static_cast<unsigned>(i + 1);
+		const std::string &text = lines[i].text;
+		lineno_ = static_cast<unsigned>(lines[i].number);
 		if (bad[i])
 			continue;
-		if (split_words(text).empty()) {
-			// Comments and blank lines structure a transcript for people.
-			if (!opts_.json) {
-				const size_t b = text.find_first_not_of(" \t\r");
-				out_ << (b == std::string::npos ? "" : text.substr(b)) << "\n";
-			}
-			continue;
-		}
-		const int rc = run_line(text);
+		refusal_.clear();
+		int rc = run_line(text);
+		const bool sent_any = i > first_good;
 		if (rc != EXIT_OK) {
-			err_ << "swctl: line " << lineno_ << " failed: " << quote_word(trim(text), 80);
+			err_ << "swctl: line " << lineno_ << " failed: " << quote_word(trim(text), 80)
+			     << (refusal_.empty() ? "" : ": " + refusal_);
+			// Exit status 2 says nothing was sent: a line found bad only
+			// when it runs, after others were sent, is a failure of its own.
+			if (rc == EXIT_USAGE && sent_any) {
+				rc = EXIT_REFUSED;
+				err_ << " (the lines before it were sent)";
+			}
 			if (!opts_.force) {
 				err_ << "; the batch stops there\n";
 				return rc;

@@ -10,6 +10,7 @@
 #include "backend.h"
 #include "exit.h"
 #include "options.h"
+#include "script_file.h"
 #include "status.h"
 
 namespace swctl
@@ -32,7 +33,7 @@ public:
 	// stopping at the first failure unless forced. Returns the first
 	// failure's status (forced: the worst).
 	int run_stream(std::istream &in);
-	int run_batch(const std::vector<std::string> &lines);
+	int run_batch(const Batch &lines);
 	// The check of one line without sending: "" or what is wrong.
 	std::string check_line(const std::string &text) const;
 
@@ -47,6 +48,7 @@ private:
 	std::ostream &out_;
 	std::ostream &err_;
 	unsigned lineno_ = 0;
+	std::string refusal_; // the batch's failing line: "refused: EINVAL (-22)"
 	bool batch_ = false;
 };
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "backend.h"
+#include "simulation.h"
 
 namespace swctl
 {
@@ -44,10 +45,6 @@ struct ExplainOptions {
 // configured VLAN (adjacent ids whose frames went alike from every port
 // share one), or per id asked for.
 json explain_matrix(const ExplainOptions &options = {});
-
-// The matrix as a table for people, one row a class, one column an
-// ingress port.
-std::string explain_text(const json &matrix);
 
 // The matrix as an SVG picture: a grid, a row per frame class and a column
 // per ingress port, each cell the ports the frame leaves on as small

@@ -102,6 +102,25 @@ std::string temp_file(const std::string &name, const std::string &bytes)
 	return path;
 }
 
+// A device batch sends nothing when any line needs the simulated switch,
+// a picture's line too: the device is never opened (exit 2, not 3).
+TEST(Cli, ADeviceBatchRefusesEverySimulationLineBeforeSendingAny)
+{
+	const std::string svg = temp_file("device.svg", "");
+	std::remove(svg.c_str());
+	for (const std::string &line :
+	     std::vector<std::string>{"explain --svg " + svg, "explain", "model tick 5", "fault clear", "unload"}) {
+		SCOPED_TRACE(line);
+		const Exec e = swctl("--device /nonexistent/ctl -f " + temp_file("device", "aging 33\n" + line + "\n"));
+		EXPECT_EQ(e.rc, 2) << e.out;
+		EXPECT_THAT(e.out, HasSubstr("line 2: '" + line.substr(0, line.find(' ')) +
+		                             "' lines need the simulated switch (--sim)"));
+		EXPECT_THAT(e.out, HasSubstr("nothing sent: 1 bad line"));
+		EXPECT_THAT(e.out, ::testing::Not(HasSubstr("cannot open")));
+	}
+	EXPECT_FALSE(std::ifstream(svg).good()) << "no picture written";
+}
+
 TEST(Cli, UnreadableOrEndlessScriptsAndBadWordsExitWithTwo)
 {
 	const std::string big = temp_file("big", "vlan create " + std::string(60000, '7') + "\n");
@@ -216,7 +235,7 @@ TEST(Cli, ARefusalGoesToStandardErrorAndJsonStaysOnStandardOutput)
 	e = swctl_apart("--sim -f " + temp_file("refused", "link-mode cpu auto\n"));
 	EXPECT_EQ(e.rc, 1);
 	EXPECT_THAT(e.out, HasSubstr("> link-mode cpu auto\n  refused: EINVAL (-22)\n"));
-	EXPECT_EQ(e.err, "swctl: line 1 failed: 'link-mode cpu auto'; the batch stops there\n");
+	EXPECT_EQ(e.err, "swctl: line 1 failed: 'link-mode cpu auto': refused: EINVAL (-22); the batch stops there\n");
 }
 
 TEST(Cli, ACaptureThatCannotBeWrittenExitsWithFourNamingItsFile)

@@ -474,7 +474,8 @@ TEST(Batches, ABadWordAnywhereSendsNothingAndTheFailingLineIsNamed)
 	// A refusal by the module stops the batch there and names the line.
 	r = run_sim("vlan create 10\nlink-mode cpu auto\naging\n");
 	EXPECT_EQ(r.rc, swctl::EXIT_REFUSED);
-	EXPECT_THAT(r.err, HasSubstr("line 2 failed: 'link-mode cpu auto'; the batch stops there"));
+	EXPECT_THAT(r.err,
+	            HasSubstr("line 2 failed: 'link-mode cpu auto': refused: EINVAL (-22); the batch stops there"));
 	EXPECT_THAT(r.text, HasSubstr("on CPU is not supported")) << "the module's reason";
 	EXPECT_THAT(r.text, ::testing::Not(HasSubstr("> aging")));
 }

@@ -77,6 +77,14 @@ protected:
 	{
 		return run_swctl(args, "SWCTL_SIM_STATE=" + path_);
 	}
+	// The board the switch in the file was powered on with: the --json load
+	// line's.
+	json board() const
+	{
+		const Exec e = swctl("--sim --json aging");
+		const json load = json::parse(e.out.substr(0, e.out.find('\n')), nullptr, false);
+		return load.is_object() && load.contains("board") ? load.at("board") : json(e.out);
+	}
 
 	std::string dir_;
 	std::string path_;
@@ -88,6 +96,14 @@ TEST_F(SimState, WhatOneRunSetsTheNextReadsUntilReset)
 	EXPECT_EQ(swctl("--sim link-mode pc").out, "pc: link up 100full, configured 100full\n");
 	EXPECT_EQ(swctl("--sim -f - <<EOF\nunload\nEOF\n").rc, 0);
 	EXPECT_EQ(swctl("--sim aging").rc, 1) << "unloaded stays unloaded: " << swctl("--sim aging").out;
+	// --json gives the load of the switch's power-on first: the module stays
+	// unloaded after it.
+	const Exec unloaded = swctl("--sim --json aging");
+	EXPECT_EQ(unloaded.rc, 1) << unloaded.out;
+	const size_t at = unloaded.out.find("{\"line\":\"aging\"");
+	ASSERT_NE(at, std::string::npos) << unloaded.out;
+	const json aging = json::parse(unloaded.out.substr(at, unloaded.out.find('\n', at) - at));
+	EXPECT_EQ(aging.at("status"), -19) << "unloaded after --json's load";
 
 	Exec e = swctl("--sim reset");
 	EXPECT_EQ(e.rc, 0) << e.out;
@@ -97,13 +113,15 @@ TEST_F(SimState, WhatOneRunSetsTheNextReadsUntilReset)
 	e = swctl("--sim --swap-port 1 aging");
 	EXPECT_EQ(e.rc, 2);
 	EXPECT_THAT(e.out, HasSubstr("--sim reset"));
-	const std::string swapped = "\"status\":-95";
+	const json swapped = {{"swap_port", 1}, {"link_speed", 1000}, {"rgmii_mode", 1}};
 	EXPECT_EQ(swctl("--sim --swap-port 1 reset").rc, 0);
-	EXPECT_THAT(swctl("--sim --json ioctl 0x6736").out, HasSubstr(swapped)) << "swap_port 1 kept";
+	EXPECT_EQ(board(), swapped) << "swap_port 1 kept";
 	EXPECT_EQ(swctl("--sim reset").rc, 0);
-	EXPECT_THAT(swctl("--sim --json ioctl 0x6736").out, HasSubstr(swapped)) << "and kept by reset";
+	EXPECT_EQ(board(), swapped) << "and kept by reset";
 	EXPECT_EQ(swctl("--sim --link-speed 100 reset").rc, 0);
-	EXPECT_THAT(swctl("--sim --json ioctl 0x6736").out, HasSubstr(swapped)) << "one option replaced";
+	EXPECT_EQ(board(), json({{"swap_port", 1}, {"link_speed", 100}, {"rgmii_mode", 1}})) << "one option replaced";
+	EXPECT_EQ(swctl("--sim --swap-port 0 reset").rc, 0);
+	EXPECT_EQ(board(), json({{"swap_port", 0}, {"link_speed", 100}, {"rgmii_mode", 1}})) << "and back";
 
 	// A dry run changes nothing; a file that is not a state file is left alone.
 	EXPECT_EQ(swctl("--sim --dry-run link-mode pc 10full").rc, 0);
@@ -245,12 +263,13 @@ TEST_F(SimState, AVersion1JournalIsRunAgainWithoutItsPicturesAndConverted)
 	EXPECT_NE(access(svg.c_str(), F_OK), 0) << "a journal's explain wrote its picture";
 	EXPECT_THAT(slurp(path_), StartsWith("swctl-sim-state 2\n"));
 	EXPECT_THAT(swctl("--sim --json model tick 0").out, HasSubstr("\"clock_ms\":250"));
-	EXPECT_THAT(swctl("--sim --json ioctl 0x6736").out, HasSubstr("\"status\":-95")) << "swap_port 1 kept";
+	const json journal_board = {{"swap_port", 1}, {"link_speed", 100}, {"rgmii_mode", 1}};
+	EXPECT_EQ(board(), journal_board) << "the journal's board kept";
 
 	// reset keeps a journal's board too.
 	spit(path_, "swctl-sim-state 1\nboard 1 100 1\nload\n");
 	ASSERT_EQ(swctl("--sim reset").rc, 0);
-	EXPECT_THAT(swctl("--sim --json ioctl 0x6736").out, HasSubstr("\"status\":-95"));
+	EXPECT_EQ(board(), journal_board);
 }
 
 TEST_F(SimState, FilesThatHoldNoStateAreRefusedByNameAndResetReplacesOnlyStateFiles)
