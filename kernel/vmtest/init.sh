@@ -20,6 +20,8 @@ mount -t proc proc /proc
 mount -t sysfs sys /sys
 mount -t devtmpfs dev /dev
 mkdir -p /tmp && mount -t tmpfs tmp /tmp
+# Run-time state, as on a device (swctl keeps its record of what it applied there).
+mkdir -p /run && mount -t tmpfs run /run
 
 KREL=$(uname -r)
 M=/lib/modules/$KREL
@@ -30,7 +32,7 @@ PARAMS=/sys/module/$HOST/parameters
 FAULT=/sys/module/$MODEL/parameters/fault
 MACHINE=x86
 POWER_OFF=poweroff
-PHASES="modinfo load netdev cases frames bench swctl stress parallel stall printk storm failing board bootconf reload log"
+PHASES="modinfo load netdev cases frames bench swctl stress parallel stall printk storm failing board bootconf record reload log"
 BENCH_FRAMES=200000
 STORM_SECONDS=60
 HUNG_TASK_PROC=
@@ -312,6 +314,42 @@ boot_bounded() {
 	check "boot: 5 MiB of empty lines and comments: the init script ends well" \
 		env SWCTL_BOOT_MAX_BYTES=8388608 sh /etc/init.d/swctl start
 	expect "boot: the setter after 5 MiB of empty lines and comments applied" "aging time 66 s" swctl aging
+}
+
+# ---- swctl's record of what it applied -----------------------------------------
+# On the device save and the show forms answer what the module cannot read
+# (the VLAN table, the address table, the rate limits) from swctl's record
+# under /run; once the module was loaded again the record is stale, and save
+# says so (exit status 7, no bring-up). Starts and ends with the switch
+# module unloaded.
+phase_record() {
+	rm -rf /run/swctl
+	check "record: load" insmod $M/$SW.ko
+	printf '%s\n' early-init reset-defaults "vlan mode dot1q" "vlan create 100" "vlan add 100 pc,lan untagged pc" \
+		"vlan pvid pc 100" "rate-limit broadcast lan 10mbit" "fdb add 00:11:22:33:44:55 lan vlan 100 type static" \
+		>/tmp/record.swctl
+	check "record: a configuration applied" swctl -f /tmp/record.swctl
+	check "record: kept under /run" test -s /run/swctl/applied
+	expect "record: vlan show answers from it" "100   pc,lan          pc              shared" sh -c "swctl vlan show | tail -n 1"
+	expect "record: rate-limit show answers from it" "lan broadcast: 10mbit" sh -c "swctl rate-limit show | grep '^lan broadcast'"
+	check "record: fdb show answers from it" sh -c "swctl fdb show | grep -q '^00:11:22:33:44:55 .* static'"
+	check "record: save exits 0" sh -c "swctl save >/tmp/saved.swctl"
+	for want in reset-defaults "vlan add 100 pc untagged pc" "vlan add 100 lan" "rate-limit broadcast lan 10mbit" \
+		"fdb add 00:11:22:33:44:55 lan vlan 100 type static learning shared"; do
+		check "record: saved: $want" grep -qxF "$want" /tmp/saved.swctl
+	done
+	check "record: the saved batch applies" swctl -f /tmp/saved.swctl
+	before="$(grep "^$SW " /proc/modules) $(ls -id /sys/module/$SW)"
+	rmmod $SW
+	check "record: load again" insmod $M/$SW.ko
+	echo "record: the module at the first load: $before"
+	echo "record: the module now: $(grep "^$SW " /proc/modules) $(ls -id /sys/module/$SW)"
+	expect "record: save after a reload exits 7" 7 sh -c "swctl save >/tmp/stale.swctl 2>/tmp/stale.err; echo \$?"
+	check "record: save says why" grep -q "loaded again" /tmp/stale.err
+	echo "record: save said: $(cat /tmp/stale.err)"
+	check "record: no bring-up in an incomplete save" sh -c "! grep -qx reset-defaults /tmp/stale.swctl"
+	check "record: vlan show says why it cannot" sh -c "swctl vlan show | grep -q 'loaded again'"
+	rmmod $SW
 }
 
 # ---- a shell on the console (run.sh MACHINE shell) ---------------------------

@@ -13,6 +13,7 @@
 #include "output.h"
 #include "send.h"
 #include "save.h"
+#include "applied.h"
 
 #include "include/uapi/rtl8363nb_ioctl.h"
 #include "words.h"
@@ -138,7 +139,13 @@ void save_vlans(Saver &s)
 	s.blank();
 	s.note("VLANs");
 	s.from_get("vlan mode", "vlan mode", {}, "vlan_mode");
-	const json vlans = s.read("vlans");
+	json vlans = s.read("vlans");
+	// The reserved VLAN 4095 takes no frame, and the grammar refuses it:
+	// only an ioctl line can have set it up.
+	if (vlans.is_array() && !vlans.empty() && vlans.back().at("vid") == kReservedVid) {
+		vlans.erase(vlans.size() - 1);
+		s.note("vlan 4095: reserved (802.1Q): the switch forwards no frame in it; not saved");
+	}
 	if (!vlans.is_array()) {
 		s.note("the VLAN table cannot be read on the device (the module has no command for it); not saved");
 	} else {
@@ -177,8 +184,13 @@ void save_vlans(Saver &s)
 			i++;
 		}
 	}
-	for (const char *port : kPorts)
-		s.from_get("vlan pvid " + std::string(port), "vlan pvid", {port}, "pvid");
+	for (const char *port : kPorts) {
+		const std::string pvid = s.get("vlan pvid", {port}, "pvid");
+		if (pvid == std::to_string(kReservedVid))
+			s.note(std::string(port) + ": pvid 4095 (reserved) not saved");
+		else if (!pvid.empty())
+			s.line("vlan pvid " + std::string(port) + " " + pvid);
+	}
 }
 
 void save_qos(Saver &s)
@@ -252,6 +264,10 @@ void save_fdb(Saver &s)
 			learned++;
 			continue;
 		}
+		if (e.at("vid") == kReservedVid) {
+			s.note(e.at("mac").get<std::string>() + " in the reserved VLAN 4095: not saved");
+			continue;
+		}
 		s.line("fdb add " + e.at("mac").get<std::string>() + " " + e.at("port").get<std::string>() + " vlan " +
 		       e.at("vid").dump() + " type static learning " + e.at("learning").get<std::string>());
 	}
@@ -304,12 +320,21 @@ int run_save(Backend &backend, const Options &opts, json &out)
 	}
 	Saver s(backend);
 	const json admin = s.read("save ports");
-	const bool sim = admin.is_array();
-	s.note(std::string("swctl save: the configuration of the ") + (sim ? "simulated switch" : "device") +
-	       ", as setters; swctl -f FILE recreates it");
-	s.note("the bring-up every configuration starts from");
-	s.line("early-init");
-	s.line("reset-defaults");
+	const bool sim = backend.simulated();
+	// On the device the tables come from swctl's record of what it applied;
+	// without it the batch is a part, and must not look like a whole.
+	const bool whole = admin.is_array();
+	if (whole) {
+		s.note(std::string("swctl save: the configuration of the ") +
+		       (sim ? "simulated switch" : "device, its tables from swctl's record of what it applied") +
+		       ", as setters; swctl -f FILE recreates it");
+		s.note("the bring-up every configuration starts from");
+		s.line("early-init");
+		s.line("reset-defaults");
+	} else {
+		s.note("swctl save: INCOMPLETE: only the part of the device's configuration that can be known (what "
+		       "is missing is named below), without the bring-up; not a configuration to boot from");
+	}
 	s.blank();
 	save_ports(s, admin);
 	save_switch(s);
@@ -320,10 +345,17 @@ int run_save(Backend &backend, const Options &opts, json &out)
 	save_fdb(s);
 	save_rules(s, admin);
 	out["status"] = s.errors_.empty() ? 0 : -1;
-	out["source"] = sim ? "module and switch model" : "module";
+	out["source"] = sim ? "module and switch model" : whole ? "module and swctl's record" : "module";
 	out["errors"] = s.errors_;
 	out["output"] = s.lines_;
-	return s.errors_.empty() ? EXIT_OK : EXIT_REFUSED;
+	if (!s.errors_.empty())
+		return EXIT_REFUSED;
+	if (!whole) {
+		out["complete"] = false;
+		out["warnings"].push_back(incomplete_save_warning(backend));
+		return EXIT_INCOMPLETE;
+	}
+	return EXIT_OK;
 }
 
 } // namespace swctl

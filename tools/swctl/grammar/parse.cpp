@@ -42,6 +42,17 @@ const Choice *find_choice(const std::vector<Choice> &c, const std::string &w)
 	return nullptr;
 }
 
+// VLAN 4095 is reserved (802.1Q): the switch takes it in its table, but
+// never forwards or learns a frame in it. Where a command would set it up,
+// it is refused.
+void refuse_reserved_vid(const Param &p, const std::string &word, uint32_t vid)
+{
+	if (vid > p.hi && vid == kReservedVid)
+		throw UsageError(std::string(p.meta) + " " + quote_word(word) +
+		                 ": VLAN 4095 is reserved (802.1Q): the switch takes it, but never forwards a frame in "
+		                 "it; use a VLAN id from 1 to 4094");
+}
+
 [[noreturn]] void bad(const Param &p, const std::string &word, const std::string &allowed)
 {
 	const std::string what = std::string(p.meta).find('|') == std::string::npos ? p.meta : p.name;
@@ -190,8 +201,10 @@ Value parse_value(const Param &p, const std::string &w)
 			v.n = parse_uint(w, p.meta, 4095);
 		} catch (const UsageError &) {
 			bad(p, w,
-			    "a VLAN id from 0 to 4095" + (p.choices.empty() ? "" : ", or " + choice_names(p.choices)));
+			    "a VLAN id from 0 to " + std::to_string(p.hi) +
+			        (p.choices.empty() ? "" : ", or " + choice_names(p.choices)));
 		}
+		refuse_reserved_vid(p, w, v.n);
 		break;
 	case Kind::VidRange: {
 		const std::vector<std::string> ends = split_on(w, '-');
@@ -201,8 +214,9 @@ Value parse_value(const Param &p, const std::string &w)
 			v.n = parse_uint(ends[0], p.meta, 4095);
 			v.n2 = ends.size() == 2 ? parse_uint(ends[1], p.meta, 4095) : v.n;
 		} catch (const UsageError &) {
-			bad(p, w, "a VLAN id (0 to 4095) or a range such as 10-20");
+			bad(p, w, "a VLAN id (0 to " + std::to_string(p.hi) + ") or a range such as 10-20");
 		}
+		refuse_reserved_vid(p, w, v.n2);
 		if (v.n2 < v.n)
 			bad(p, w, "a range whose end is not below its start");
 		break;

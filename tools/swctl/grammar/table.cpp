@@ -128,6 +128,14 @@ Param vid(const char *name)
 	return Param{
 	    .name = name, .key = nullptr, .meta = "VID", .kind = Kind::Vid, .hi = 4095, .help = "VLAN id 0 to 4095"};
 }
+// A VLAN id that sets a VLAN up: the reserved 4095 is refused.
+Param conf_vid(const char *name)
+{
+	Param p = vid(name);
+	p.hi = kReservedVid - 1;
+	p.help = "VLAN id 0 to 4094 (4095 is reserved)";
+	return p;
+}
 // learning shared|independent, shared when left out (the module's 1).
 Param learning(const char *help)
 {
@@ -480,7 +488,8 @@ void mac_table_commands(std::vector<CommandDef> &t)
 	     .size = REC(mac),
 	     .params =
 	         {Param{.name = "mac_addr", .key = nullptr, .meta = "MAC", .kind = Kind::Mac}, port("port_mask"),
-	          keyed(vid("vlan_id"), "vlan", 1), keyed(choice("entry_type", "static|dynamic", kEntryAdd), "type", 0),
+	          keyed(conf_vid("vlan_id"), "vlan", 1),
+	          keyed(choice("entry_type", "static|dynamic", kEntryAdd), "type", 0),
 	          learning(
 	              "shared (the default): the entry is looked up in the shared filtering database; independent: "
 	              "in its VLAN's own")},
@@ -540,7 +549,7 @@ void vlans_commands(std::vector<CommandDef> &t)
 	     .summary = "create an empty VLAN",
 	     .code = RTL8363NB_IOC_VLAN_CREATE,
 	     .size = REC(vlan_create),
-	     .params = {vid("vid"),
+	     .params = {conf_vid("vid"),
 	                learning("shared (the default): the VLAN learns addresses in the shared filtering database; "
 	                         "independent: in a database of its own")},
 	     .puts = {arg(0, FLD(vlan_create, vid)), arg(1, FLD(vlan_create, learning_mode))}});
@@ -554,7 +563,7 @@ void vlans_commands(std::vector<CommandDef> &t)
 	     .summary = "add ports to a VLAN, some of them untagged",
 	     .code = RTL8363NB_IOC_VLAN_ADD_PORT,
 	     .size = REC(vlan_add_port),
-	     .params = {vid("vid"),
+	     .params = {conf_vid("vid"),
 	                ports("member_mask", "PORTS",
 	                      "ports: pc, lan, cpu, a list (pc,lan) or all; pc,cpu and lan,cpu go as two commands, the "
 	                      "front port first (the module takes the CPU port with one front port only that way)"),
@@ -566,7 +575,7 @@ void vlans_commands(std::vector<CommandDef> &t)
 	     .summary = "port VLAN id of ports",
 	     .code = RTL8363NB_IOC_VLAN_SET_PVID,
 	     .size = REC(vlan_pvid),
-	     .params = {ports("port_mask"), vid("pvid")},
+	     .params = {ports("port_mask"), conf_vid("pvid")},
 	     .puts = {arg(1, FLD(vlan_pvid, pvid)), arg(0, FLD(vlan_pvid, port_mask))}});
 	add({.path = "vlan pvid",
 	     .summary = "port VLAN id of a port",
@@ -580,7 +589,10 @@ void vlans_commands(std::vector<CommandDef> &t)
 	     .summary = "VLANs 1 to COUNT with all three ports (chip port 1 untagged unless all-tagged)",
 	     .code = RTL8363NB_IOC_VLAN_NO_SEPARATION,
 	     .size = REC(vlan_no_separation),
-	     .params = {number("loop_count", "COUNT", 0, 4095),
+	     .params = {refusing(
+	                    number("loop_count", "COUNT", 0, kReservedVid - 1),
+	                    "4095: VLAN 4095 is reserved (802.1Q): the switch takes it, but never forwards a frame "
+	                    "in it; 4094 at most"),
 	                flag("all_tagged", "all-tagged", "every port sends these VLANs tagged")},
 	     .puts = {arg(1, FLD(vlan_no_separation, phy2Tags)), arg(0, FLD(vlan_no_separation, loop_count))}});
 	add({.path = "vlan range",
@@ -591,8 +603,8 @@ void vlans_commands(std::vector<CommandDef> &t)
 	                      .key = nullptr,
 	                      .meta = "VID[-VID]",
 	                      .kind = Kind::VidRange,
-	                      .hi = 4095,
-	                      .help = "a VLAN id or a range 10-20"},
+	                      .hi = kReservedVid - 1,
+	                      .help = "a VLAN id or a range 10-20 (up to 4094: 4095 is reserved)"},
 	                ports("member_mask"), keyed(with_choices(ports("untag_mask"), kNoPort), "untagged", 0),
 	                learning("shared (the default): the VLAN learns addresses in the shared filtering database; "
 	                         "independent: in a database of its own")},

@@ -28,6 +28,9 @@ enum class Kind {
 	Rate,     // off, or a rate with a unit (1000kbit, 10mbit; a bare number is kbit/s)
 };
 
+// The VLAN id reserved by 802.1Q, which no VLAN set-up may use.
+constexpr uint32_t kReservedVid = 4095;
+
 // The storm meters count bits, in units of 1 kbit/s, up to this rate.
 constexpr uint32_t kMeterKbitMax = 0x3FFFF8;
 

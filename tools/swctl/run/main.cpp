@@ -8,6 +8,7 @@
 #include <iostream>
 #include <new>
 
+#include "applied.h"
 #include "backend.h"
 #include "index_json.h"
 #include "runner.h"
@@ -236,7 +237,8 @@ int run(int argc, char **argv)
 			const char *env = getenv(kDeviceEnv);
 			device = env && *env ? env : kDefaultDevice;
 		}
-		device_backend = swctl::make_device_backend(device);
+		device_backend =
+		    swctl::make_recorded_device(swctl::make_device_backend(device), swctl::default_record_path());
 	}
 	swctl::Backend &backend = simulated ? simulated->backend() : *device_backend;
 

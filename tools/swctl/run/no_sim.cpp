@@ -55,6 +55,11 @@ std::string explain_text(const json &)
 	return "";
 }
 
+std::string sim_replay(const std::vector<std::string> &, int, const std::function<void(Backend &)> &)
+{
+	return "this swctl was built for the device alone, without the simulated switch, which reads the record";
+}
+
 void refuse_state_file_as_output(const std::string &, const std::string &)
 {
 }

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "runner.h"
 
+#include <algorithm>
 #include <istream>
 #include <ostream>
 
+#include "include/uapi/rtl8363nb_ioctl.h"
 #include "script_file.h"
 #include "simulation.h"
 #include "chip_codes.h"
@@ -255,6 +257,16 @@ Runner::Runner(Backend &backend, const Options &opts, std::ostream &out, std::os
 
 void Runner::print(const json &result)
 {
+	// What cannot work as written, or cannot be known, on standard error,
+	// before what the line printed.
+	if (result.contains("warnings"))
+		for (const json &w : result.at("warnings")) {
+			if (std::find(warned_.begin(), warned_.end(), w.get<std::string>()) != warned_.end())
+				continue;
+			warned_.push_back(w.get<std::string>());
+			err_ << "swctl: " << (batch_ ? "line " + std::to_string(lineno_) + ": " : "")
+			     << "warning: " << w.get<std::string>() << "\n";
+		}
 	// A setter that did what it was told says nothing (-v shows it).
 	const bool silent = !opts_.json && !opts_.echo && !opts_.verbose && result.contains("command") &&
 	                    !result.contains("dry_run") && result.value("status", 1) == 0 &&
@@ -360,6 +372,58 @@ int Runner::run_parsed(const ScriptLine &l, json &out)
 	return EXIT_OK;
 }
 
+namespace
+{
+
+// A refusal after which the switch is as it was: the dispatcher's own
+// (unknown code, a record it could not copy, no module), a refused argument,
+// or the control device's.
+bool changed_nothing(int status)
+{
+	return status == -14 || status == -19 || status == -22 || status == -95 || status == -25 || status == -38;
+}
+
+// A code only getters of the table send.
+bool getter_code(uint32_t code)
+{
+	bool getter = false;
+	for (const CommandDef &c : command_table()) {
+		if (c.code != code)
+			continue;
+		if (c.outs.empty() && code != RTL8363NB_IOC_SHOW_ALL_RULES)
+			return false;
+		getter = true;
+	}
+	return getter;
+}
+
+} // namespace
+
+void Runner::note_applied(const ScriptLine &l, json &out)
+{
+	const int st = out.contains("status") && out.at("status").is_number() ? out.at("status").get<int>() : 0;
+	std::string warning;
+	if (l.kind == LineKind::Command) {
+		const Parsed p = parse_command(l.words);
+		if (p.def->special || !p.def->outs.empty() || p.def->code == RTL8363NB_IOC_SHOW_ALL_RULES)
+			return;
+		std::string words;
+		for (const std::string &w : l.words)
+			words += (words.empty() ? "" : " ") + w;
+		if (st == 0)
+			warning = backend_.applied(words);
+		else if (!changed_nothing(st))
+			warning =
+			    backend_.applied_unknown(quote_word(words, 80) + " was refused with " + status_name(st) +
+			                             ", perhaps part way: what it changed is not known");
+	} else if (l.kind == LineKind::Ioctl && st == 0 && !getter_code(l.code)) {
+		warning = backend_.applied_unknown("an ioctl line (code " + hex32(l.code) +
+		                                   ") changed the switch in a way no command line describes");
+	}
+	if (!warning.empty())
+		out["warnings"].push_back(warning);
+}
+
 int Runner::run_load()
 {
 	quiet_success_ = !opts_.json && !opts_.echo;
@@ -389,6 +453,8 @@ int Runner::run_words(const std::vector<std::string> &words, const std::string &
 		out["line"] = l.text;
 		backend_.mark();
 		const int rc = run_parsed(l, out);
+		if (!backend_.simulated() && !opts_.dry_run)
+			note_applied(l, out);
 		// A named command's JSON carries its log and chip calls only when
 		// asked (--trace, -v); script lines always do.
 		// A refusal carries the module's reason. On the device, script lines
@@ -454,9 +520,19 @@ int Runner::run_batch(const Batch &lines)
 	size_t first_good = 0;
 	while (first_good < lines.size() && bad[first_good])
 		first_good++;
+	// What later lines do, for the warnings about what cannot work as
+	// written (a PVID whose VLAN a later line makes).
+	std::vector<Parsed> parsed(lines.size());
+	for (size_t i = 0; i < lines.size(); i++) {
+		const std::vector<std::string> w = split_words(lines[i].text);
+		if (!bad[i] && !w.empty() && parse_script_words(w, lines[i].text).kind == LineKind::Command)
+			parsed[i] = parse_command(w);
+	}
 	for (size_t i = 0; i < lines.size(); i++) {
 		const std::string &text = lines[i].text;
 		lineno_ = static_cast<unsigned>(lines[i].number);
+		opts_.later = parsed.data() + i + 1;
+		opts_.later_count = lines.size() - i - 1;
 		if (bad[i])
 			continue;
 		refusal_.clear();
@@ -479,6 +555,8 @@ int Runner::run_batch(const Batch &lines)
 			worst = std::max(worst, rc);
 		}
 	}
+	opts_.later = nullptr;
+	opts_.later_count = 0;
 	return worst;
 }
 

@@ -40,6 +40,8 @@ public:
 private:
 	int run_words(const std::vector<std::string> &words, const std::string &text);
 	int run_parsed(const ScriptLine &line, json &out);
+	// On the device: what the line applied, into the backend's record.
+	void note_applied(const ScriptLine &line, json &out);
 	void print(const json &result);
 	bool quiet_success_ = false;
 
@@ -50,6 +52,7 @@ private:
 	unsigned lineno_ = 0;
 	std::string refusal_; // the batch's failing line: "refused: EINVAL (-22)"
 	bool batch_ = false;
+	std::vector<std::string> warned_; // a warning is said once a run
 };
 
 // The result of a line as people read it (several lines of text).

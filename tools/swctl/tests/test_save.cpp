@@ -300,6 +300,10 @@ public:
 	{
 		sim_->run_sim_line(l, out);
 	}
+	std::string model_unknown() override
+	{
+		return "nothing reads the tables here";
+	}
 	std::unique_ptr<swctl::Backend> sim_;
 };
 
@@ -317,10 +321,13 @@ TEST(Save, OnTheDeviceWhatTheModuleCannotReadIsNamed)
 	                          "dos set 2 on\naging 20\n");
 	ASSERT_EQ(runner.run_stream(script), 0);
 	out.str("");
-	EXPECT_EQ(runner.run_line("save"), 0) << err.str();
+	// Without swctl's record of what was applied (test_applied.cpp), part
+	// of the configuration cannot be known: no bring-up, exit status 7.
+	EXPECT_EQ(runner.run_line("save"), swctl::EXIT_INCOMPLETE) << err.str();
 	const std::string batch = out.str();
 	expect_only_setters(batch);
-	EXPECT_THAT(batch, HasSubstr("# swctl save: the configuration of the device"));
+	EXPECT_THAT(batch, HasSubstr("# swctl save: INCOMPLETE"));
+	EXPECT_THAT(batch, ::testing::Not(HasSubstr("reset-defaults")));
 	for (const char *what :
 	     {"the VLAN table cannot be read", "the address table cannot be read", "the rate limits cannot be read",
 	      "the rule table and rule lookup cannot be read", "link-status down) cannot be read"})
