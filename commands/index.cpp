@@ -15,6 +15,7 @@
 #include "../include/uapi/rtl8363nb_ioctl.h"
 #include "index.h"
 #include "serve_fields.h"
+#include "../platform/kernel.h"
 
 #define CMD_IN_NONE(S)  0
 #define CMD_IN_IN(S)    sizeof(struct S)

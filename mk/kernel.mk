@@ -19,8 +19,14 @@
 #   make arm-vm-shell    the same on the ARM machine, arm44-vm-shell on Linux 4.4
 #   make vm-shell-test   the x86 shell driven through its standard input (and
 #                        arm-vm-shell-test)
+#   make firmware-root DESTDIR=DIR ARCH=arm [KDIR=TREE] [MAN=1]
+#                        what a device needs under DIR: the stripped static armel
+#                        swctl, swctl-boot, the init script, the modprobe.d file,
+#                        the module for KDIR (default the plain 4.4 test kernel),
+#                        with MAN=1 the manual page
+#   make firmware-root-test  the tree it makes, checked
 .PHONY: kernel-modules vmtest arm-test arm-vmtest arm44-vmtest arm-swctl arm-swctl-test
-.PHONY: vm-shell arm-vm-shell arm44-vm-shell vm-shell-test arm-vm-shell-test
+.PHONY: vm-shell arm-vm-shell arm44-vm-shell vm-shell-test arm-vm-shell-test firmware-root firmware-root-test
 
 kernel-modules:
 	@scripts/install-deps.sh kernel
@@ -57,4 +63,10 @@ arm-swctl:
 arm-swctl-test: build
 	@HOST_SWCTL=$(BUILD)/tools/swctl/swctl kernel/arm/swctl.sh test $(BUILD)-armel
 
-TEST_TARGETS += vmtest vm-shell-test arm-test arm-swctl-test arm-vmtest arm44-vmtest
+firmware-root:
+	@scripts/firmware-root.sh "$(DESTDIR)" "$(ARCH)" "$(KDIR)" "$(or $(MAN),0)"
+
+firmware-root-test:
+	@scripts/firmware-root-test.sh
+
+TEST_TARGETS += vmtest vm-shell-test arm-test arm-swctl-test arm-vmtest arm44-vmtest firmware-root-test

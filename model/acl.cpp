@@ -471,6 +471,46 @@ extern "C" u32 model_acl_lookup(u32 port)
 	return port <= CHIP_PORT_MAX ? g_acl.lookup[port] : 0;
 }
 
+/* Every rule stands at its head entry and takes n_entries entries that
+ * all name it; an unused entry holds nothing; every raw field is of a known
+ * type and names a field of its rule; care tags, ports and actions as
+ * rtk_filter_igrAcl_cfg_add takes them. */
+extern "C" int model_acl_state_ok(void)
+{
+	for (u32 i = 0; i < FILTER_TABLE_SIZE; i++) {
+		const acl_entry &en = g_acl.table[i];
+		if (!en.used) {
+			if (en.head || en.n_entries)
+				return 0;
+			continue;
+		}
+		if (en.used != 1 || en.head > i)
+			return 0;
+		const acl_entry &h = g_acl.table[en.head];
+		if (!h.used || h.head != en.head || h.n_entries == 0 || h.n_entries > FILTER_TABLE_SIZE - en.head ||
+		    i >= en.head + h.n_entries || (i != en.head && en.n_entries != 0))
+			return 0;
+		for (u32 k = 0; k < FILTER_FIELD_RAW_NUM; k++) {
+			if (en.field_of[k] == NO_FIELD) {
+				if (en.type[k] || en.data[k] || en.care[k])
+					return 0;
+				continue;
+			}
+			if (en.field_of[k] >= RULE_FIELDS_MAX || en.type[k] == FILTER_RAW_UNUSED ||
+			    en.type[k] > FILTER_RAW_CTAG || en.care[k] > 0xFFFF || (en.data[k] & ~en.care[k]))
+				return 0;
+		}
+		if (!care_tags_valid(en.care_tag) || en.invert > 1 ||
+		    ((en.activeport.value | en.activeport.mask) & ~MODEL_ALL_PORTS_MASK) ||
+		    (en.action.filterPortmask & ~MODEL_ALL_PORTS_MASK))
+			return 0;
+	}
+	for (u8 on : g_acl.lookup)
+		if (on > 1)
+			return 0;
+	return 1;
+}
+
 extern "C" void *model_acl_state(u32 *size)
 {
 	*size = sizeof(g_acl);

@@ -5,7 +5,7 @@
 #ifndef MODEL_CONTROL_H
 #define MODEL_CONTROL_H
 
-#include "../include/sw_types.h"
+#include "../platform/sw_types.h"
 #include "../platform/chip_api.h"
 #include "call.h"
 
@@ -55,6 +55,11 @@ void model_power_on(void);
 u32 model_state_size(void);
 void model_state_save(void *buf);
 void model_state_restore(const void *buf);
+/* The check of the whole state as it stands (after model_state_restore of
+ * a snapshot from outside): null when every family holds only what its
+ * chip calls and frame path can leave there, else the name of the first
+ * family that does not ("vlan", "acl", ...). */
+const char *model_state_check(void);
 /* The snapshot's layout: the number of blocks, and the size of each in
  * sizes[0 .. max-1]. A snapshot is put back only into a model of the same
  * layout, and of the same MODEL_STATE_LAYOUT (raised whenever a block's

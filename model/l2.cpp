@@ -282,6 +282,24 @@ extern "C" int model_l2_entry(u32 i, rtk_mac_t *mac, rtk_l2_ucastAddr_t *entry)
 	return 1;
 }
 
+/* Entries as rtk_l2_addr_add and learning make them: a unicast address on
+ * a port of the switch, in a database of the table's range, seen no later
+ * than now; the aging time within the timer's range. */
+extern "C" int model_l2_state_ok(void)
+{
+	for (const l2_entry &e : g_l2.entry) {
+		if (e.valid > 1)
+			return 0;
+		if (!e.valid)
+			continue;
+		const rtk_l2_ucastAddr_t &r = e.rec;
+		if ((e.mac.octet[0] & 0x01) || r.ivl > 1 || r.cvid > VLAN_VID_MAX || r.fid > L2_FID_MAX ||
+		    !model_port_exists(r.port) || r.is_static > 1 || e.seen_ms > model_clock_ms())
+			return 0;
+	}
+	return g_l2.aging <= L2_AGING_MAX;
+}
+
 extern "C" void *model_l2_state(u32 *size)
 {
 	*size = sizeof(g_l2);

@@ -7,7 +7,7 @@
 #ifndef MODEL_STAGES_H
 #define MODEL_STAGES_H
 
-#include "../include/sw_types.h"
+#include "../platform/sw_types.h"
 
 #ifdef __cplusplus
 extern "C" {

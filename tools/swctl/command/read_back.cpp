@@ -11,7 +11,7 @@
 #include "counters.h"
 #include "parse.h"
 #include "send.h"
-#include "host/host.h"
+#include "host/log.h"
 #include "status.h"
 
 namespace swctl

@@ -437,16 +437,23 @@ void check_classes(const Parsed &p)
 		                 "in the classes");
 }
 
-// What a single argument cannot show: the words together.
-void check_together(const Parsed &p)
+std::string join_words(const std::vector<std::string> &words)
+{
+	std::string s;
+	for (const std::string &w : words)
+		s += (s.empty() ? "" : " ") + w;
+	return s;
+}
+
+// What a single argument cannot show: the words together (`words` as typed).
+void check_together(const Parsed &p, const std::vector<std::string> &words)
 {
 	const std::string &path = p.def->path;
 	if (path.rfind("rules ", 0) == 0)
 		check_classes(p);
 	// untagged all: every port added.
 	if (path == "vlan add" && p.values[2].text != "all" && (p.values[2].n & ~p.values[1].n))
-		throw UsageError("vlan add " + p.values[1].text + " untagged " + p.values[2].text + ": " +
-		                 port_names(p.values[2].n & ~p.values[1].n) +
+		throw UsageError(join_words(words) + ": " + port_names(p.values[2].n & ~p.values[1].n) +
 		                 " is not among the ports added, and the module makes only those untagged");
 	if (path == "mirror set" && p.values[0].n == p.values[1].n)
 		throw UsageError("mirror set " + p.values[0].text + " " + p.values[1].text +
@@ -574,7 +581,7 @@ Parsed parse_command(const std::vector<std::string> &typed)
 			throw UsageError("missing " + std::string(q.meta) + ": usage: " + synopsis(*def));
 		p.values[j].n = q.dflt;
 	}
-	check_together(p);
+	check_together(p, typed);
 	return p;
 }
 

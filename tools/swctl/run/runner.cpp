@@ -14,7 +14,7 @@
 #include "script.h"
 #include "words.h"
 #include "read_back.h"
-#include "host/host.h"
+#include "host/log.h"
 
 namespace swctl
 {

@@ -19,6 +19,8 @@
 #include "model/traffic.h"
 #include "script.h"
 #include "words.h"
+#include "core/port_map.h"
+#include "platform/host_eth.h"
 #include <cstdio>
 
 namespace swctl

@@ -17,6 +17,7 @@
 #include "include/rtl8363nb_ops.h"
 #include "model/model.h"
 #include "model/traffic.h"
+#include "core/port_map.h"
 
 namespace swctl
 {

@@ -96,6 +96,7 @@ private:
 	void read_run(const std::vector<char> &bytes);
 	void read_reset(const std::vector<char> &bytes);
 	[[noreturn]] void refuse(const std::string &why) const;
+	void remove_leftovers() const;
 
 	std::string path_;
 	int fd_ = -1;

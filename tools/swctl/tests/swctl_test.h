@@ -131,9 +131,16 @@ inline Exec run_shell(const std::string &cmd)
 }
 
 // swctl with `args` (shell words), with `env` (NAME=VALUE) before it.
+// `args` may end in a here-document ("-f - <<EOF\n...\nEOF\n"): the
+// redirections go on its first line, so that the status and standard error
+// are swctl's (after the document they would be a command of their own).
 inline Exec run_swctl(const std::string &args, const std::string &env = "")
 {
-	return run_shell(env + (env.empty() ? "" : " ") + SWCTL_BINARY + " " + args + " 2>&1 </dev/null");
+	const std::string cmd = env + (env.empty() ? "" : " ") + SWCTL_BINARY + " " + args;
+	const size_t nl = cmd.find('\n');
+	if (nl != std::string::npos)
+		return run_shell(cmd.substr(0, nl) + " 2>&1" + cmd.substr(nl));
+	return run_shell(cmd + " 2>&1 </dev/null");
 }
 
 inline SimRun run_json(const std::string &script, swctl::Board board = {})

@@ -127,6 +127,19 @@ TEST(RulesTable, AListingTheKernelLogSplitIsShownAsItCame)
 	EXPECT_EQ(rows.size(), 4u) << "the listing as the module prints it is read";
 }
 
+// An 802.1X rule shows the kind it matches: unicast, the group address, or
+// both.
+TEST(RulesTable, EachKindOfEapolRuleIsShownAsItself)
+{
+	for (const char *kind : {"eapol", "eapol-unicast", "eapol-group"}) {
+		SCOPED_TRACE(kind);
+		const SimRun r = run_json(std::string("rules drop pc ") + kind + "\nrules show\n");
+		ASSERT_EQ(r.rc, 0) << r.err;
+		ASSERT_EQ(r.lines.back().at("rules").size(), 1u);
+		EXPECT_EQ(r.lines.back().at("rules").at(0).at("match"), json::array({kind}));
+	}
+}
+
 TEST(RulesTable, EntriesWithoutARuleFieldsOfNoClassAndAnUnknownSwap)
 {
 	const std::vector<std::string> listing = {

@@ -9,12 +9,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "model/model.h"
 #include "sim_state.h"
 #include "swctl_test.h"
 #include "words.h"
@@ -371,6 +374,11 @@ TEST_F(SimState, AReadOnlyFileServesReadsAndAChangeItCannotKeepIsNoUsageError)
 	EXPECT_TRUE(slurp(path_) == before) << "the state file changed";
 	EXPECT_EQ(swctl("--sim reset").rc, swctl::EXIT_STATE_NOT_SAVED);
 	EXPECT_TRUE(slurp(path_) == before) << "the state file changed";
+	// A forced batch with a bad line sent the others: not kept, it is no
+	// usage error (which says nothing was sent).
+	e = swctl("--sim --force -f - <<EOF\naging 90\nvlan craete 5\nEOF\n");
+	EXPECT_EQ(e.rc, swctl::EXIT_STATE_NOT_SAVED) << e.out;
+	EXPECT_TRUE(slurp(path_) == before) << "the state file changed";
 }
 
 TEST_F(SimState, NoOutputFileOverwritesTheStateFile)
@@ -431,6 +439,184 @@ TEST(SimStateFraming, EditedFilesAreRefusedOrReadNeverOverrun)
 		}
 	}
 	EXPECT_GT(refused, 1000u);
+}
+
+TEST_F(SimState, TheRunHoldingTheLockRemovesNewFilesThatDeadRunsLeft)
+{
+	ASSERT_EQ(swctl("--sim aging 77").rc, 0);
+	// What runs killed before their rename leave, and what is not theirs.
+	const std::vector<std::string> leftovers = {".sw.state.AbC123", ".sw.state.zzzzzz"};
+	const std::vector<std::string> kept = {".sw.state.AbC12", ".sw.state.AbC1234", ".other.state.AbC123",
+	                                       "sw.state.AbC123", ".sw.state.Ab-123"};
+	for (const std::string &n : leftovers)
+		spit(dir_ + "/" + n, "half a state");
+	for (const std::string &n : kept)
+		spit(dir_ + "/" + n, "not a leftover");
+	ASSERT_EQ(symlink("sw.state", (dir_ + "/.sw.state.link12").c_str()), 0);
+	EXPECT_EQ(swctl("--sim aging").out, "aging time 77 s\n") << "a run that only reads";
+	for (const std::string &n : leftovers)
+		EXPECT_NE(access((dir_ + "/" + n).c_str(), F_OK), 0) << n;
+	for (const std::string &n : kept)
+		EXPECT_EQ(slurp(dir_ + "/" + n), "not a leftover") << n;
+	struct stat st;
+	EXPECT_EQ(lstat((dir_ + "/.sw.state.link12").c_str(), &st), 0) << "a link is no leftover of a run";
+	EXPECT_EQ(swctl("--sim aging").out, "aging time 77 s\n");
+}
+
+// A state whose framing and checksum are right but whose values are none
+// the switch or the module can hold is refused by name, like a damaged
+// file: a PVID past the VLAN table, a rule longer than the table, and the
+// rest of what is read from the file. Each case sets the switch up, changes
+// one stored value (where it lies is asserted first) and reads it back.
+TEST(SimStateValues, ValuesTheSwitchCannotHoldAreRefused)
+{
+	using Buf = std::vector<unsigned char>;
+	auto u32_at = [](const Buf &b, size_t at) {
+		uint32_t v = 0;
+		for (int i = 0; i < 4; i++)
+			v |= static_cast<uint32_t>(b[at + i]) << (8 * i);
+		return v;
+	};
+	auto put_u32 = [](Buf &b, size_t at, uint32_t v) {
+		for (int i = 0; i < 4; i++)
+			b[at + i] = static_cast<unsigned char>(v >> (8 * i));
+	};
+	// Where block `block` of the model's snapshot begins.
+	auto block_at = [](uint32_t block) {
+		uint32_t sizes[64];
+		model_state_blocks(sizes, 64);
+		size_t at = 0;
+		for (uint32_t i = 0; i < block; i++)
+			at += sizes[i];
+		return at;
+	};
+	enum Block { SWITCH, PORT, ACL, L2, VLAN, MCAST, QOS, RATE, MIRROR };
+	struct Case {
+		const char *what, *setup;
+		// Changes the model's snapshot, its fault table or the file's bytes;
+		// false when the value is not where it was expected.
+		std::function<bool(Buf &model, unsigned char *faults, Buf &file)> change;
+		const char *refusal; // "" accepted
+	};
+	const std::string holds = "its switch model state holds what the switch cannot (in its ";
+	const std::vector<Case> cases = {
+	    {"a PVID above 4095", "vlan pvid pc 1234",
+	     [&](Buf &m, unsigned char *, Buf &) {
+		     for (size_t at = block_at(VLAN); at + 4 <= block_at(MCAST); at += 4)
+			     if (u32_at(m, at) == 1234) {
+				     put_u32(m, at, 5000);
+				     return true;
+			     }
+		     return false;
+	     },
+	     "vlan state)"},
+	    {"PVID 4095", "vlan pvid pc 1234",
+	     [&](Buf &m, unsigned char *, Buf &) {
+		     for (size_t at = block_at(VLAN); at + 4 <= block_at(MCAST); at += 4)
+			     if (u32_at(m, at) == 1234) {
+				     put_u32(m, at, 4095);
+				     return true;
+			     }
+		     return false;
+	     },
+	     ""},
+	    {"a VLAN entry with a port the switch lacks", "vlan add 7 pc",
+	     [&](Buf &m, unsigned char *, Buf &) {
+		     const size_t at = block_at(VLAN) + 7 * sizeof(rtk_vlan_cfg_t);
+		     put_u32(m, at, u32_at(m, at) | 0x4);
+		     return u32_at(m, at) == 0x6;
+	     },
+	     "vlan state)"},
+	    {"a rule longer than the table", "rules drop pc broadcast",
+	     [&](Buf &m, unsigned char *, Buf &) {
+		     const size_t at = block_at(ACL);
+		     const bool there = u32_at(m, at) == 1 && u32_at(m, at + 4) == 0 && u32_at(m, at + 8) == 1;
+		     put_u32(m, at + 8, 200);
+		     return there;
+	     },
+	     "acl state)"},
+	    {"an address on a port the switch lacks", "fdb add 02:00:00:00:00:03 lan type static",
+	     [&](Buf &m, unsigned char *, Buf &) {
+		     const unsigned char mac[6] = {2, 0, 0, 0, 0, 3};
+		     for (size_t at = block_at(L2); at + 32 <= block_at(VLAN); at++)
+			     if (std::equal(mac, mac + 6, m.begin() + static_cast<long>(at))) {
+				     const size_t port = at + 8 + offsetof(rtk_l2_ucastAddr_t, port);
+				     put_u32(m, port, u32_at(m, port) == 3 ? 7 : 3);
+				     return u32_at(m, port) == 7;
+			     }
+		     return false;
+	     },
+	     "l2 state)"},
+	    {"a monitor port the switch lacks", "mirror set pc cpu",
+	     [&](Buf &m, unsigned char *, Buf &) {
+		     const size_t at = block_at(MIRROR);
+		     const bool there = u32_at(m, at) == 16;
+		     put_u32(m, at, 40);
+		     return there;
+	     },
+	     "mirror state)"},
+	    {"nine queues", "qos init 4",
+	     [&](Buf &m, unsigned char *, Buf &) {
+		     const size_t at = block_at(QOS);
+		     const bool there = u32_at(m, at) == 4;
+		     put_u32(m, at, 9);
+		     return there;
+	     },
+	     "qos state)"},
+	    {"a pending fault of no chip call", "fault rtk_vlan_set 3 0x60001",
+	     [&](Buf &, unsigned char *f, Buf &) {
+		     if (memcmp(f, "rtk_vlan_set", 13) != 0)
+			     return false;
+		     f[11] = 'x';
+		     return true;
+	     },
+	     "a pending fault names no chip call or returns 0"},
+	    {"a rule counter past the rule table", "rules drop pc broadcast",
+	     [&](Buf &, unsigned char *, Buf &file) {
+		     if (file.empty())
+			     return false;
+		     const std::string text(file.begin(), file.end());
+		     const size_t at = text.find("MODV") + 8;
+		     const bool there = u32_at(file, at) == 1;
+		     put_u32(file, at, 97);
+		     return there;
+	     },
+	     "the module's variables hold what the module cannot"},
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.what);
+		auto backend = swctl::make_sim_backend(swctl::Board{});
+		std::ostringstream out, err;
+		swctl::Runner runner(*backend, swctl::Options{}, out, err);
+		ASSERT_EQ(runner.run_line("load"), 0);
+		ASSERT_EQ(runner.run_line(c.setup), 0) << err.str();
+		Buf m(model_state_size()), file;
+		model_state_save(m.data());
+		uint32_t fsize = 0;
+		auto *faults = static_cast<unsigned char *>(model_fault_state(&fsize));
+		Buf unused;
+		bool there = c.change(m, faults, unused);
+		model_state_restore(m.data());
+		file = swctl::capture_sim_state(swctl::Board{});
+		there = c.change(m, faults, file) || there;
+		ASSERT_TRUE(there) << "the value is not where it was";
+		std::string sealed(file.begin(), file.end());
+		reseal(sealed);
+		file.assign(sealed.begin(), sealed.end());
+		if (!*c.refusal) {
+			EXPECT_NO_THROW(swctl::parse_sim_state(file, "crafted"));
+			continue;
+		}
+		try {
+			(void)swctl::parse_sim_state(file, "crafted");
+			ADD_FAILURE() << "read";
+		} catch (const swctl::UsageError &e) {
+			EXPECT_THAT(e.what(), StartsWith("the state file crafted: "));
+			EXPECT_THAT(e.what(), HasSubstr(std::string(c.refusal).rfind("state)") != std::string::npos
+			                                    ? holds + c.refusal
+			                                    : c.refusal));
+		}
+	}
 }
 
 // The module's writable variables are exactly those a state file keeps: a
