@@ -5,7 +5,7 @@
 #include "../include/rtl8363nb_ops.h"
 #include "../include/uapi/rtl8363nb_ioctl.h"
 #include "index.h"
-#include "../core/chip_log.h"
+#include "../include/chip_log.h"
 #include "../platform/kernel.h"
 
 namespace

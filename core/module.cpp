@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 /* Load and unload: bring the switch into service and register the hooks. */
 #include "../include/rtl8363nb_ops.h"
-#include "chip_log.h"
+#include "../include/chip_log.h"
 #include "../platform/kernel.h"
 #include "../platform/host_eth.h"
 

@@ -6,7 +6,7 @@
  * slow path, out of line. */
 #include "../include/rtl8363nb_ops.h"
 #include "cpu_tag.h"
-#include "port_map.h"
+#include "../include/port_map.h"
 #include "../platform/host_eth.h"
 #include "../platform/kernel.h"
 

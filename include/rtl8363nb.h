@@ -2,8 +2,8 @@
 /* Shared definitions of the RTL8363NB switch module: port roles, port
  * selection mask bits, chip port numbers, status codes. Every subsystem
  * takes these from here; nothing is redefined. The front ports as the
- * board maps them are in core/port_map.h, the chip failure and trace log
- * lines in core/chip_log.h: those take the platform's services. */
+ * board maps them are in include/port_map.h, the chip failure and trace log
+ * lines in include/chip_log.h: those take the platform's services. */
 #ifndef RTL8363NB_H
 #define RTL8363NB_H
 

@@ -2,7 +2,7 @@
 /* The aging time of the address table, in seconds. */
 #include "../include/rtl8363nb_ops.h"
 #include "../platform/chip_api.h"
-#include "../core/chip_log.h"
+#include "../include/chip_log.h"
 #include "../platform/kernel.h"
 
 extern "C" s32 rtl8363nb_SetAgeTimer(u16 age_time)

@@ -3,7 +3,7 @@
  * members and PVID 0 everywhere. The VLAN mode is left as it is. */
 #include "../include/rtl8363nb_ops.h"
 #include "../platform/chip_api.h"
-#include "../core/chip_log.h"
+#include "../include/chip_log.h"
 #include "../platform/kernel.h"
 
 namespace

@@ -6,7 +6,7 @@
 #include "../include/rtl8363nb_ops.h"
 #include "../platform/chip_api.h"
 #include "vlan_entry.h"
-#include "../core/chip_log.h"
+#include "../include/chip_log.h"
 #include "../platform/kernel.h"
 
 namespace

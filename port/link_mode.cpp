@@ -3,8 +3,8 @@
  * ports. Front ports go through the idempotent ability setters, the CPU port
  * through its forced MAC link. */
 #include "cpu_link.h"
-#include "core/port_map.h"
-#include "core/chip_log.h"
+#include "include/port_map.h"
+#include "include/chip_log.h"
 #include "platform/kernel.h"
 #include "platform/host_eth.h"
 

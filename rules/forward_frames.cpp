@@ -2,7 +2,7 @@
 /* Redirecting or counting frame classes: tagged, untagged, broadcast,
  * multicast and unicast frames. */
 #include "rule_write.h"
-#include "core/port_map.h"
+#include "include/port_map.h"
 #include "platform/kernel.h"
 
 namespace

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 /* Rule lookup per port. */
 #include "../include/rtl8363nb_ops.h"
-#include "../core/port_map.h"
-#include "../core/chip_log.h"
+#include "../include/port_map.h"
+#include "../include/chip_log.h"
 #include "../platform/kernel.h"
 #include "../platform/host_eth.h"
 

@@ -13,7 +13,7 @@
 #include "command_cases.h"
 #include "commands/index.h"
 #include "harness.h"
-#include "core/chip_log.h"
+#include "include/chip_log.h"
 #include "platform/kernel.h"
 #include "platform/host_eth.h"
 

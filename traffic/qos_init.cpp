@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 /* QoS initialisation and the default 802.1p remapping. */
 #include "../include/rtl8363nb_ops.h"
-#include "../core/port_map.h"
-#include "../core/chip_log.h"
+#include "../include/port_map.h"
+#include "../include/chip_log.h"
 #include "../platform/kernel.h"
 
 namespace

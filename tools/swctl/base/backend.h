@@ -79,6 +79,17 @@ public:
 		(void)why;
 		return "";
 	}
+	// The simulation only: puts the switch, the module and the pending
+	// faults aside and powers on a switch in their place, the module not yet
+	// loaded and its variables as at load, the board options kept; false
+	// where there is none. replay_end() puts the switch back as it was.
+	virtual bool replay_begin()
+	{
+		return false;
+	}
+	virtual void replay_end()
+	{
+	}
 	// The host driver's swap_port as it stands (-1 where it cannot be read):
 	// which chip ports are the PC and the LAN port.
 	virtual int board_swap_port()

@@ -3,6 +3,7 @@
 // (--device) or on the simulated switch in this process (--sim).
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -66,10 +67,13 @@ int main(int argc, char **argv)
 	try {
 		return run(argc, argv);
 	} catch (const swctl::DeviceUnavailable &e) {
-		std::cerr
-		    << "swctl: " << e.what() << "\n"
-		    << "swctl: is the module loaded (lsmod | grep rtl8363nb)? swctl --sim runs the same commands on "
-		       "the simulated switch\n";
+		std::cerr << "swctl: " << e.what() << "\n";
+		if (e.error() == EACCES || e.error() == EPERM)
+			std::cerr << "swctl: the control device is root's: run the command as root (sudo swctl ...); "
+			             "--dry-run checks it without the device, --sim runs it on the simulated switch\n";
+		else
+			std::cerr << "swctl: is the module loaded (lsmod | grep rtl8363nb)? swctl --sim runs the same "
+			             "commands on the simulated switch\n";
 		return swctl::EXIT_NO_DEVICE;
 	} catch (const swctl::UsageError &e) {
 		std::cerr << "swctl: " << e.what() << "\n";

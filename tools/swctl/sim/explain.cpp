@@ -11,7 +11,7 @@
 #include "include/rtl8363nb.h"
 #include "model/model.h"
 #include "words.h"
-#include "core/port_map.h"
+#include "include/port_map.h"
 
 namespace swctl
 {

@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <cstdio>
+#include <filesystem>
+#include <unistd.h>
 #include <sys/wait.h>
 #include <sstream>
 #include <stdexcept>
@@ -26,6 +28,30 @@ namespace swctl_test
 inline const bool kNoStateFromTheEnvironment = (unsetenv("SWCTL_SIM_STATE"), true);
 
 using swctl::json;
+
+// A folder of this run's own under the test temporary folder, ending in
+// '/', removed at exit: two runs of the tests at once write no file of the
+// same name.
+inline const std::string &temp_dir()
+{
+	struct Dir {
+		std::string path;
+		Dir()
+		{
+			std::string tmpl = ::testing::TempDir() + "swctl-tests-XXXXXX";
+			if (!mkdtemp(tmpl.data()))
+				throw std::runtime_error("mkdtemp " + tmpl + " failed");
+			path = tmpl + "/";
+		}
+		~Dir()
+		{
+			std::error_code ec;
+			std::filesystem::remove_all(path, ec);
+		}
+	};
+	static const Dir dir;
+	return dir.path;
+}
 
 // The JSON lines of a run. A line past the last (or the last of none) fails
 // the test that asks for it, by an exception gtest reports under the test's

@@ -420,7 +420,7 @@ TEST(Explain, ChangesNothing)
 
 TEST(Explain, WritesAPicture)
 {
-	const std::string path = testing::TempDir() + "explain.svg";
+	const std::string path = swctl_test::temp_dir() + "explain.svg";
 	const SimRun r = run_json("explain --svg " + path + "\n");
 	ASSERT_EQ(r.rc, 0) << r.err;
 	EXPECT_EQ(r.lines.back().at("svg"), path);
@@ -436,7 +436,7 @@ TEST(Explain, WritesAPicture)
 
 TEST(Explain, FollowsAScriptOnTheCommandLineAndItsStateIsKept)
 {
-	const std::string dir = testing::TempDir();
+	const std::string dir = swctl_test::temp_dir();
 	const std::string state = dir + "explain.state", svg = dir + "explain-cli.svg";
 	std::remove(state.c_str());
 	swctl_test::Exec e =

@@ -1,10 +1,10 @@
 /* SPDX-License-Identifier: LicenseRef-Proprietary */
 /* The module's log lines for chip calls: a failed call's line, and the
  * forms traced operations log. */
-#ifndef CORE_CHIP_LOG_H
-#define CORE_CHIP_LOG_H
+#ifndef RTL8363NB_CHIP_LOG_H
+#define RTL8363NB_CHIP_LOG_H
 
-#include "../include/rtl8363nb.h"
+#include "rtl8363nb.h"
 #include "../platform/kernel.h"
 
 /* A chip call failed: log its line, which takes the call's code as 0x%08x,

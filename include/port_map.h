@@ -2,10 +2,10 @@
 /* The front ports as the board maps them: the host driver's swap_port, read
  * afresh at every use, says which chip port is the PC port and which the
  * LAN port; and the one walk over the ports a selection mask names. */
-#ifndef CORE_PORT_MAP_H
-#define CORE_PORT_MAP_H
+#ifndef RTL8363NB_PORT_MAP_H
+#define RTL8363NB_PORT_MAP_H
 
-#include "../include/rtl8363nb.h"
+#include "rtl8363nb.h"
 #include "../platform/host_eth.h"
 
 static inline bool ports_swapped(void)
