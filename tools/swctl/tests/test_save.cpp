@@ -660,3 +660,24 @@ TEST(Save, NotesSayWhatIsLeftOutAndNothingElse)
 	const std::string batch = setters(saved("early-init\nreset-defaults\nvlan pvid pc 5"));
 	EXPECT_EQ(batch.substr(0, batch.find('\n', batch.find('\n') + 1) + 1), "early-init\nreset-defaults\n");
 }
+
+// save changes nothing: its scratch runs (the rule sets decoded, the
+// initialisation's queue table, the batch proven on a switch in this one's
+// place) leave the switch and the module as they were, so the lines after
+// it read and do what they would without it.
+TEST(Save, LeavesTheSwitchAsItWas)
+{
+	const std::string later = "rules drop pc stp\nrules show\nqos queue-map 2 1\n" + std::string(kReads);
+	for (const char *script :
+	     {"rules default\nrules dot1x 1 2\nqos init 4\nvlan pvid pc 5\n",
+	      "early-init\nreset-defaults\nvlan init\nfdb add 02:00:00:00:00:61 lan type dynamic\n"}) {
+		SCOPED_TRACE(script);
+		const std::vector<json> want = answers(run_json(script + later));
+		const SimRun r = run_json(script + std::string("save\n") + later);
+		ASSERT_EQ(r.rc, 0) << r.err;
+		const std::vector<json> got = answers(r);
+		ASSERT_EQ(got.size(), want.size());
+		for (size_t i = 0; i < want.size(); i++)
+			EXPECT_EQ(got[i], want[i]);
+	}
+}
