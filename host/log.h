@@ -30,6 +30,8 @@ void log_clear();
 std::vector<LogPiece> log_pieces();
 std::vector<LogLine> log_lines();
 size_t log_piece_count();
+// Forgets every piece after the first `count` (what a tool's scratch run printed).
+void log_truncate(size_t count);
 std::vector<LogPiece> log_pieces_since(size_t first);
 void log_set_echo(bool on); // also write each line to stderr as dmesg -r would
 // "<3>error: ..." as dmesg -r shows a line (no level: the default, 4).

@@ -26,6 +26,9 @@ void model_quiet(int on);
 /* Entry i of the address table (0 .. L2_TABLE_SIZE-1): 1 and the entry when
  * it is in use, else 0. */
 int model_l2_entry(u32 i, rtk_mac_t *mac, rtk_l2_ucastAddr_t *entry);
+/* 1 when entry i was added through the chip API (rtk_l2_addr_add) and not
+ * learned since, 0 when it was learned from a frame or is not in use. */
+int model_l2_entry_added(u32 i);
 
 /* Rule lookup on a chip port: 1 on, 0 off (no chip call, no trace). */
 u32 model_acl_lookup(u32 port);

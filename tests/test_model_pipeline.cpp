@@ -621,6 +621,29 @@ TEST_F(Pipeline, FromTheCpuPortTheCpuTagCountsToTheLeastLength)
 	EXPECT_EQ(counter(kCpu, CNT(etherStatsPkts64Octets)), 1u);
 }
 
+// ---- egress bandwidth control ----------------------------------------------------
+
+TEST_F(Pipeline, TheCpuPortsEgressMeterChargesTheCpuTagAndHoldsTenMilliseconds)
+{
+	// The CPU port's queues on a bit-rate meter without the gap: a 60-byte
+	// frame costs 72 bytes there (its FCS and the CPU tag), and 10 ms of
+	// 1728 kbit/s hold exactly 30 of them.
+	cmd(RTL8363NB_IOC_EARLY_INIT, RECORD(rtl8363nb_early_init_rec, mdixStatus, 0));
+	ASSERT_EQ(rtk_rate_shareMeter_set(METER_CPU_EGRESS, METER_TYPE_BPS, 1728, 0), 0);
+	auto burst = [&](int n) {
+		int to_cpu = 0;
+		for (int i = 0; i < n; i++)
+			for (uint32_t p : send(kLanChip, frame(kBcast, kLanHost)).ports)
+				to_cpu += p == kCpuChip;
+		return to_cpu;
+	};
+	EXPECT_EQ(burst(40), 30) << "a full bucket";
+	model_clock_advance(1);
+	EXPECT_EQ(burst(40), 3) << "1 ms later: 1728 bits";
+	model_clock_advance(50);
+	EXPECT_EQ(burst(40), 30) << "after 50 ms the bucket holds 10 ms, no more";
+}
+
 // ---- the snapshot ------------------------------------------------------------
 
 TEST_F(Pipeline, ASnapshotPutsLearningCountersAndClockBack)

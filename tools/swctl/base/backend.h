@@ -17,7 +17,9 @@ namespace swctl
 struct ScriptLine;
 
 // A frame at one of the hook crossings, for captures: the hook ("rx" or
-// "tx"), "before" or "after", and the bytes.
+// "tx"), "before" or "after", and the bytes; or at a switch port ("port1"),
+// "in" or "out" and what befell it after a comma ("in, dropped: REASON",
+// "out, mirror copy").
 using FrameSink = std::function<void(const char *hook, const char *when, const Bytes &frame)>;
 
 class Backend
@@ -78,6 +80,17 @@ public:
 	{
 		(void)why;
 		return "";
+	}
+	// The simulation only: puts the switch, the module and the pending
+	// faults aside and powers on a switch in their place, the module not yet
+	// loaded and its variables as at load, the board options kept; false
+	// where there is none. replay_end() puts the switch back as it was.
+	virtual bool replay_begin()
+	{
+		return false;
+	}
+	virtual void replay_end()
+	{
 	}
 	// The host driver's swap_port as it stands (-1 where it cannot be read):
 	// which chip ports are the PC and the LAN port.

@@ -17,6 +17,7 @@ enum Exit : int {
 	EXIT_NO_DEVICE = 3,       // the control device cannot be opened
 	EXIT_CAPTURE = 4,         // the capture file (--pcap) cannot be written
 	EXIT_STATE_NOT_SAVED = 5, // the commands ran, the state file could not be written
+	EXIT_NOT_REBUILT = 6,     // save: its batch, replayed from power-on, does not rebuild the configuration
 	EXIT_INCOMPLETE = 7,      // save: part of the configuration cannot be known
 };
 

@@ -89,6 +89,12 @@ int run_parsed_command(const Parsed &p, Backend &backend, const Options &opts, j
 	}
 	out["values"] = r.values;
 	out["output"] = r.lines;
+	// What else it set, said each time it runs.
+	if (p.def->effect) {
+		std::string said = p.def->effect;
+		said[0] = static_cast<char>(tolower(static_cast<unsigned char>(said[0])));
+		out["output"].push_back(p.def->path + ": " + said);
+	}
 	if (p.def->listing) {
 		// The listing goes to the kernel log: its lines are the output.
 		const json log = backend.log_since_mark();

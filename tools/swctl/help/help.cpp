@@ -105,6 +105,8 @@ std::string help_text(const std::string &object)
 			s += "  " + synopsis(*c) + "\n      " + c->summary + "\n" + param_help(*c);
 			if (c->details && *c->details)
 				s += std::string("      ") + c->details + "\n";
+			if (c->effect)
+				s += std::string("      ") + c->effect + "\n";
 		}
 		return s;
 	}
@@ -124,7 +126,8 @@ std::string help_text(const std::string &object)
 	     "  explain [--json] [--live] [--vlan LIST] [--svg FILE] (swctl help explain, swctl help model)\n"
 	     "swctl commands [--json] lists the module's command index; swctl --sim reset powers the simulated\n"
 	     "switch off and on. Exit status: 0 done, 1 refused, 2 bad usage, 3 no device, 4 capture not\n"
-	     "written (swctl help --man).\n";
+	     "written, 5 --sim state not written, 6 save's batch does not rebuild the configuration, 7 save\n"
+	     "cannot know the whole configuration on the device (swctl help --man).\n";
 	return s;
 }
 
@@ -227,6 +230,8 @@ std::string man_page()
 					    ".br\n\\fI" + roff(p.key ? p.key : p.meta) + "\\fR: " + roff(p.help) + "\n";
 			if (c->details && *c->details)
 				m += ".br\n" + roff(c->details) + "\n";
+			if (c->effect)
+				m += ".br\n" + roff(c->effect) + "\n";
 		}
 	}
 	m += ".SH SCRIPT LINES\nWith \\fB\\-\\-sim\\fR a line may also be:\n"
@@ -317,7 +322,10 @@ std::string man_page()
 	     "\\-\\-pcap cannot be written (named in the message); before the first line runs when it cannot be "
 	     "opened, else at the frame that could not be written\n.TP\n5\nthe commands ran, but the "
 	     "state file of \\-\\-sim could not be written (read-only, or its directory); it keeps the state from "
-	     "before the run\n.TP\n7\n\\fBsave\\fR on the device: part of the configuration cannot be known "
+	     "before the run\n.TP\n6\n\\fBsave\\fR on \\-\\-sim: its batch, run on a switch powered on in place "
+	     "of this one, does not rebuild the configuration; the setting that differs is named on standard error "
+	     "(and in \\fBnot_rebuilt\\fR with \\-\\-json), and no batch is printed\n.TP\n7\n\\fBsave\\fR on the "
+	     "device: part of the configuration cannot be known "
 	     "(swctl's record of what it applied is missing or stale; standard error says why). What is printed "
 	     "is then only what the module reads back, headed INCOMPLETE and without \\fBearly\\-init\\fR and "
 	     "\\fBreset\\-defaults\\fR, so that it cannot pass for a whole configuration\n.PP\nA batch exits "

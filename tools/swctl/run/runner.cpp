@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "runner.h"
+#include "batch.h"
 
 #include <algorithm>
 #include <istream>
+#include <map>
+#include <sstream>
 #include <ostream>
 
 #include "include/uapi/rtl8363nb_ioctl.h"
@@ -491,6 +494,43 @@ int Runner::run_stream(std::istream &in)
 	return run_batch(lines);
 }
 
+// A setter line of the batch that put back what earlier lines of it set
+// (qos init after a PVID): a warning naming both. `set_at` holds the line
+// that last set each setter.
+void Runner::warn_undone(const std::string &text, std::map<std::string, std::pair<unsigned, std::string>> &set_at)
+{
+	const ScriptLine l = parse_script_line(text);
+	if (l.kind != LineKind::Command)
+		return;
+	const CommandDef *def = parse_command(l.words).def;
+	if (def->code == 0 || !def->outs.empty() || def->special)
+		return;
+	std::vector<std::pair<unsigned, std::string>> undone;
+	for (const std::string &r : def->resets) {
+		const auto it = set_at.find(r);
+		if (it == set_at.end())
+			continue;
+		undone.push_back(it->second);
+		set_at.erase(it);
+	}
+	std::sort(undone.begin(), undone.end());
+	if (!undone.empty()) {
+		std::string which;
+		for (size_t i = 0; i < undone.size(); i++)
+			which += std::string(i == 0                   ? ""
+			                     : i + 1 == undone.size() ? " and "
+			                                              : ", ") +
+			         "line " + std::to_string(undone[i].first) + " (" + quote_word(undone[i].second, 80) +
+			         ")";
+		std::string effect = def->effect ? def->effect : "";
+		if (!effect.empty())
+			effect[0] = static_cast<char>(tolower(static_cast<unsigned char>(effect[0])));
+		err_ << "swctl: line " << lineno_ << ": warning: " << quote_word(trim(text), 80) << " undoes what "
+		     << which << " set: it " << effect << "\n";
+	}
+	set_at[def->path] = {lineno_, trim(text)};
+}
+
 int Runner::run_batch(const Batch &lines)
 {
 	// Every line is checked before the first is sent.
@@ -517,6 +557,7 @@ int Runner::run_batch(const Batch &lines)
 	}
 	int worst = n_bad ? EXIT_USAGE : EXIT_OK;
 	batch_ = true;
+	std::map<std::string, std::pair<unsigned, std::string>> set_at;
 	size_t first_good = 0;
 	while (first_good < lines.size() && bad[first_good])
 		first_good++;
@@ -537,6 +578,8 @@ int Runner::run_batch(const Batch &lines)
 			continue;
 		refusal_.clear();
 		int rc = run_line(text);
+		if (rc == EXIT_OK)
+			warn_undone(text, set_at);
 		const bool sent_any = i > first_good;
 		if (rc != EXIT_OK) {
 			err_ << "swctl: line " << lineno_ << " failed: " << quote_word(trim(text), 80)
@@ -558,6 +601,23 @@ int Runner::run_batch(const Batch &lines)
 	opts_.later = nullptr;
 	opts_.later_count = 0;
 	return worst;
+}
+
+int run_batch_quietly(Backend &backend, const std::vector<std::string> &lines, std::string &err)
+{
+	Batch batch;
+	for (size_t i = 0; i < lines.size(); i++)
+		if (!split_words(lines[i]).empty())
+			batch.push_back(BatchLine{i + 1, lines[i]});
+	Options quiet;
+	quiet.echo = false;
+	std::ostringstream out, said;
+	Runner r(backend, quiet, out, said);
+	int rc = r.run_load();
+	if (rc == EXIT_OK)
+		rc = r.run_batch(batch);
+	err = said.str();
+	return rc;
 }
 
 } // namespace swctl

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <map>
 #include <vector>
 #include <string>
 
@@ -42,6 +43,7 @@ private:
 	int run_parsed(const ScriptLine &line, json &out);
 	// On the device: what the line applied, into the backend's record.
 	void note_applied(const ScriptLine &line, json &out);
+	void warn_undone(const std::string &text, std::map<std::string, std::pair<unsigned, std::string>> &set_at);
 	void print(const json &result);
 	bool quiet_success_ = false;
 

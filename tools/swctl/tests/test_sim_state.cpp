@@ -60,6 +60,16 @@ void reseal(std::string &b)
 		b[b.size() - 8 + i] = static_cast<char>(h >> (8 * i));
 }
 
+// The body size (after the first line) made to cover the bytes up to the
+// checksum again, and the checksum made right.
+void rebody(std::string &b)
+{
+	const uint32_t body = static_cast<uint32_t>(b.size() - 18 - 4 - 8);
+	for (int i = 0; i < 4; i++)
+		b[18 + i] = static_cast<char>(body >> (8 * i));
+	reseal(b);
+}
+
 class SimState : public ::testing::Test
 {
 protected:
@@ -286,6 +296,20 @@ TEST_F(SimState, FilesThatHoldNoStateAreRefusedByNameAndResetReplacesOnlyStateFi
 	const size_t modl = relayout.find("MODL") + 8 + 8;
 	relayout[modl] = static_cast<char>(relayout[modl] + 4);
 	reseal(relayout);
+	std::string renumbered = good; // another layout number, the same blocks
+	renumbered[good.find("MODL") + 8] ^= 0x02;
+	reseal(renumbered);
+	std::string retagged = good; // a tag that differs in its last byte only
+	retagged[good.find("BORD") + 3] = 'X';
+	reseal(retagged);
+	std::string trailing = good; // bytes between the last section and the checksum
+	trailing.insert(trailing.size() - 8, std::string(4, '\0'));
+	reseal(trailing);
+	std::string covered = trailing; // and counted in the body
+	rebody(covered);
+	std::string extra = good; // a whole section after the last
+	extra.insert(extra.size() - 8, std::string("XTRA\4\0\0\0\1\0\0\0", 12));
+	rebody(extra);
 	struct Case {
 		const char *what;
 		std::string bytes;
@@ -302,6 +326,11 @@ TEST_F(SimState, FilesThatHoldNoStateAreRefusedByNameAndResetReplacesOnlyStateFi
 	    {"a changed byte", flipped, "checksum does not match", true},
 	    {"a cut file", good.substr(0, good.size() - 100), "cut short", true},
 	    {"another model layout", relayout, "keeps its state differently (block 0", true},
+	    {"another layout number of as many blocks", renumbered, "keeps its state differently (layout ", true},
+	    {"a section tag wrong in its last byte", retagged, "section 'BORX' where 'BORD' belongs", true},
+	    {"bytes after the sections", trailing, "longer than its sections", true},
+	    {"bytes after the sections, counted", covered, "an unknown section after the last", true},
+	    {"a section after the last", extra, "an unknown section after the last", true},
 	    {"text", "hello\n", "is not a swctl state file", false},
 	};
 	for (const Case &c : cases) {
@@ -439,6 +468,19 @@ TEST(SimStateFraming, EditedFilesAreRefusedOrReadNeverOverrun)
 		}
 	}
 	EXPECT_GT(refused, 1000u);
+}
+
+TEST_F(SimState, TheNewFileKeepsTheStateFilesMode)
+{
+	for (const mode_t mode : {0640, 0604, 0600}) {
+		SCOPED_TRACE(mode);
+		ASSERT_EQ(swctl("--sim aging 77").rc, 0);
+		ASSERT_EQ(chmod(path_.c_str(), mode), 0);
+		ASSERT_EQ(swctl("--sim aging " + std::to_string(100 + mode % 50)).rc, 0);
+		struct stat st;
+		ASSERT_EQ(stat(path_.c_str(), &st), 0);
+		EXPECT_EQ(st.st_mode & 07777, mode) << "replaced by a file of the same mode";
+	}
 }
 
 TEST_F(SimState, TheRunHoldingTheLockRemovesNewFilesThatDeadRunsLeft)
