@@ -2,8 +2,9 @@
 // The places a command has besides its index row, walked from the index:
 // each command of commands/index.cpp has its named command and its help
 // topic in swctl, a case in the fault sweep's list and a case in a VM case
-// table, and every chip call it makes is one the model's fault injection
-// knows. A command added without one of them fails here, naming the file to
+// table, every chip call it makes is one the model's fault injection
+// knows, and its record's size and every member's offset are asserted in
+// the ABI header. A command added without one of them fails here, naming the file to
 // edit (HACKING.md, "Adding a command").
 #include <gmock/gmock.h>
 
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 
 #include "commands/index.h"
@@ -121,6 +123,52 @@ TEST(Checklist, EveryChipCallACommandMakesCanBeFailed)
 		ADD_FAILURE()
 		    << name << " calls " << fn
 		    << ", which fault injection does not know; add it to the chip call names in model/trace.cpp";
+}
+
+std::string read_file(const std::string &path)
+{
+	std::ifstream f(path, std::ios::binary);
+	return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+// The record of every row that copies one: a size assert and an offset
+// assert for each member, in include/uapi/rtl8363nb_ioctl.h, so that the
+// layout user space relies on cannot move unnoticed.
+TEST(Checklist, EveryRecordHasItsSizeAndOffsetAsserts)
+{
+	const std::string index = read_file(std::string(SWCTL_SOURCE_DIR) + "/commands/index.cpp");
+	const std::string abi = read_file(std::string(SWCTL_SOURCE_DIR) + "/include/uapi/rtl8363nb_ioctl.h");
+	// CMD_ROW(code, direction, record, ...): the rows as the index writes them.
+	const std::regex row(R"(CMD_ROW\(\s*(RTL8363NB_IOC_\w+)\s*,\s*(\w+)\s*,\s*(\w+)\s*,)");
+	std::map<std::string, std::string> records; // record -> a code that copies it
+	size_t rows = 0;
+	for (auto it = std::sregex_iterator(index.begin(), index.end(), row); it != std::sregex_iterator(); ++it) {
+		rows++;
+		if ((*it)[2] != "NONE")
+			records.emplace((*it)[3], (*it)[1]);
+	}
+	u32 count = 0;
+	rtl8363nb_command_index(&count);
+	ASSERT_EQ(rows, count) << "commands/index.cpp's CMD_ROW lines were not all read";
+	for (const auto &[rec, code] : records) {
+		const std::string s = "struct rtl8363nb_" + rec + "_rec";
+		const size_t at = abi.find(s + " {");
+		ASSERT_NE(at, std::string::npos) << code << ": no " << s << " in the ABI header";
+		const std::string body = abi.substr(at, abi.find("};", at) - at);
+		const std::string where = code + " (" + s + "), include/uapi/rtl8363nb_ioctl.h: ";
+		EXPECT_NE(abi.find("RTL_UAPI_ASSERT(sizeof(" + s + ") =="), std::string::npos)
+		    << where << "add RTL_UAPI_ASSERT(sizeof(" << s << ") == N, ...)";
+		const std::regex member(R"(\brtl_u\d+\s+(\w+)\s*(\[[^\]]*\])?\s*;)");
+		size_t members = 0;
+		for (auto m = std::sregex_iterator(body.begin(), body.end(), member); m != std::sregex_iterator();
+		     ++m) {
+			members++;
+			EXPECT_NE(abi.find("RTL_UAPI_OFFSETOF(" + s + ", " + (*m)[1].str() + ") =="), std::string::npos)
+			    << where << "add RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(" << s << ", " << (*m)[1]
+			    << ") == N, ...)";
+		}
+		EXPECT_GT(members, 0u) << where << "no members read";
+	}
 }
 
 } // namespace
