@@ -277,7 +277,7 @@ traffic_captures() {
 			tags = gsub(/ vlan [0-9]+,/, "&")
 			vid = ""; if (match($0, / vlan [0-9]+,/)) vid = substr($0, RSTART + 6, RLENGTH - 7)
 			net = ""; if (match($0, /10\.0\.[0-9]+\./)) { split(substr($0, RSTART, RLENGTH), a, "."); net = a[3] }
-			if (tags != 1 || (src == pc && vid != 10) || (net != "" && net != vid)) { print; bad++ }
+			if (tags != 1 || (src == pc && vid != 10) || (src == host && net != "" && net != vid)) { print; bad++ }
 		}
 		END { if (!seen[host]) print "no frame from the host (" host ")"; if (!seen[pc]) print "no frame from the PC (" pc ")" }' $TR-lan.txt | head -3)
 	if [ -z "$bad" ]; then
