@@ -26,7 +26,8 @@
 #           and slab checks; the three modules as a test build tagged GPL
 #   VMTEST_ACCEL=tcg|kvm            x86: force the accelerator (default: KVM
 #                                   only when a short probe boots, else TCG)
-#   VMTEST_TIMEOUT=SECONDS          limit of one boot (default 300)
+#   VMTEST_TIMEOUT=SECONDS          limit of one boot (default 600: the emulated
+#                                   ARM boards take some 5 minutes with the traffic phase)
 #   VMTEST_MODULE=FILE              this switch module (a DKMS build, say) in
 #                                   place of the one built here
 #   VMTEST_PHASES="load frames ..." the phases to run (default: all; arm adds
@@ -62,7 +63,7 @@ set -euo pipefail
 REPO=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$REPO"
 MACHINE=${1:-x86}
-TIMEOUT=${VMTEST_TIMEOUT:-300}
+TIMEOUT=${VMTEST_TIMEOUT:-600}
 CACHE=$REPO/kernel/.cache
 PHASES=${VMTEST_PHASES:-"modinfo load netdev cases frames bench swctl stress parallel stall printk traffic storm failing board bootconf record reload log"}
 SHELL_MODE=0

@@ -359,18 +359,36 @@ dot1x_run() {
 }
 traffic_dot1x() {
 	name="traffic: 802.1X: with rules dot1x 0 2 (EAPOL passed through) the PC and the host authenticate to hostapd on the LAN"
-	need "$name" ip hostapd wpa_supplicant || return 0
+	name2="traffic: 802.1X: with rules dot1x 2 0 (group EAPOL dropped) neither authenticates"
+	need "$name" ip hostapd wpa_supplicant || { need "$name2" ip hostapd wpa_supplicant; return 0; }
+	# wpa_supplicant's crypto library takes its keys from getrandom(), which
+	# waits until the kernel's random pool is initialised: never, within the
+	# run, on a board with no entropy source (the ARM926 under Linux 4.4).
+	if [ -x /bin/vm-random ] && ! why=$(vm-random); then
+		skip "$name" "wpa_supplicant would wait: $why (no entropy source on this board)"
+		skip "$name2" "wpa_supplicant would wait: $why (no entropy source on this board)"
+		return 0
+	fi
 	got=$(dot1x_run 30 rules-dot1x-0-2 2>&1 | tr '\n' ' ')
 	if [ "$got" = "pc host " ]; then
 		ok "$name (CTRL-EVENT-EAP-SUCCESS)"
 	else
-		notok "$name" "succeeded: '$got'; pc: $(grep -m1 -E 'CTRL-EVENT-EAP|EAPOL|fail' $TR-wpa-pc.log); host: $(grep -m1 -E 'CTRL-EVENT-EAP|EAPOL|fail' $TR-wpa-host.log); hostapd: $(tail -2 $TR-hostapd.log | tr '\n' ' ')"
+		notok "$name" "succeeded: '$got'; pc: $(tail -3 $TR-wpa-pc.log | tr '\n' ' '); host: $(tail -3 $TR-wpa-host.log | tr '\n' ' '); hostapd: $(tail -3 $TR-hostapd.log | tr '\n' ' ')"
+		for f in $TR-wpa-pc.log $TR-wpa-host.log $TR-hostapd.log; do sed "s|^|${f##*/}: |" $f | tail -15; done
 	fi
+	passed=$got
 	# 2 0: one rule that drops EAPOL to the PAE group address on every port;
 	# the supplicants' EAPOL-Start never reaches hostapd.
-	name="traffic: 802.1X: with rules dot1x 2 0 (group EAPOL dropped) neither authenticates"
+	name=$name2
 	got=$(dot1x_run 8 rules-dot1x-2-0 2>&1 | tr '\n' ' ')
-	if [ -z "$got" ]; then ok "$name"; else notok "$name" "authenticated: $got"; fi
+	# (only where the same clients authenticate when passed through)
+	if [ "$passed" != "pc host " ]; then
+		notok "$name" "cannot tell: the clients did not authenticate with EAPOL passed through either"
+	elif [ -z "$got" ]; then
+		ok "$name"
+	else
+		notok "$name" "authenticated: $got"
+	fi
 }
 
 # ---- TCP: iperf3, through the hooks and with no hook registered ----------------
@@ -446,7 +464,7 @@ traffic_under() {
 		return 0
 	fi
 	case $HAVE in *" iperf3 "*) ;; *) "phase_$phase"; skip "$name" "no iperf3 here"; return 0 ;; esac
-	dmesg -r >$TR-dmesg.before
+	echo "vmtest: traffic load starts" >/dev/kmsg
 	bg host ping -f -q 10.0.0.2 >$TR-flood.log 2>&1
 	flood=$!
 	bg host iperf3 -s >$TR-iperf-load-server.log 2>&1
@@ -483,13 +501,20 @@ traffic_under() {
 	wait $client $flood 2>/dev/null
 	kill $server 2>/dev/null
 	wait $server 2>/dev/null
-	echo "vmtest: traffic under load: flood $(grep -m1 'packets transmitted' $TR-flood.log); iperf3 $(grep -E 'sender|receiver' $TR-iperf-load.log | tail -1 | tr -s ' ')"
+	echo "vmtest: traffic under load: flood $(grep -m1 'packets transmitted' $TR-flood.log); iperf3's last second: $(grep -E 'Mbits/sec' $TR-iperf-load.log | tail -1 | tr -s ' ')"
 	if [ -z "$resumed" ]; then ok "$name: host and PC answer after it and after each reload"; else notok "$name: traffic resumes" "no answer${resumed%,}"; fi
 	traffic_reports "$name"
 }
 # traffic_reports NAME: the kernel reported nothing since the load started.
 traffic_reports() {
-	reports=$(dmesg -r | grep -vxF -f $TR-dmesg.before | grep -E '^<[0-4]>' |
+	# (from the mark on; where the storm's records pushed it out of the
+	# ring, the whole log)
+	if dmesg -r | grep -q 'vmtest: traffic load starts'; then
+		traffic_log() { dmesg -r | sed -n '/vmtest: traffic load starts/,$p'; }
+	else
+		traffic_log() { dmesg -r; }
+	fi
+	reports=$(traffic_log | grep -E '^<[0-4]>' |
 		grep -E 'BUG|WARNING|Oops|general protection|Unable to handle|Alignment trap|scheduling while atomic|Poison overwritten|Redzone|INFO: |leak' | head -3)
 	if [ -z "$reports" ]; then ok "$1: no kernel report"; else notok "$1: no kernel report" "$reports"; fi
 }
