@@ -138,7 +138,7 @@ std::vector<std::string> example_configurations()
 	for (const auto &e : std::filesystem::directory_iterator(std::string(SWCTL_SOURCE_DIR) + "/examples"))
 		// The demo ends with the module unloaded: it leaves no
 		// configuration to save.
-		if (e.path().extension() == ".swctl" && e.path().stem() != "demo")
+		if (e.path().extension() == ".swctl" && e.path().stem() != "demo-sim")
 			names.push_back(e.path().string());
 	std::sort(names.begin(), names.end());
 	return names;
