@@ -31,7 +31,7 @@ swctl: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) --target swctl -j$(JOBS) -- --no-print-directory
 
 demo: swctl
-	SWCTL_SIM_STATE= $(BUILD)/tools/swctl/swctl --sim -f examples/demo.swctl
+	SWCTL_SIM_STATE= $(BUILD)/tools/swctl/swctl --sim -f examples/demo-sim.swctl
 	@echo
 	@echo "swctl is $(abspath $(BUILD))/tools/swctl/swctl. To run it as swctl:"
 	@echo "  export PATH=\"$(abspath $(BUILD))/tools/swctl:\$$PATH\"   (or: sudo make install, into /usr/local)"

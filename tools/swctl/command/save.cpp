@@ -153,17 +153,21 @@ void from_getters(Saver &s, SaveStep step)
 			from_getter(s, *c, a);
 }
 
-// early-init, unless the simulated switch shows it never ran (no command
-// undoes it), then reset-defaults.
+// early-init and reset-defaults. On the simulated switch, early-init only
+// where the switch ran it (no command undoes it), and after reset-defaults
+// where it ran last (reset-defaults puts its CPU egress meter back).
 void write_bringup(Saver &s, SaveStep)
 {
 	const json early = s.read("save early-init");
-	if (early.is_boolean() && !early.get<bool>())
+	const std::string ran = early.is_string() ? early.get<std::string>() : "before reset-defaults";
+	if (ran == "not run")
 		s.note("early-init not written: this switch has not run it (the CPU port's egress limit is off, and no "
 		       "command turns it off)");
-	else
+	if (ran == "before reset-defaults")
 		s.line("early-init");
 	s.line("reset-defaults");
+	if (ran == "after reset-defaults")
+		s.line("early-init");
 }
 
 // Each front port's settings together, port by port.
@@ -494,13 +498,13 @@ json rebuild_check(Backend &backend, const std::vector<std::string> &batch, std:
 		std::string said;
 		const int rc = run_batch_quietly(backend, batch, said);
 		if (rc != EXIT_OK) {
-			// Its last words: the failed line.
+			// What it said of the line that failed, and its last words.
 			while (!said.empty() && said.back() == '\n')
 				said.pop_back();
-			const size_t last = said.rfind('\n');
-			failure =
-			    "exit status " + std::to_string(rc) +
-			    (said.empty() ? "" : ": " + (last == std::string::npos ? said : said.substr(last + 1)));
+			const size_t nl = said.find('\n');
+			failure = "exit status " + std::to_string(rc) + (said.empty() ? "" : ": " + said.substr(0, nl));
+			if (nl != std::string::npos)
+				failure += "; " + said.substr(said.rfind('\n') + 1);
 		} else {
 			Saver s(backend);
 			build(s);

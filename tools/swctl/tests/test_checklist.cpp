@@ -20,6 +20,7 @@
 #include "model/faults.h"
 #include "tests/command_cases.h"
 #include "swctl_test.h"
+#include "parse.h"
 #include "table.h"
 #include "words.h"
 
@@ -123,6 +124,61 @@ TEST(Checklist, EveryChipCallACommandMakesCanBeFailed)
 		ADD_FAILURE()
 		    << name << " calls " << fn
 		    << ", which fault injection does not know; add it to the chip call names in model/trace.cpp";
+}
+
+// A setter row of swctl's table ("vlan pvid PORTS VID") by its words and code.
+std::string setter_name(const CommandDef &c)
+{
+	return "'" + synopsis(c) + "' (" + hex32(c.code) + ")";
+}
+
+// Every setter says what reads it back and whether save writes it: a row
+// with neither a getter nor a reason, or neither a place in the batch nor a
+// reason it has none, fails here by name. And a row with a place is written:
+// saved from a configuration that sets every setter save writes, the batch
+// holds a line of each.
+TEST(Checklist, EverySetterIsSavedOrSaysWhyNot)
+{
+	std::vector<const CommandDef *> saved;
+	for (const CommandDef &c : command_table()) {
+		// Not setters: getters, show forms, the rule listing.
+		if (c.code == 0 || !c.outs.empty() || c.special || c.listing)
+			continue;
+		const std::string where = "; give its row in tools/swctl/grammar/table.cpp";
+		EXPECT_TRUE(c.save.getter || c.save.no_getter)
+		    << setter_name(c) << ": names no getter and no reason it has none" << where
+		    << " .save.getter (the getter's words) or .save.no_getter (why)";
+		if (c.save.getter) {
+			EXPECT_NE(getter_row(c.save.getter), nullptr)
+			    << setter_name(c) << ": its getter '" << c.save.getter << "' is no getter of the table";
+		}
+		EXPECT_TRUE(c.save.step != SaveStep::None || c.save.not_saved)
+		    << setter_name(c) << ": save never writes it and says not why" << where
+		    << " .save.step (where save writes it; a getter's or a part of save's) or .save.not_saved (why)";
+		if (c.save.step != SaveStep::None)
+			saved.push_back(&c);
+	}
+	ASSERT_FALSE(saved.empty());
+	// A configuration with every part save writes in it.
+	const std::string script = "early-init\nreset-defaults\nlink-status lan down\nqos init 4\nvlan init\n"
+	                           "vlan mode dot1q\nvlan create 10\nvlan add 10 pc,lan untagged pc\n"
+	                           "vlan range 20-22 lan,cpu\nqos queue-map 3 2\nrate-limit broadcast pc 1mbit\n"
+	                           "mirror set pc cpu\nfdb add 02:00:00:00:00:11 lan vlan 10 type static\n"
+	                           "rules default\nrules forward pc lan broadcast\nrules dot1x 1 1\n"
+	                           "rules no-redirect lan tagged\nrules drop pc stp\n"
+	                           "rules forward-bpdus lan cpu lldp\nrules on pc\nsave\n";
+	const swctl_test::SimRun r = swctl_test::run_json(script);
+	ASSERT_EQ(r.rc, 0) << r.err;
+	std::set<const CommandDef *> written;
+	for (const json &l : r.lines.back().at("output")) {
+		const std::string line = l.get<std::string>();
+		if (!line.empty() && line[0] != '#')
+			written.insert(parse_command(split_words(line)).def);
+	}
+	for (const CommandDef *c : saved)
+		EXPECT_TRUE(written.count(c)) << setter_name(*c)
+		                              << ": its row says save writes it, and the batch saved from a "
+		                                 "configuration that sets it holds no line of it";
 }
 
 std::string read_file(const std::string &path)
