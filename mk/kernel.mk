@@ -19,8 +19,11 @@
 #   make arm-vm-shell    the same on the ARM machine, arm44-vm-shell on Linux 4.4
 #   make vm-shell-test   the x86 shell driven through its standard input (and
 #                        arm-vm-shell-test)
+#   make kernel-tree-test  a 4.4 tree rebuilt in place at the same release with
+#                        another configuration: the module is built anew, and
+#                        the VM test refuses the one built for the old tree
 .PHONY: kernel-modules vmtest arm-test arm-vmtest arm44-vmtest arm-swctl arm-swctl-test
-.PHONY: vm-shell arm-vm-shell arm44-vm-shell vm-shell-test arm-vm-shell-test
+.PHONY: vm-shell arm-vm-shell arm44-vm-shell vm-shell-test arm-vm-shell-test kernel-tree-test
 
 kernel-modules:
 	@scripts/install-deps.sh kernel
@@ -51,10 +54,13 @@ arm44-vmtest:
 		$(if $(ARM44_KERNELS),ARM44_KERNELS=$(abspath $(ARM44_KERNELS))) kernel/vmtest/run.sh $$m || status=1; \
 	done; exit $$status
 
+kernel-tree-test:
+	@$(if $(ARM44_KERNELS),ARM44_KERNELS=$(abspath $(ARM44_KERNELS))) kernel/vmtest/tree-swap-test.sh
+
 arm-swctl:
 	@kernel/arm/swctl.sh build $(BUILD)-armel
 
 arm-swctl-test: build
 	@HOST_SWCTL=$(BUILD)/tools/swctl/swctl kernel/arm/swctl.sh test $(BUILD)-armel
 
-TEST_TARGETS += vmtest vm-shell-test arm-test arm-swctl-test arm-vmtest arm44-vmtest
+TEST_TARGETS += vmtest vm-shell-test arm-test arm-swctl-test arm-vmtest arm44-vmtest kernel-tree-test

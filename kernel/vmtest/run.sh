@@ -213,12 +213,15 @@ kernel_debian_amd64() {
 	fi
 	[ -f "$VMLINUZ" ] || die "no $VMLINUZ in the image package"
 
+	# The tree kernel/Makefile builds against by default.
+	KDIR=/lib/modules/$KVER/build
+	[ -d "$KDIR" ] || KDIR=/usr/src/linux-headers-$KVER
 	OUT=$REPO/build-kernel/$KVER
-	make --no-print-directory -C kernel KVER="$KVER" OUT="$OUT" STANDINS=1 modules >/dev/null || {
+	make --no-print-directory -C kernel KVER="$KVER" KDIR="$KDIR" OUT="$OUT" STANDINS=1 modules >/dev/null || {
 		cat "$OUT/build.log" 2>/dev/null
 		die "kernel build failed"
 	}
-	section_check_fails make --no-print-directory -C kernel KVER="$KVER"
+	section_check_fails make --no-print-directory -C kernel KVER="$KVER" KDIR="$KDIR"
 	say "modules built for $KVER; without readelf the build fails"
 	CXX=(g++)
 	BUSYBOX=/bin/busybox
@@ -277,51 +280,16 @@ kernel_debian_rpi() {
 }
 
 # ---- Linux 4.4 on the ARM926EJ-S (versatilepb) ------------------------------
-# The test kernels: a folder of plain.tar.xz and debug.tar.xz (zImage,
-# config, System.map and build/, a tree to build modules against), by default
-# ../shared/kernels/linux-4.4-arm926 beside the repository (beside the main
-# checkout, for a git worktree). Each tarball is unpacked into
-# build-kernel/arm44/KIND, again when it changes.
-arm44_kernels() {
-	local rel=../shared/kernels/linux-4.4-arm926 dir main
-	ARM44_DIR=
-	if [ -n "${ARM44_KERNELS:-}" ]; then
-		dir=$ARM44_KERNELS
-	else
-		dir=$REPO/$rel
-		if [ ! -d "$dir" ]; then
-			main=$(git -C "$REPO" rev-parse --path-format=absolute --git-common-dir 2>/dev/null || true)
-			main=${main%/.git}
-			[ -n "$main" ] && [ -d "$main/$rel" ] && dir=$main/$rel
-		fi
-	fi
-	if [ ! -d "$dir" ]; then
-		[ -n "${ARM44_KERNELS:-}" ] && die "the Linux 4.4 test kernels are missing: no folder $dir (ARM44_KERNELS)"
-		die "the Linux 4.4 test kernels are missing: no folder $rel/ beside the repository ($dir); give another as ARM44_KERNELS=DIR"
-	fi
-	ARM44_DIR=$(cd "$dir" && pwd)
-}
+# The test kernels, unpacked by arm44_unpack (kernel/vmtest/arm44.sh).
+. kernel/vmtest/arm44.sh
 
 # kernel_arm44 plain|debug
 kernel_arm44() {
-	local kind=${1:-plain} dir tarball stamp root
+	local kind=${1:-plain}
 	scripts/install-deps.sh arm arm-vm build || die "could not install the packages of scripts/deps.d/arm and arm-vm"
-	arm44_kernels
-	dir=$ARM44_DIR
-	tarball=$dir/$kind.tar.xz
-	[ -f "$tarball" ] || die "no $kind.tar.xz in $dir"
-	root=$REPO/build-kernel/arm44/$kind
-	stamp=$(stat -Lc '%s %Y' "$tarball")
-	if [ "$(cat "$root/.unpacked" 2>/dev/null)" != "$stamp" ]; then
-		say "unpacking $tarball"
-		rm -rf "$root"
-		mkdir -p "$root"
-		tar -C "$root" -xJf "$tarball" || die "cannot unpack $tarball"
-		echo "$stamp" >"$root/.unpacked"
-	fi
-	KDIR=$root/build
-	VMLINUZ=$root/zImage
-	[ -f "$VMLINUZ" ] && [ -f "$KDIR/Makefile" ] || die "$tarball lacks zImage or build/"
+	arm44_unpack "$kind"
+	KDIR=$ARM44_ROOT/build
+	VMLINUZ=$ARM44_ROOT/zImage
 	KVER=$(sed -n 's/^#define UTS_RELEASE "\(.*\)"/\1/p' "$KDIR/include/generated/utsrelease.h")
 	[ -n "$KVER" ] || die "cannot tell the release of $KDIR"
 	# busybox, armel (ARMv5: it runs on the ARM926EJ-S).
@@ -452,6 +420,16 @@ if [ -n "$OUT5" ]; then
 	cp "$OUT5/kelto_switch_specific_rtl8363nb.ko" "$VM/root/lib/modules/armv5/"
 	[ "$SHELL_MODE" = 1 ] || PHASES="${PHASES/ board / board armv5 }"
 fi
+# A switch module built against another tree than the booted kernel's, at
+# the same release, loads (the same vermagic) and misreads every socket
+# buffer: each module packed must record the booted kernel's tree
+# (kernel/tree-key.sh, kept in the module by kernel/glue/module_main.c).
+booted=$(kernel/tree-key.sh "$KDIR") || die "cannot read the kernel tree $KDIR"
+for ko in "$VM/root/lib/modules/$KVER/kelto_switch_specific_rtl8363nb.ko" "$VM"/root/lib/modules/armv5/*.ko; do
+	[ -f "$ko" ] || continue
+	built=$(readelf -p .sw_kernel_tree "$ko" 2>/dev/null | sed -n 's/^ *\[ *[0-9a-f]*\] *//p')
+	[ "$built" = "$booted" ] || die "the switch module ${ko#"$VM/root"} was built against another kernel tree (${built:-none recorded}) than the kernel booted here ($KDIR: $booted): not loaded"
+done
 # What applies the configuration at boot, as the packages install it.
 mkdir -p "$VM/root/etc/init.d" "$VM/root/usr/libexec/swctl"
 cp debian/swctl.init "$VM/root/etc/init.d/swctl"
