@@ -11,9 +11,13 @@
 #                                   the machine (a row of the table of machines
 #                                   below; default x86); installs what
 #                                   is missing. With shell: no test, a shell on
-#                                   the console (qemu -serial mon:stdio) with the
-#                                   three modules loaded and swctl on the PATH;
-#                                   exit powers the machine off
+#                                   the console (and qemu's monitor: Ctrl-A c),
+#                                   the machine booted as a device is (the init
+#                                   script loads the switch module and applies
+#                                   SWCTL_CONF), swctl on the PATH; reboot
+#                                   reboots into the same file, exit powers off
+#   SWCTL_CONF=FILE                 shell: FILE is the guest's
+#                                   /etc/swctl/switch.swctl
 #     x86   Debian's amd64 kernel (linux-headers-amd64) under qemu-system-x86_64
 #     arm   Debian's armel kernel for the ARM1176 boards (linux-image-rpi) under
 #           qemu-system-arm -M raspi0; the switch module is also built with
@@ -96,14 +100,16 @@ fi
 # guest's instructions (the host's clock only paces it), so the few
 # instructions between the read and the write take the same guest time
 # however loaded the host is (VMTEST_ARM_ICOUNT=off boots without it, to see
-# the fault). versatilepb takes at most 256 MiB. The ARM boards emulate one
-# slow core: fewer frames for the figures.
+# the fault). versatilepb takes at most 256 MiB, and its sound chip is told
+# of the silent sound backend every machine has (else qemu tries the host's
+# and warns). The ARM boards emulate one slow core: fewer frames for the
+# figures.
 MACHINE_TABLE='
 # name       tag           kernel        qemu    console  accel  cpu       off       bench  vm              board
 x86          vmtest        debian_amd64  x86_64  ttyS0    probe  max:host  poweroff  -      vm              -m 512 -smp 2
 arm          arm-vmtest    debian_rpi    arm     ttyAMA0  tcg    -         reboot    20000  vm-arm          -M raspi0 -icount shift=auto
-arm44        arm44-vmtest  arm44:plain   arm     ttyAMA0  tcg    -         reboot    20000  vm-arm44        -M versatilepb -m 256
-arm44-debug  arm44-vmtest  arm44:debug   arm     ttyAMA0  tcg    -         reboot    20000  vm-arm44-debug  -M versatilepb -m 256
+arm44        arm44-vmtest  arm44:plain   arm     ttyAMA0  tcg    -         reboot    20000  vm-arm44        -M versatilepb -m 256 -global pl041.audiodev=snd
+arm44-debug  arm44-vmtest  arm44:debug   arm     ttyAMA0  tcg    -         reboot    20000  vm-arm44-debug  -M versatilepb -m 256 -global pl041.audiodev=snd
 '
 NAMES=() ROW=()
 while read -r name rest; do
@@ -127,7 +133,18 @@ die() {
 	exit 1
 }
 
-# fetch DIR PACKAGE...: the packages' contents unpacked into DIR (once).
+# cache_lock, cache_unlock: kernel/.cache is filled under its lock, so that
+# runs at the same time wait for each other's download rather than race on
+# it (or on apt-get update); each checks again under the lock.
+cache_lock() {
+	mkdir -p "$CACHE"
+	exec {CACHE_LOCK}>"$CACHE/.lock"
+	flock "$CACHE_LOCK"
+}
+cache_unlock() { exec {CACHE_LOCK}>&-; }
+
+# fetch DIR PACKAGE...: the packages' contents unpacked into DIR (under the
+# cache's lock).
 fetch() {
 	local dir=$1
 	shift
@@ -207,10 +224,12 @@ kernel_debian_amd64() {
 	KVER=$(dpkg-query -W -f='${Depends}' linux-headers-amd64 | tr ',' '\n' | sed -n 's/^ *linux-headers-\([^ ]*-amd64\).*/\1/p' | head -1)
 	[ -n "$KVER" ] || die "cannot tell the kernel release from linux-headers-amd64"
 	VMLINUZ=$CACHE/linux-image-$KVER/boot/vmlinuz-$KVER
+	cache_lock
 	if [ ! -f "$VMLINUZ" ]; then
 		say "fetching linux-image-$KVER"
 		fetch "$CACHE/linux-image-$KVER" "linux-image-$KVER"
 	fi
+	cache_unlock
 	[ -f "$VMLINUZ" ] || die "no $VMLINUZ in the image package"
 
 	# The tree kernel/Makefile builds against by default.
@@ -242,6 +261,7 @@ kernel_debian_rpi() {
 	# kbuild tools as their scripts) and busybox, all armel.
 	local root=$CACHE/armel-rpi-$KVER
 	KDIR=$root/usr/src/linux-headers-$KVER
+	cache_lock
 	if [ ! -f "$root/.complete" ]; then
 		say "fetching linux-image-$KVER, its headers and busybox-static (armel)"
 		local common
@@ -255,6 +275,7 @@ kernel_debian_rpi() {
 		done
 		touch "$root/.complete"
 	fi
+	cache_unlock
 	VMLINUZ=$root/boot/vmlinuz-$KVER
 	DTB=$root/usr/lib/linux-image-$KVER/bcm2835-rpi-zero.dtb
 	BUSYBOX=$root/bin/busybox
@@ -294,10 +315,12 @@ kernel_arm44() {
 	[ -n "$KVER" ] || die "cannot tell the release of $KDIR"
 	# busybox, armel (ARMv5: it runs on the ARM926EJ-S).
 	local bb=$CACHE/armel-busybox
+	cache_lock
 	if [ ! -x "$bb/bin/busybox" ]; then
 		say "fetching busybox-static (armel)"
 		fetch "$bb" busybox-static:armel
 	fi
+	cache_unlock
 	BUSYBOX=$bb/bin/busybox
 
 	# The debug kernel has lockdep: the three modules as the test build tagged
@@ -350,7 +373,7 @@ boot_qemu() {
 	-) ;;
 	*) if [ "$accel" = kvm ]; then cpu_opt=(-cpu "${CPU#*:}"); else cpu_opt=(-cpu "${CPU%%:*}"); fi ;;
 	esac
-	timeout -k 5 "$limit" "$QEMU" -accel "$accel" "${cpu_opt[@]}" "${BOARD[@]}" "${BOOT_ARGS[@]}" \
+	timeout -k 5 "$limit" "$QEMU" -accel "$accel" "${cpu_opt[@]}" -audiodev none,id=snd "${BOARD[@]}" "${BOOT_ARGS[@]}" \
 		-kernel "$VMLINUZ" -initrd "$VM/initramfs.gz" -append "console=$CONSOLE $APPEND" \
 		-display none -monitor none -serial "file:$VM/serial.log" -no-reboot "${QEMU_ARGS[@]}" </dev/null >"$VM/qemu.log" 2>&1
 }
@@ -439,6 +462,13 @@ cp kernel/vmtest/cases/*.tsv "$VM/root/cases/" 2>/dev/null || true
 cp kernel/vmtest/frames.tsv "$VM/root/frames.tsv"
 cp kernel/vmtest/swctl.tsv "$VM/root/swctl.tsv"
 cp kernel/vmtest/dmesg.expect "$VM/root/dmesg.expect"
+# A shell's boot configuration, where a device keeps it.
+if [ "$SHELL_MODE" = 1 ] && [ -n "${SWCTL_CONF:-}" ]; then
+	[ -f "$SWCTL_CONF" ] && [ -r "$SWCTL_CONF" ] || die "SWCTL_CONF=$SWCTL_CONF is not a readable file"
+	mkdir -p "$VM/root/etc/swctl"
+	cp "$SWCTL_CONF" "$VM/root/etc/swctl/switch.swctl"
+	say "boot configuration: $SWCTL_CONF as /etc/swctl/switch.swctl"
+fi
 {
 	echo "MACHINE=$MACHINE"
 	echo "POWER_OFF=$POWER_OFF"
@@ -565,19 +595,31 @@ if [ "$SHELL_MODE" = 1 ]; then
 	elif [ -z "$accel" ]; then
 		if [ -w /dev/kvm ] && kvm_boots; then accel=kvm; else accel=tcg; fi
 	fi
+	# The serial port and qemu's monitor on this terminal (Ctrl-A c between
+	# them), what the machine prints kept in console.log as well.
 	timeout() {
 		shift 3
 		QEMU=()
 		local a
 		for a in "$@"; do
-			case $a in file:"$VM"/serial.log) a=mon:stdio ;; esac
+			case $a in file:"$VM"/serial.log) a=chardev:console ;; esac
 			QEMU+=("$a")
 		done
+		QEMU+=(-chardev "stdio,id=console,mux=on,logfile=$VM/console.log" -mon chardev=console)
 	}
 	boot_qemu "$accel" 0
 	unset -f timeout
-	say "booting $KVER (accelerator $accel); the shell comes on this console, exit powers off (Ctrl-A x stops qemu)" >&2
-	exec "${QEMU[@]}"
+	say "booting $KVER (accelerator $accel); the shell comes on this console, reboot reboots, exit powers off (Ctrl-A x stops qemu)" >&2
+	# Each boot ends qemu (-no-reboot); one that ended at the shell's reboot
+	# is booted again, from the same initramfs.
+	while :; do
+		rm -f "$VM/console.log"
+		status=0
+		"${QEMU[@]}" || status=$?
+		end=$(tr -d '\r' <"$VM/console.log" 2>/dev/null | grep -a '^vm-shell: \(reboot\|power off\)$' | tail -1 || true)
+		[ "$end" = "vm-shell: reboot" ] || exit "$status"
+		say "rebooting $KVER" >&2
+	done
 fi
 
 accel=${VMTEST_ACCEL:-}
