@@ -30,6 +30,10 @@ swctl: deps $(BUILD)/CMakeCache.txt
 
 demo: swctl
 	SWCTL_SIM_STATE= $(BUILD)/tools/swctl/swctl --sim -f examples/demo.swctl
+	@echo
+	@echo "swctl is $(abspath $(BUILD))/tools/swctl/swctl. To run it as swctl:"
+	@echo "  export PATH=\"$(abspath $(BUILD))/tools/swctl:\$$PATH\"   (or: sudo make install, into /usr/local)"
+	@echo "then: swctl --sim -f examples/bring-up.swctl; swctl help; man -l $(abspath $(BUILD))/tools/swctl/swctl.1"
 
 format:
 	git ls-files '*.cpp' '*.h' '*.c' | xargs clang-format -i

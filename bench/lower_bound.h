@@ -5,7 +5,7 @@
 // near it, but it shows what the byte moves cost by themselves.
 #pragma once
 
-#include "include/sw_types.h"
+#include "platform/sw_types.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -5,6 +5,8 @@
 #include "../include/rtl8363nb_ops.h"
 #include "../include/uapi/rtl8363nb_ioctl.h"
 #include "index.h"
+#include "../include/chip_log.h"
+#include "../platform/kernel.h"
 
 namespace
 {

@@ -15,6 +15,7 @@
 #include "../include/uapi/rtl8363nb_ioctl.h"
 #include "index.h"
 #include "serve_fields.h"
+#include "../platform/kernel.h"
 
 #define CMD_IN_NONE(S)  0
 #define CMD_IN_IN(S)    sizeof(struct S)
@@ -45,11 +46,23 @@
 #define CMD_M0()              0
 #define MAY(...)              (CMD_PICK(_0, ##__VA_ARGS__, CMD_M5, CMD_M4, CMD_M3, CMD_M2, CMD_M1, CMD_M0)(__VA_ARGS__))
 
+#ifdef CMD_INDEX_FACTS_ONLY
+/* The index as a tool on the device reads it (swctl built without the
+ * simulation): the rows without the operations, which the module serves. */
+static s32 cmd_served_by_the_module(u8 *)
+{
+	return -95;
+}
+#define CMD_SERVE(OP, S, ...) cmd_served_by_the_module
+#else
+#define CMD_SERVE(OP, S, ...) cmd_serve::serve<OP CMD_FIELDS(S, ##__VA_ARGS__)>
+#endif
+
 #define CMD_ROW(CODE, DIR, REC, OP, LOG, STATUSES, TEXT, ...)                                                          \
 	{                                                                                                              \
 		.code = CODE, .in = CMD_IN_##DIR(rtl8363nb_##REC##_rec), .out = CMD_OUT_##DIR(rtl8363nb_##REC##_rec),  \
 		.log = CMD_LOG_##LOG, .may = (u8)(STATUSES), .op = #OP, .text = TEXT,                                  \
-		.serve = cmd_serve::serve<OP CMD_FIELDS(rtl8363nb_##REC##_rec, ##__VA_ARGS__)>,                        \
+		.serve = CMD_SERVE(OP, rtl8363nb_##REC##_rec, ##__VA_ARGS__),                                          \
 	}
 
 namespace

@@ -4,7 +4,7 @@
 #ifndef COMMANDS_INDEX_H
 #define COMMANDS_INDEX_H
 
-#include "../include/sw_types.h"
+#include "../platform/sw_types.h"
 
 #ifdef __cplusplus
 extern "C" {

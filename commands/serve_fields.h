@@ -9,7 +9,7 @@
 #define COMMANDS_SERVE_FIELDS_H
 
 #include "../include/record.h"
-#include "../include/sw_types.h"
+#include "../platform/sw_types.h"
 
 namespace cmd_serve
 {

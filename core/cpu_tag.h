@@ -4,7 +4,8 @@
 #define CORE_CPU_TAG_H
 
 #include "../include/rtl8363nb.h"
-#include "../include/sw_types.h"
+#include "../platform/sw_types.h"
+#include "../platform/host_eth.h"
 
 enum : u32 {
 	ETH_ADDRS_LEN = 12,

@@ -3,6 +3,9 @@
  * rate limit of the CPU port's egress queues and the auto-negotiation
  * abilities of the LAN and PC ports. Stops at the first failure. */
 #include "../include/rtl8363nb_ops.h"
+#include "../include/port_map.h"
+#include "../include/chip_log.h"
+#include "../platform/kernel.h"
 
 namespace
 {

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 /* Load and unload: bring the switch into service and register the hooks. */
 #include "../include/rtl8363nb_ops.h"
+#include "../include/chip_log.h"
+#include "../platform/kernel.h"
+#include "../platform/host_eth.h"
 
 namespace
 {

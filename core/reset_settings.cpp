@@ -5,6 +5,9 @@
  * checks to fixed values. A flat list of steps; the first failure ends it
  * with -5 and what was done stays. */
 #include "../include/rtl8363nb_ops.h"
+#include "../include/port_map.h"
+#include "../include/chip_log.h"
+#include "../platform/kernel.h"
 
 namespace
 {

@@ -5,6 +5,9 @@
  * the slow path, out of line. */
 #include "../include/rtl8363nb_ops.h"
 #include "cpu_tag.h"
+#include "../include/port_map.h"
+#include "../platform/host_eth.h"
+#include "../platform/kernel.h"
 
 namespace
 {

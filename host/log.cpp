@@ -72,6 +72,13 @@ void log_clear()
 	g_pieces.clear();
 }
 
+void log_truncate(size_t count)
+{
+	std::lock_guard<std::mutex> lock(g_log_mutex);
+	if (g_pieces.size() > count)
+		g_pieces.resize(count);
+}
+
 std::vector<LogPiece> log_pieces()
 {
 	std::lock_guard<std::mutex> lock(g_log_mutex);

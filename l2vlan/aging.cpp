@@ -2,6 +2,8 @@
 /* The aging time of the address table, in seconds. */
 #include "../include/rtl8363nb_ops.h"
 #include "../platform/chip_api.h"
+#include "../include/chip_log.h"
+#include "../platform/kernel.h"
 
 extern "C" s32 rtl8363nb_SetAgeTimer(u16 age_time)
 {

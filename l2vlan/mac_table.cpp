@@ -3,6 +3,9 @@
  * address (or flush the addresses of a port, or of a VLAN on a port). */
 #include "../include/rtl8363nb_ops.h"
 #include "../platform/chip_api.h"
+#include "../include/port_map.h"
+#include "../include/chip_log.h"
+#include "../platform/kernel.h"
 
 namespace
 {

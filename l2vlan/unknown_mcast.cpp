@@ -3,6 +3,9 @@
  * router ports only, with the CPU port the one static router port. */
 #include "../include/rtl8363nb_ops.h"
 #include "../platform/chip_api.h"
+#include "../include/port_map.h"
+#include "../include/chip_log.h"
+#include "../platform/kernel.h"
 
 extern "C" s32 rtl8363nb_SetUnknownMcastFwdDest(u32 mcast_dest)
 {

@@ -5,6 +5,8 @@
 #define L2VLAN_VLAN_ENTRY_H
 
 #include "../include/rtl8363nb.h"
+#include "../include/port_map.h"
+#include "../platform/host_eth.h"
 
 /* The entry's member bit of a chip port, 0 for a port it has no bit for. */
 static inline u16 vlan_entry_member_bit(u32 chip_port)

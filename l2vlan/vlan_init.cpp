@@ -3,6 +3,8 @@
  * members and PVID 0 everywhere. The VLAN mode is left as it is. */
 #include "../include/rtl8363nb_ops.h"
 #include "../platform/chip_api.h"
+#include "../include/chip_log.h"
+#include "../platform/kernel.h"
 
 namespace
 {

@@ -4,6 +4,9 @@
  * untagged set decides). */
 #include "../include/rtl8363nb_ops.h"
 #include "../platform/chip_api.h"
+#include "../include/port_map.h"
+#include "../include/chip_log.h"
+#include "../platform/kernel.h"
 
 extern "C" s32 rtl8363nb_VlanSetMode(u32 vlan_kind, u32 vlan_mode)
 {

@@ -6,6 +6,8 @@
 #include "../include/rtl8363nb_ops.h"
 #include "../platform/chip_api.h"
 #include "vlan_entry.h"
+#include "../include/chip_log.h"
+#include "../platform/kernel.h"
 
 namespace
 {

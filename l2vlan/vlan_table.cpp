@@ -3,6 +3,9 @@
  * and add ports. Several paths pass the chip's own code up unlogged. */
 #include "../include/rtl8363nb_ops.h"
 #include "../platform/chip_api.h"
+#include "../include/port_map.h"
+#include "../include/chip_log.h"
+#include "../platform/kernel.h"
 
 namespace
 {

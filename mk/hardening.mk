@@ -14,7 +14,7 @@ FUZZ_BUILD ?= $(BUILD)-fuzz
 STACK_BUILD ?= $(BUILD)-stack
 FUZZ_SECONDS ?= 5
 FUZZ_LONG_SECONDS ?= 300
-FUZZ_TARGETS := dispatch hooks $(if $(wildcard tools/swctl/grammar/script.h),swctl_script)
+FUZZ_TARGETS := dispatch hooks $(if $(wildcard tools/swctl/grammar/script.h),swctl_script sim_state)
 FUZZ_FLAGS := -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
 LINT_DIRS := core commands port rules l2vlan traffic model host fuzz kernel/vmtest/programs
 # Symbols the module may take from outside: kernel services, the chip API,
@@ -66,6 +66,7 @@ fuzz-build: harden-deps
 	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_seeds $(addprefix fuzz_,$(FUZZ_TARGETS))
 	@rm -rf $(FUZZ_BUILD)/seeds && $(FUZZ_BUILD)/fuzz/fuzz_seeds $(FUZZ_BUILD)/seeds
 	@cp examples/*.swctl $(FUZZ_BUILD)/seeds/swctl_script/ 2>/dev/null || true
+	@mkdir -p $(FUZZ_BUILD)/seeds/sim_state
 
 # $(1): seconds per target; $(2): corpus directory root.
 define run_fuzzers

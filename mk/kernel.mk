@@ -25,8 +25,15 @@
 #   make kernel-tree-test  a 4.4 tree rebuilt in place at the same release with
 #                        another configuration: the module is built anew, and
 #                        the VM test refuses the one built for the old tree
+#   make firmware-root DESTDIR=DIR ARCH=arm [KDIR=TREE] [MAN=1]
+#                        what a device needs under DIR: the stripped static armel
+#                        swctl, swctl-boot, the init script, the modprobe.d file,
+#                        the module for KDIR (default the plain 4.4 test kernel),
+#                        with MAN=1 the manual page
+#   make firmware-root-test  the tree it makes, checked
 .PHONY: kernel-modules vmtest arm-test arm-vmtest arm44-vmtest arm-swctl arm-swctl-test
 .PHONY: vm-shell arm-vm-shell arm44-vm-shell vm-shell-test arm-vm-shell-test arm44-vm-shell-test kernel-tree-test
+.PHONY: firmware-root firmware-root-test
 
 kernel-modules:
 	@scripts/install-deps.sh kernel
@@ -70,4 +77,11 @@ arm-swctl:
 arm-swctl-test: build
 	@HOST_SWCTL=$(BUILD)/tools/swctl/swctl kernel/arm/swctl.sh test $(BUILD)-armel
 
+firmware-root:
+	@scripts/firmware-root.sh "$(DESTDIR)" "$(ARCH)" "$(KDIR)" "$(or $(MAN),0)"
+
+firmware-root-test:
+	@scripts/firmware-root-test.sh
+
 TEST_TARGETS += vmtest vm-shell-test arm-test arm-swctl-test arm-vmtest arm44-vmtest arm44-vm-shell-test kernel-tree-test
+TEST_TARGETS += firmware-root-test

@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: LicenseRef-Proprietary
 # swctl: a capture of the hooks, written by swctl and read back by tshark;
 # every command's JSON checked against the schema; the completion driven
-# through compgen; make install into a scratch root.
-.PHONY: swctl-pcap-test swctl-schema-test swctl-install-test install
+# through compgen; make install into a scratch root; swctl for the device
+# alone (SWCTL_SIM=OFF) against the default build.
+.PHONY: swctl-pcap-test swctl-schema-test swctl-install-test swctl-device-test install
 swctl-pcap-test: build
 	@scripts/install-deps.sh swctl || echo "swctl-pcap-test: tshark could not be installed"
 	@tools/swctl/tests/pcap_tshark.sh $(BUILD)/tools/swctl/swctl
@@ -34,4 +35,13 @@ swctl-install-test: build
 		echo "swctl-install-test: the manual page's EXAMPLES do not name the installed examples"; exit 1; fi && \
 	echo "swctl-install-test: swctl, manual page, completion, schema, examples and swctl-boot installed under DESTDIR"
 
-TEST_TARGETS += swctl-pcap-test swctl-schema-test swctl-install-test
+# Unoptimised: the test reads its output, not its speed.
+DEVICE_BUILD ?= $(BUILD)-device
+swctl-device-test: build
+	@[ -f $(DEVICE_BUILD)/CMakeCache.txt ] || cmake -S . -B $(DEVICE_BUILD) -DCMAKE_BUILD_TYPE=Debug \
+		-DSWCTL_SIM=OFF -DSW_BUILD_BENCH=OFF > /dev/null
+	@cmake --build $(DEVICE_BUILD) --target swctl -j$(JOBS) -- --no-print-directory > $(DEVICE_BUILD)/build.log 2>&1 \
+		|| { tail -30 $(DEVICE_BUILD)/build.log; echo "swctl-device-test: swctl without the simulation does not build"; exit 1; }
+	@tools/swctl/tests/device_build.sh $(DEVICE_BUILD)/tools/swctl/swctl $(BUILD)/tools/swctl/swctl
+
+TEST_TARGETS += swctl-pcap-test swctl-schema-test swctl-install-test swctl-device-test

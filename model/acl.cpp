@@ -285,6 +285,12 @@ int rule_matches(u32 head, u32 port, const frame_view &v)
 	return en.invert ? !hit : hit;
 }
 
+int keeps_ctag(const acl_entry &en)
+{
+	const u32 *act = en.action.actEnable;
+	return act[FILTER_ACT_EGRESS_CTAG_KEEP] || act[FILTER_ACT_EGRESS_CTAG_KEEP_1PRMK];
+}
+
 } // namespace
 
 extern "C" void model_acl_reset(void)
@@ -295,8 +301,10 @@ extern "C" void model_acl_reset(void)
 		on = 0;
 }
 
-extern "C" int model_acl_classify(u32 port, const u8 *frame, u32 len, u32 *dest, s32 *rule)
+extern "C" int model_acl_classify(u32 port, const u8 *frame, u32 len, u32 *dest, s32 *rule, int *keep_ctag)
 {
+	if (keep_ctag)
+		*keep_ctag = 0;
 	if (!frame || !dest || !rule || port > CHIP_PORT_MAX || !g_acl.lookup[port] || len < 14)
 		return 0;
 	frame_view v;
@@ -305,8 +313,12 @@ extern "C" int model_acl_classify(u32 port, const u8 *frame, u32 len, u32 *dest,
 		const acl_entry &en = g_acl.table[i];
 		if (!en.used || en.head != i || !rule_matches(i, port, v))
 			continue;
-		/* The first matching rule with a forwarding action decides; a
-		 * rule that only counts or re-tags lets the lookup go on. */
+		/* Every matching rule up to the deciding one applies its
+		 * keep-C-tag action; the first matching rule with a forwarding
+		 * action decides, and a rule that only counts or re-tags lets the
+		 * lookup go on. */
+		if (keep_ctag && keeps_ctag(en))
+			*keep_ctag = 1;
 		const u32 *act = en.action.actEnable;
 		if (act[FILTER_ACT_DROP]) {
 			*dest = 0;
@@ -321,14 +333,6 @@ extern "C" int model_acl_classify(u32 port, const u8 *frame, u32 len, u32 *dest,
 		return 1;
 	}
 	return 0;
-}
-
-extern "C" int model_acl_keeps_ctag(s32 rule)
-{
-	if (rule < 0 || (u32)rule >= FILTER_TABLE_SIZE || !g_acl.table[rule].used)
-		return 0;
-	const u32 *act = g_acl.table[rule].action.actEnable;
-	return act[FILTER_ACT_EGRESS_CTAG_KEEP] || act[FILTER_ACT_EGRESS_CTAG_KEEP_1PRMK];
 }
 
 extern "C" rtk_api_ret_t rtk_filter_igrAcl_init(void)
@@ -465,6 +469,46 @@ extern "C" rtk_api_ret_t rtk_filter_igrAcl_cfg_get(u32 filter_id, rtk_filter_cfg
 extern "C" u32 model_acl_lookup(u32 port)
 {
 	return port <= CHIP_PORT_MAX ? g_acl.lookup[port] : 0;
+}
+
+/* Every rule stands at its head entry and takes n_entries entries that
+ * all name it; an unused entry holds nothing; every raw field is of a known
+ * type and names a field of its rule; care tags, ports and actions as
+ * rtk_filter_igrAcl_cfg_add takes them. */
+extern "C" int model_acl_state_ok(void)
+{
+	for (u32 i = 0; i < FILTER_TABLE_SIZE; i++) {
+		const acl_entry &en = g_acl.table[i];
+		if (!en.used) {
+			if (en.head || en.n_entries)
+				return 0;
+			continue;
+		}
+		if (en.used != 1 || en.head > i)
+			return 0;
+		const acl_entry &h = g_acl.table[en.head];
+		if (!h.used || h.head != en.head || h.n_entries == 0 || h.n_entries > FILTER_TABLE_SIZE - en.head ||
+		    i >= en.head + h.n_entries || (i != en.head && en.n_entries != 0))
+			return 0;
+		for (u32 k = 0; k < FILTER_FIELD_RAW_NUM; k++) {
+			if (en.field_of[k] == NO_FIELD) {
+				if (en.type[k] || en.data[k] || en.care[k])
+					return 0;
+				continue;
+			}
+			if (en.field_of[k] >= RULE_FIELDS_MAX || en.type[k] == FILTER_RAW_UNUSED ||
+			    en.type[k] > FILTER_RAW_CTAG || en.care[k] > 0xFFFF || (en.data[k] & ~en.care[k]))
+				return 0;
+		}
+		if (!care_tags_valid(en.care_tag) || en.invert > 1 ||
+		    ((en.activeport.value | en.activeport.mask) & ~MODEL_ALL_PORTS_MASK) ||
+		    (en.action.filterPortmask & ~MODEL_ALL_PORTS_MASK))
+			return 0;
+	}
+	for (u8 on : g_acl.lookup)
+		if (on > 1)
+			return 0;
+	return 1;
 }
 
 extern "C" void *model_acl_state(u32 *size)

@@ -5,7 +5,7 @@
 #ifndef MODEL_CALL_H
 #define MODEL_CALL_H
 
-#include "../include/sw_types.h"
+#include "../platform/sw_types.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -6,7 +6,7 @@
 #ifndef MODEL_CHIP_IMPL_H
 #define MODEL_CHIP_IMPL_H
 
-#include "../include/sw_types.h"
+#include "../platform/sw_types.h"
 #include "../platform/chip_api.h"
 #include "call.h"
 
@@ -46,6 +46,19 @@ void *model_mirror_block(u32 *size);
 void *model_dos_state(u32 *size);
 void *model_stat_state(u32 *size);
 void *model_clock_state(u32 *size);
+/* Each family's check of its state block as it stands: 1 when every value
+ * is one the family's chip calls (or its frame path) can leave there, 0
+ * otherwise (a snapshot from outside the model is checked before use). */
+int model_switch_state_ok(void);
+int model_port_state_ok(void);
+int model_acl_state_ok(void);
+int model_l2_state_ok(void);
+int model_vlan_state_ok(void);
+int model_mcast_state_ok(void);
+int model_qos_state_ok(void);
+int model_rate_state_ok(void);
+int model_mirror_state_ok(void);
+int model_dos_state_ok(void);
 
 /* Ports of this switch: chip ports 1 and 3 (PHY ports) and 16 (CPU port). */
 static inline int model_port_exists(u32 port)

@@ -5,7 +5,7 @@
 #ifndef MODEL_CONTROL_H
 #define MODEL_CONTROL_H
 
-#include "../include/sw_types.h"
+#include "../platform/sw_types.h"
 #include "../platform/chip_api.h"
 #include "call.h"
 
@@ -26,6 +26,9 @@ void model_quiet(int on);
 /* Entry i of the address table (0 .. L2_TABLE_SIZE-1): 1 and the entry when
  * it is in use, else 0. */
 int model_l2_entry(u32 i, rtk_mac_t *mac, rtk_l2_ucastAddr_t *entry);
+/* 1 when entry i was added through the chip API (rtk_l2_addr_add) and not
+ * learned since, 0 when it was learned from a frame or is not in use. */
+int model_l2_entry_added(u32 i);
 
 /* Rule lookup on a chip port: 1 on, 0 off (no chip call, no trace). */
 u32 model_acl_lookup(u32 port);
@@ -47,6 +50,11 @@ void model_power_on(void);
 u32 model_state_size(void);
 void model_state_save(void *buf);
 void model_state_restore(const void *buf);
+/* The check of the whole state as it stands (after model_state_restore of
+ * a snapshot from outside): null when every family holds only what its
+ * chip calls and frame path can leave there, else the name of the first
+ * family that does not ("vlan", "acl", ...). */
+const char *model_state_check(void);
 /* The snapshot's layout: the number of blocks, and the size of each in
  * sizes[0 .. max-1]. A snapshot is put back only into a model of the same
  * layout, and of the same MODEL_STATE_LAYOUT (raised whenever a block's
@@ -108,6 +116,7 @@ struct model_egress {
  *             frame went nowhere (unless a rule trapped or redirected it)
  *   storm     storm control of the ingress port and the frame's class
  *   vlan      the ingress filter: the port is no member of the VLAN
+ *   vid4095   tagged with VLAN id 4095, which is in no VLAN
  *   rule      a packet rule decided (redirect, trap or drop; see `rule`)
  *   cputag    the CPU tag of a frame from the CPU named its destination
  *   known     known unicast: to the port of its address table entry

@@ -42,6 +42,14 @@ extern "C" rtk_api_ret_t rtl8367c_getAsicPortDos(u32 type, u32 *enable)
 	return MODEL_END(CHIP_OK);
 }
 
+extern "C" int model_dos_state_ok(void)
+{
+	for (u32 e : g_dos)
+		if (e > 1)
+			return 0;
+	return 1;
+}
+
 extern "C" void *model_dos_state(u32 *size)
 {
 	*size = sizeof(g_dos);

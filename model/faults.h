@@ -4,7 +4,7 @@
 #ifndef MODEL_FAULTS_H
 #define MODEL_FAULTS_H
 
-#include "../include/sw_types.h"
+#include "../platform/sw_types.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -25,6 +25,10 @@ int model_fault_any(u32 nth, s32 code);
 void model_fault_clear(void);
 /* The fault table (pending faults with their countdowns), one block. */
 void *model_fault_state(u32 *size);
+/* 1 when every pending fault of the table as it stands is one
+ * model_fault_add or model_fault_any can arm: a chip call's name (or none),
+ * a nonzero code. */
+int model_fault_state_ok(void);
 
 #ifdef __cplusplus
 }

@@ -11,11 +11,12 @@
  *      blocking ports take only what a rule traps or redirects; learning
  *      ports learn the source and send nothing else on;
  *   3. storm control of the ingress port and the frame's class;
- *   4. VLAN: classification (tag or PVID), ingress filter, membership and
- *      unknown multicast handling; priority (a tag's PCP, else the port's
+ *   4. VLAN: classification (tag or PVID; VLAN id 4095 is in no VLAN),
+ *      ingress filter, membership and unknown multicast handling; priority (a tag's PCP, else the port's
  *      priority) and the queue the priority-to-queue table gives it;
  *   5. packet rules (first deciding rule wins; a rule's decision stands
- *      over the ingress filter and membership);
+ *      over the ingress filter and membership; every matching rule up to
+ *      it applies its keep-C-tag action);
  *   6. learning of the source address into the VLAN's filtering database
  *      (ports learning or forwarding, frames the VLAN stage let in), and
  *      lookup: known unicast to its port only, the rest flooded within the
@@ -28,7 +29,8 @@
  *      its priority; a rule that keeps the C-tag sends it as it came);
  *      frames are padded to 60 bytes; the CPU tag on frames for the CPU
  *      port; the egress bandwidth control of the port's queue; mirror
- *      copies;
+ *      copies, where the monitor port could send any frame (link, admin,
+ *      spanning-tree forwarding);
  *   8. counters: once at the ingress port, once at each port sent on.
  * Frames from the CPU port may carry a CPU tag that names their destination
  * ports; the tag is removed before anything else but the length checks.
@@ -119,7 +121,7 @@ struct frame_ctx {
 	u32 vid;
 	u32 priority;
 	u32 queue;
-	int keep_ctag;    /* the deciding rule keeps the C-tag as it came */
+	int keep_ctag;    /* a matching rule keeps the C-tag as it came */
 	u32 rate_refused; /* copies egress bandwidth control refused */
 	model_frame_result *res;
 };
@@ -162,13 +164,15 @@ tag_out as_arrived(int tagged)
 }
 
 /* Mirror copies: what the mirrored port received, and what it sent. The
- * monitor port needs link and administrative state, and gets one copy of a
- * frame at most (none when the frame goes there anyway). */
+ * monitor port needs what any port needs to send a frame received on
+ * another: link, administrative state and spanning-tree forwarding; it gets
+ * one copy of a frame at most (none when the frame goes there anyway). */
 void mirror_copies(frame_ctx &c, u32 normal)
 {
 	model_mirror m;
 	model_mirror_state(&m);
-	if (!(m.rx_mask | m.tx_mask) || !model_port_exists(m.monitor_port) || !port_sends(m.monitor_port))
+	if (!(m.rx_mask | m.tx_mask) || !model_port_exists(m.monitor_port) || !port_sends(m.monitor_port) ||
+	    model_port_stp_state(m.monitor_port) != MODEL_STP_FORWARDING)
 		return;
 	if (m.monitor_port == c.port)
 		return;
@@ -220,6 +224,7 @@ const char *const R_BLOCKING = "blocking";
 const char *const R_LEARNING = "learning";
 const char *const R_STORM = "storm";
 const char *const R_VLAN = "vlan";
+const char *const R_VID4095 = "vid4095";
 const char *const R_RULE = "rule";
 const char *const R_CPUTAG = "cputag";
 const char *const R_KNOWN = "known";
@@ -231,6 +236,13 @@ const char *const R_EGRESS = "egress";
 const char *const R_EGRESS_RATE = "egress-rate";
 
 constexpr u32 ETHERTYPE_MAC_CONTROL = 0x8808;
+
+/* 1 for a C-tag carrying VLAN id 4095, which 802.1Q reserves: no member
+ * set holds it, whatever the reserved VLAN id action says. */
+int frame_vid4095(const u8 *f, u32 len)
+{
+	return frame_ctagged(f, len) && (((u32)(f[14] & 0x0f) << 8) | f[15]) == VLAN_VID_MAX;
+}
 
 /* The frame's priority: its C-tag's PCP through the 802.1p remap table,
  * else the ingress port's own priority. */
@@ -312,7 +324,12 @@ extern "C" s32 model_frame_inject(u32 port, const u8 *frame, u32 len, struct mod
 
 	frame_ctx c{port, buf, len, frame_ctagged(buf, len), 0, 0, 0, 0, 0, res};
 	u32 allowed = 0;
-	const int vlan_ok = model_vlan_ingress(port, buf, len, &c.vid, &allowed);
+	const int vid4095 = frame_vid4095(buf, len);
+	int vlan_ok = 0;
+	if (vid4095)
+		c.vid = VLAN_VID_MAX;
+	else
+		vlan_ok = model_vlan_ingress(port, buf, len, &c.vid, &allowed);
 	res->vid = c.vid;
 	c.priority = frame_priority(port, buf, len);
 	c.queue = model_qos_queue_of(c.priority);
@@ -321,7 +338,8 @@ extern "C" s32 model_frame_inject(u32 port, const u8 *frame, u32 len, struct mod
 	const model_fdb fdb = model_vlan_fdb(c.vid);
 	u32 rule_dest = 0;
 	s32 rule = -1;
-	const int ruled = !forced && model_acl_classify(port, buf, len, &rule_dest, &rule);
+	int keep_ctag = 0;
+	const int ruled = !forced && model_acl_classify(port, buf, len, &rule_dest, &rule, &keep_ctag);
 	u32 known_port = 0;
 	const int known = model_l2_lookup(buf, fdb, &known_port);
 
@@ -348,8 +366,13 @@ extern "C" s32 model_frame_inject(u32 port, const u8 *frame, u32 len, struct mod
 		return CHIP_OK;
 	}
 
-	/* 4. VLAN ingress filter (a rule's decision or the CPU tag stands over
-	 * it). */
+	/* 4. VLAN: a frame of the reserved VLAN id 4095 is in no VLAN, and the
+	 * ingress filter (a rule's decision or the CPU tag stands over both). */
+	if (!forced && !ruled && vid4095) {
+		res->reason = R_VID4095;
+		mirror_copies(c, 0);
+		return CHIP_OK;
+	}
 	if (!forced && !ruled && !vlan_ok) {
 		res->reason = R_VLAN;
 		mirror_copies(c, 0);
@@ -367,7 +390,6 @@ extern "C" s32 model_frame_inject(u32 port, const u8 *frame, u32 len, struct mod
 		dest = rule_dest;
 		res->rule = rule;
 		res->reason = R_RULE;
-		c.keep_ctag = model_acl_keeps_ctag(rule);
 	} else if (known) {
 		dest = known_port == port ? 0 : allowed & (1u << known_port);
 		res->reason = known_port == port ? R_SAMEPORT : dest ? R_KNOWN : R_NODEST;
@@ -377,7 +399,10 @@ extern "C" s32 model_frame_inject(u32 port, const u8 *frame, u32 len, struct mod
 		res->reason = acted ? R_MCAST : dest ? R_FLOOD : R_NODEST;
 	}
 
-	/* 7. Egress. */
+	/* 7. Egress. A rule's keep-C-tag action applies whether or not the
+	 * rule decided: a rule without a forwarding action still keeps the
+	 * tag of the frames it matches. */
+	c.keep_ctag = keep_ctag;
 	model_mirror m;
 	model_mirror_state(&m);
 	const int isolated = m.isolation && (m.rx_mask | m.tx_mask);

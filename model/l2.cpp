@@ -32,6 +32,8 @@ struct l2_entry {
 	rtk_mac_t mac;
 	rtk_l2_ucastAddr_t rec;
 	u64 seen_ms; /* last learned or added */
+	u32 added;   /* added through the chip API and not learned since */
+	u32 pad;
 };
 
 struct l2_state {
@@ -121,6 +123,7 @@ extern "C" int model_l2_learn(const u8 *mac, struct model_fdb fdb, u32 port)
 		return 0;
 	e->rec.port = port;
 	e->seen_ms = model_clock_ms();
+	e->added = 0;
 	return 1;
 }
 
@@ -184,6 +187,7 @@ extern "C" rtk_api_ret_t rtk_l2_addr_add(rtk_mac_t *mac, rtk_l2_ucastAddr_t *ent
 	e->mac = *mac;
 	e->rec = *entry;
 	e->seen_ms = model_clock_ms();
+	e->added = 1;
 	return MODEL_END(CHIP_OK);
 }
 
@@ -280,6 +284,29 @@ extern "C" int model_l2_entry(u32 i, rtk_mac_t *mac, rtk_l2_ucastAddr_t *entry)
 	*mac = g_l2.entry[i].mac;
 	*entry = g_l2.entry[i].rec;
 	return 1;
+}
+
+extern "C" int model_l2_entry_added(u32 i)
+{
+	return i < L2_TABLE_SIZE && g_l2.entry[i].valid && g_l2.entry[i].added ? 1 : 0;
+}
+
+/* Entries as rtk_l2_addr_add and learning make them: a unicast address on
+ * a port of the switch, in a database of the table's range, seen no later
+ * than now; the aging time within the timer's range. */
+extern "C" int model_l2_state_ok(void)
+{
+	for (const l2_entry &e : g_l2.entry) {
+		if (e.valid > 1 || e.added > 1)
+			return 0;
+		if (!e.valid)
+			continue;
+		const rtk_l2_ucastAddr_t &r = e.rec;
+		if ((e.mac.octet[0] & 0x01) || r.ivl > 1 || r.cvid > VLAN_VID_MAX || r.fid > L2_FID_MAX ||
+		    !model_port_exists(r.port) || r.is_static > 1 || e.seen_ms > model_clock_ms())
+			return 0;
+	}
+	return g_l2.aging <= L2_AGING_MAX;
 }
 
 extern "C" void *model_l2_state(u32 *size)

@@ -116,6 +116,15 @@ extern "C" rtk_api_ret_t rtk_igmp_static_router_port_set(u32 portmask)
 	return MODEL_END(CHIP_OK);
 }
 
+extern "C" int model_mcast_state_ok(void)
+{
+	for (const auto &port : g_mcast.action)
+		for (u32 a : port)
+			if (a > MCAST_ACTION_MAX)
+				return 0;
+	return (g_mcast.router_ports & ~MODEL_ALL_PORTS_MASK) == 0;
+}
+
 extern "C" void *model_mcast_state(u32 *size)
 {
 	*size = sizeof(g_mcast);

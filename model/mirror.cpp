@@ -90,6 +90,18 @@ extern "C" rtk_api_ret_t rtl8367c_getAsicPortMirrorTxFunction(u32 *enabled)
 	return MODEL_END(CHIP_OK);
 }
 
+/* As rtk_mirror_portBased_set leaves it: masks of the switch's ports and,
+ * while they name any, a monitor port of the switch that they do not name
+ * (with both empty, any monitor port the call was given). */
+extern "C" int model_mirror_state_ok(void)
+{
+	const model_mirror &m = g_mirror;
+	const u32 masks = m.rx_mask | m.tx_mask;
+	if ((masks & ~MODEL_ALL_PORTS_MASK) || m.isolation > 1)
+		return 0;
+	return !masks || (model_port_exists(m.monitor_port) && !(masks & (1u << m.monitor_port)));
+}
+
 extern "C" void *model_mirror_block(u32 *size)
 {
 	*size = sizeof(g_mirror);

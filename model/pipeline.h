@@ -11,11 +11,6 @@
 extern "C" {
 #endif
 
-/* 1 when rule `rule` (an index model_acl_classify gave) keeps the frame's
- * C-tag as it arrived (EGRESS_CTAG_KEEP or _KEEP_1PRMK), whatever the
- * egress port's untagged set says. */
-int model_acl_keeps_ctag(s32 rule);
-
 /* 1 when `port` sends frames in the format they arrived in (tag mode
  * keep-format); 0 when the VLAN's untagged set decides. */
 int model_vlan_keeps_format(u32 port);

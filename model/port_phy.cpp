@@ -702,6 +702,24 @@ extern "C" rtk_api_ret_t rtk_eee_portEnable_get(rtk_port_t port, rtk_enable_t *e
 	return MODEL_END(CHIP_OK);
 }
 
+extern "C" int model_port_state_ok(void)
+{
+	for (const phy_port &p : g_phy) {
+		if (p.force_fc > 1 || p.force_asyfc > 1 || p.mdx_mode > PHY_MDX_FORCE_MDIX || p.eee > 1)
+			return 0;
+		for (u32 s : p.stp)
+			if (s > STP_STATE_MAX)
+				return 0;
+		for (u32 l : p.led)
+			if (l > LED_MODE_MAX)
+				return 0;
+		if (p.lp.up > 1 || p.lp.autoneg > 1 || (p.lp.modes & ~M_ALL) || p.lp.fc > 1 || p.lp.asyfc > 1 ||
+		    p.res.link > 1 || p.res.speed > PORT_SPEED_1000 || p.res.duplex > 1 || p.res.an_done > 1)
+			return 0;
+	}
+	return 1;
+}
+
 extern "C" void *model_port_state(u32 *size)
 {
 	*size = sizeof(g_phy);

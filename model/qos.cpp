@@ -148,6 +148,23 @@ extern "C" rtk_api_ret_t rtk_qos_priSel_get(u32 index, rtk_priority_select_t *se
 	return MODEL_END(CHIP_OK);
 }
 
+/* The number of queues, the remap table and each priority-to-queue table
+ * (the queue of a priority below its number of queues) as their setters
+ * take them. */
+extern "C" int model_qos_state_ok(void)
+{
+	if (!queue_num_ok(g_qos.queue_num))
+		return 0;
+	for (u32 r : g_qos.remap)
+		if (r >= QOS_PRI_NUM)
+			return 0;
+	for (u32 n = 0; n < QOS_QUEUE_MAX; n++)
+		for (u32 q : g_qos.pri2qid[n])
+			if (q > n)
+				return 0;
+	return 1;
+}
+
 extern "C" void *model_qos_state(u32 *size)
 {
 	*size = sizeof(g_qos);

@@ -261,6 +261,32 @@ extern "C" rtk_api_ret_t rtk_rate_stormControlMeterIdx_set(rtk_port_t port, u32 
 	return MODEL_END(CHIP_OK);
 }
 
+/* Meters as rtk_rate_shareMeter_set takes them, buckets no fuller than
+ * their depth and filled no later than now, storm and egress controls on a
+ * meter of the switch. */
+extern "C" int model_rate_state_ok(void)
+{
+	const u64 now = model_clock_ms();
+	for (u32 i = 0; i < METER_NUM; i++) {
+		const model_meter &m = g_rate.meters[i];
+		if (m.type > METER_TYPE_PPS || m.rate > METER_RATE_MAX || m.ifg_include > 1)
+			return 0;
+		const bucket &b = g_rate.buckets[i], &e = g_rate.egr_buckets[i];
+		if (b.tokens > bucket_depth(m) || b.last_ms > now || e.tokens > bucket_depth(m, EGRESS_BUCKET_MS) ||
+		    e.last_ms > now)
+			return 0;
+	}
+	for (u32 s = 0; s < PORT_SLOTS; s++) {
+		for (const limit &l : g_rate.storm[s])
+			if (l.meter >= METER_NUM || l.enable > 1)
+				return 0;
+		for (const limit &l : g_rate.egr[s])
+			if (l.meter >= METER_NUM || l.enable > 1)
+				return 0;
+	}
+	return 1;
+}
+
 extern "C" void *model_rate_state(u32 *size)
 {
 	*size = sizeof(g_rate);

@@ -17,7 +17,28 @@ const state_fn g_blocks[] = {
     model_qos_state,    model_rate_state, model_mirror_block, model_dos_state, model_stat_state, model_clock_state,
 };
 
+struct state_check {
+	const char *family;
+	int (*ok)(void);
+};
+
+/* The clock and the counters hold any value. */
+const state_check g_checks[] = {
+    {"switch", model_switch_state_ok}, {"port", model_port_state_ok}, {"acl", model_acl_state_ok},
+    {"l2", model_l2_state_ok},         {"vlan", model_vlan_state_ok}, {"mcast", model_mcast_state_ok},
+    {"qos", model_qos_state_ok},       {"rate", model_rate_state_ok}, {"mirror", model_mirror_state_ok},
+    {"dos", model_dos_state_ok},
+};
+
 } // namespace
+
+extern "C" const char *model_state_check(void)
+{
+	for (const state_check &c : g_checks)
+		if (!c.ok())
+			return c.family;
+	return nullptr;
+}
 
 extern "C" u32 model_state_size(void)
 {

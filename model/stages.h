@@ -7,7 +7,7 @@
 #ifndef MODEL_STAGES_H
 #define MODEL_STAGES_H
 
-#include "../include/sw_types.h"
+#include "../platform/sw_types.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -55,8 +55,11 @@ void model_stat_drop(u32 port);
 
 /* Stages of the frame path, each kept by its family. */
 /* Rule lookup: 1 when a rule decided (redirect mask in *dest, rule index in
- * *rule), 0 when no rule matched. */
-int model_acl_classify(u32 port, const u8 *frame, u32 len, u32 *dest, s32 *rule);
+ * *rule), 0 when none did. *keep_ctag: 1 when a matching rule met on the
+ * way (the deciding one, or one that only counts or re-tags) keeps the
+ * frame's C-tag as it arrived (EGRESS_CTAG_KEEP or _KEEP_1PRMK), whatever
+ * the egress port's untagged set says. */
+int model_acl_classify(u32 port, const u8 *frame, u32 len, u32 *dest, s32 *rule, int *keep_ctag);
 /* VLAN ingress: the frame's VLAN (vid, set also when it is dropped) and the
  * ports it may leave on; 0 to drop. */
 int model_vlan_ingress(u32 port, const u8 *frame, u32 len, u32 *vid, u32 *allowed);

@@ -161,6 +161,14 @@ extern "C" rtk_api_ret_t rtk_port_macForceLinkExt_get(rtk_port_t port, u32 *mode
 	return MODEL_END(CHIP_OK);
 }
 
+extern "C" int model_switch_state_ok(void)
+{
+	const switch_state &s = g_sw;
+	return s.initialised <= 1 && (model_port_exists(s.cpu_tag_port) || s.cpu_tag_port == CHIP_PORT_MAX + 1) &&
+	       s.cpu_tag_mode <= 1 && s.cpu_tag_enabled <= 1 && s.green <= 1 && s.ext_mode <= 7 &&
+	       s.ext_link.speed <= PORT_SPEED_1000 && s.ext_link.duplex <= 1 && s.ext_link.link <= 1;
+}
+
 extern "C" void *model_switch_state(u32 *size)
 {
 	*size = sizeof(g_sw);

@@ -175,6 +175,20 @@ extern "C" int model_fault_any(u32 nth, s32 code)
 	return fault_put(nullptr, nth, code);
 }
 
+extern "C" int model_fault_state_ok(void)
+{
+	for (const fault &f : g_faults) {
+		if (f.countdown == 0)
+			continue;
+		u32 len = 0;
+		while (len < FAULT_NAME_MAX && f.fn[len])
+			len++;
+		if (len == FAULT_NAME_MAX || f.code == 0 || (len && !model_fault_known(f.fn)))
+			return 0;
+	}
+	return 1;
+}
+
 extern "C" void *model_fault_state(u32 *size)
 {
 	*size = sizeof(g_faults);

@@ -361,6 +361,26 @@ extern "C" rtk_api_ret_t rtl8367c_setAsicReg(u32 reg, u32 value)
 	}
 }
 
+/* Entries as rtk_vlan_set takes them, PVIDs within the table, tag modes
+ * and switches as their setters take them, register values of 16 bits. */
+extern "C" int model_vlan_state_ok(void)
+{
+	for (const rtk_vlan_cfg_t &c : g_vlan.table)
+		if (((c.mbr | c.untag) & ~MODEL_ALL_PORTS_MASK) || c.ivl_en > 1 || c.fid_msti > VLAN_FID_MAX ||
+		    c.envlanpol > 1 || c.meteridx > VLAN_METER_MAX || c.vbpen > 1 || c.vbpri > VLAN_PRI_MAX)
+			return 0;
+	for (const vlan_port &p : g_vlan.port)
+		if (p.pvid > VLAN_VID_MAX || p.priority > VLAN_PRI_MAX ||
+		    (p.tag_mode != VLAN_TAG_MODE_ORIGINAL && p.tag_mode != VLAN_TAG_MODE_KEEP_FORMAT) ||
+		    p.igr_filter > 1)
+			return 0;
+	for (u32 w : g_vlan.wdata)
+		if (w > 0xFFFF)
+			return 0;
+	return g_vlan.egr_filter <= 1 && g_vlan.reserved_action_vid0 <= 1 && g_vlan.reserved_action_vid4095 <= 1 &&
+	       g_vlan.addr <= 0xFFFF && g_vlan.cmd <= 0xFFFF;
+}
+
 extern "C" void *model_vlan_state(u32 *size)
 {
 	*size = sizeof(g_vlan);

@@ -6,7 +6,7 @@
 #ifndef PLATFORM_CHIP_API_H
 #define PLATFORM_CHIP_API_H
 
-#include "../include/sw_types.h"
+#include "sw_types.h"
 
 #ifdef __cplusplus
 extern "C" {

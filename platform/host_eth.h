@@ -4,7 +4,7 @@
 #ifndef PLATFORM_HOST_ETH_H
 #define PLATFORM_HOST_ETH_H
 
-#include "../include/sw_types.h"
+#include "sw_types.h"
 
 #ifdef __cplusplus
 extern "C" {

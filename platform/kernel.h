@@ -4,7 +4,7 @@
 #ifndef PLATFORM_KERNEL_H
 #define PLATFORM_KERNEL_H
 
-#include "../include/sw_types.h"
+#include "sw_types.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -7,7 +7,7 @@
 #ifndef PLATFORM_SKB_HOST_H
 #define PLATFORM_SKB_HOST_H
 
-#include "../include/sw_types.h"
+#include "sw_types.h"
 
 struct sw_skb_host_fields {
 	u8 *head;     /* start of the buffer's memory */

@@ -3,6 +3,8 @@
  * memory of the last request per front port) and forced-mode abilities.
  * After a write they read the abilities back and dump seven PHY registers. */
 #include "setter_trace.h"
+#include "include/chip_log.h"
+#include "platform/kernel.h"
 
 namespace
 {

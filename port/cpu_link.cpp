@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 /* Reading the CPU port's forced MAC link. */
 #include "cpu_link.h"
+#include "platform/kernel.h"
 
 s32 cpu_link_read(u32 *mode, rtk_port_mac_ability_t *link)
 {

@@ -4,6 +4,7 @@
 #define PORT_CPU_LINK_H
 
 #include "../include/rtl8363nb_ops.h"
+#include "../platform/host_eth.h"
 
 /* Interface mode of a CPU link that is on: RGMII when rgmii_mode is set. */
 static inline u32 cpu_link_on_mode(void)

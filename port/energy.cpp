@@ -2,6 +2,9 @@
 /* Energy saving: EEE per front port and the switch-wide green Ethernet mode,
  * passed through to the chip unchanged. */
 #include "../include/rtl8363nb_ops.h"
+#include "../include/port_map.h"
+#include "../include/chip_log.h"
+#include "../platform/kernel.h"
 
 namespace
 {

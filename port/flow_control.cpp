@@ -3,6 +3,9 @@
  * through the auto-negotiation setter while a port auto-negotiates and
  * through the forced-mode setter while its mode is forced. */
 #include "../include/rtl8363nb_ops.h"
+#include "../include/port_map.h"
+#include "../include/chip_log.h"
+#include "../platform/kernel.h"
 
 namespace
 {

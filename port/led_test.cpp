@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 /* The LED test: forces the LAN port's LED group 0. */
 #include "../include/rtl8363nb_ops.h"
+#include "../include/port_map.h"
+#include "../include/chip_log.h"
+#include "../platform/kernel.h"
 
 namespace
 {

@@ -3,6 +3,10 @@
  * ports. Front ports go through the idempotent ability setters, the CPU port
  * through its forced MAC link. */
 #include "cpu_link.h"
+#include "include/port_map.h"
+#include "include/chip_log.h"
+#include "platform/kernel.h"
+#include "platform/host_eth.h"
 
 namespace
 {

@@ -2,6 +2,9 @@
 /* Link status: take the PC, LAN and CPU ports up and down, and report
  * whether their link is up. */
 #include "cpu_link.h"
+#include "include/port_map.h"
+#include "include/chip_log.h"
+#include "platform/kernel.h"
 
 namespace
 {

@@ -2,6 +2,9 @@
 /* PHY reset, auto-negotiation restart and the 1000BASE-T test modes: a
  * read-modify-write of one clause 22 register per front port. */
 #include "../include/rtl8363nb_ops.h"
+#include "../include/port_map.h"
+#include "../include/chip_log.h"
+#include "../platform/kernel.h"
 
 namespace
 {

@@ -2,6 +2,8 @@
 /* The idempotent scalar setters: administrative state and MDI/MDIX mode.
  * Read, write only when the request differs, read back; every step traced. */
 #include "setter_trace.h"
+#include "include/chip_log.h"
+#include "platform/kernel.h"
 
 namespace
 {

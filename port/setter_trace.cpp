@@ -2,6 +2,9 @@
 /* Shared by the idempotent port setters: the trace lines, the PHY register
  * dump, the element of last_requested_ability for a port, is_ability_equal. */
 #include "setter_trace.h"
+#include "include/port_map.h"
+#include "include/chip_log.h"
+#include "platform/kernel.h"
 
 namespace
 {

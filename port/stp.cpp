@@ -2,6 +2,9 @@
 /* Spanning-tree state of the front ports in instance 0, passed through as
  * the chip's state code. */
 #include "../include/rtl8363nb_ops.h"
+#include "../include/port_map.h"
+#include "../include/chip_log.h"
+#include "../platform/kernel.h"
 
 extern "C" s32 rtl8363nb_setStpState(u32 port_mask, u32 stp_state)
 {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 /* Discarding a packet class: a redirect to no port. */
 #include "rule_write.h"
+#include "include/chip_log.h"
+#include "platform/kernel.h"
 
 extern "C" s32 rtl8363nb_DropPackets(u32 src_port_mask, u32 class_flags, u16 vlan_id)
 {

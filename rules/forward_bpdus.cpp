@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 /* Redirecting BPDU classes: STP, EAPOL and LLDP frames. */
 #include "rule_write.h"
+#include "include/port_map.h"
+#include "platform/kernel.h"
 
 extern "C" s32 rtl8363nb_ForwardBPDUs(u32 src_port_mask, u32 dst_port_mask, u32 class_flags, u32 keep_ctag)
 {

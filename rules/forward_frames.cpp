@@ -2,6 +2,8 @@
 /* Redirecting or counting frame classes: tagged, untagged, broadcast,
  * multicast and unicast frames. */
 #include "rule_write.h"
+#include "include/port_map.h"
+#include "platform/kernel.h"
 
 namespace
 {

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 /* Rule lookup per port. */
 #include "../include/rtl8363nb_ops.h"
+#include "../include/port_map.h"
+#include "../include/chip_log.h"
+#include "../platform/kernel.h"
+#include "../platform/host_eth.h"
 
 extern "C" s32 rtl8363nb_SetRulesOnPort(u32 port_mask, u32 rule_state)
 {

@@ -2,6 +2,8 @@
 /* The rule listing: every rule below the rule counter, read back from the
  * chip and printed at the kernel's default level. */
 #include "../include/rtl8363nb_ops.h"
+#include "../include/chip_log.h"
+#include "../platform/kernel.h"
 
 namespace
 {

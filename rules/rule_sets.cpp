@@ -2,6 +2,7 @@
 /* The standard rule sets: default BPDU handling and 802.1X handling. They
  * append at the rule counter and leave lookup as it is. */
 #include "../include/rtl8363nb_ops.h"
+#include "../platform/kernel.h"
 
 namespace
 {

@@ -2,6 +2,8 @@
 /* Emptying the rule table: init, delete all. Both set the counter to 0
  * only once the chip has emptied the table. */
 #include "../include/rtl8363nb_ops.h"
+#include "../include/chip_log.h"
+#include "../platform/kernel.h"
 
 extern "C" s32 rtl8363nb_RulesInit(void)
 {

@@ -13,6 +13,9 @@
 #include "command_cases.h"
 #include "commands/index.h"
 #include "harness.h"
+#include "include/chip_log.h"
+#include "platform/kernel.h"
+#include "platform/host_eth.h"
 
 namespace sw_test
 {

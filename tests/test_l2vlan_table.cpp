@@ -2,6 +2,7 @@
 // The VLAN table, the VLAN mode and the port VLAN ids through the chip
 // API's VLAN calls, and the VLAN stages of the model's frame path.
 #include "l2vlan_helpers.h"
+#include "include/port_map.h"
 
 namespace sw_test
 {

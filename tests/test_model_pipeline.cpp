@@ -502,6 +502,73 @@ TEST_F(Pipeline, AFrameFromTheMonitorPortIsNotCopiedBackThere)
 	EXPECT_EQ(send(kCpuChip, frame(kPcHost, cpu_host)).ports, Ports{kPcChip});
 }
 
+TEST_F(Pipeline, TheMonitorPortSendsACopyOnlyWhereItSendsFrames)
+{
+	// What the PC port receives is copied to the LAN port, which a frame to
+	// the CPU's host does not otherwise reach: the copy needs what any
+	// frame leaving there needs, link, administrative state and
+	// spanning-tree forwarding.
+	const Mac cpu_host = {0x02, 0, 0, 0, 0, 0x10};
+	enum Set { Nothing, NoLink, Down, Stp };
+	struct Case {
+		const char *what;
+		Set set;
+		uint32_t stp_state;
+		bool copied;
+	};
+	const Case cases[] = {
+	    {"forwarding", Nothing, 0, true}, {"no link", NoLink, 0, false},   {"taken down", Down, 0, false},
+	    {"stp disabled", Stp, 0, false},  {"stp blocking", Stp, 1, false}, {"stp learning", Stp, 2, false},
+	    {"stp forwarding", Stp, 3, true},
+	};
+	std::vector<uint8_t> fresh(model_state_size());
+	model_state_save(fresh.data());
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.what);
+		model_state_restore(fresh.data());
+		Bytes r = RECORD(rtl8363nb_mirror_rec, mirrored_port, kPc, monitor_port, kLan, mirror_enable, 1);
+		cmd(RTL8363NB_IOC_SET_PORT_MIRROR, r);
+		send(kCpuChip, frame(kBcast, cpu_host));
+		if (c.set == NoLink)
+			ASSERT_EQ(model_phy_link_set(kLanChip, 0, 2, 1), 0);
+		else if (c.set == Down)
+			link_status(kLan, RTL8363NB_LINK_DOWN);
+		else if (c.set == Stp)
+			stp(kLan, c.stp_state);
+		const Sent s = send(kPcChip, frame(cpu_host, kPcHost));
+		EXPECT_EQ(s.reason, "known");
+		EXPECT_EQ(s.ports, (c.copied ? Ports{kCpuChip, kLanChip} : Ports{kCpuChip}));
+	}
+}
+
+TEST_F(Pipeline, VlanId4095IsInNoVlan)
+{
+	// 802.1Q reserves VLAN id 4095: a frame tagged with it is dropped at
+	// power-on (reserved VLAN id actions 0) as after the VLAN
+	// initialisation (actions 1), and teaches the switch nothing; a rule's
+	// decision stands over it as over the ingress filter.
+	Bytes f = frame(kBcast, kPcHost, 0x8100, 64);
+	f[14] = 0x0f;
+	f[15] = 0xff;
+	for (const bool init : {false, true}) {
+		SCOPED_TRACE(init ? "after vlan init" : "power-on");
+		if (init)
+			cmd(RTL8363NB_IOC_VLAN_INIT, {});
+		const Sent s = send(kPcChip, f);
+		EXPECT_TRUE(s.dropped);
+		EXPECT_EQ(s.reason, "vid4095");
+		EXPECT_FALSE(s.learned);
+		EXPECT_EQ(res_->vid, 4095u);
+		EXPECT_EQ(send(kLanChip, frame(kPcHost, kLanHost)).reason, "flood") << "the PC host was not learned";
+	}
+	cmd(RTL8363NB_IOC_FORWARD_ALL_PACKETS, RECORD(rtl8363nb_forward_all_rec, src_port_mask, kPc, dst_port_mask,
+	                                              kLan, class_flags, 0x0100, vlan_id, 4095, keep_ctag, 1));
+	cmd(RTL8363NB_IOC_SET_RULES, RECORD(rtl8363nb_rule_state_rec, rule_state, 1));
+	const Sent ruled = send(kPcChip, f);
+	EXPECT_EQ(ruled.reason, "rule");
+	EXPECT_EQ(ruled.ports, Ports{kLanChip});
+}
+
 TEST_F(Pipeline, ALearningPortLearnsNothingTheIngressFilterDrops)
 {
 	// VLAN 100 holds the PC port only; the LAN port filters and learns.
@@ -552,6 +619,29 @@ TEST_F(Pipeline, FromTheCpuPortTheCpuTagCountsToTheLeastLength)
 	}
 	EXPECT_EQ(counter(kCpu, CNT(etherStatsUndersizePkts)), 1u);
 	EXPECT_EQ(counter(kCpu, CNT(etherStatsPkts64Octets)), 1u);
+}
+
+// ---- egress bandwidth control ----------------------------------------------------
+
+TEST_F(Pipeline, TheCpuPortsEgressMeterChargesTheCpuTagAndHoldsTenMilliseconds)
+{
+	// The CPU port's queues on a bit-rate meter without the gap: a 60-byte
+	// frame costs 72 bytes there (its FCS and the CPU tag), and 10 ms of
+	// 1728 kbit/s hold exactly 30 of them.
+	cmd(RTL8363NB_IOC_EARLY_INIT, RECORD(rtl8363nb_early_init_rec, mdixStatus, 0));
+	ASSERT_EQ(rtk_rate_shareMeter_set(METER_CPU_EGRESS, METER_TYPE_BPS, 1728, 0), 0);
+	auto burst = [&](int n) {
+		int to_cpu = 0;
+		for (int i = 0; i < n; i++)
+			for (uint32_t p : send(kLanChip, frame(kBcast, kLanHost)).ports)
+				to_cpu += p == kCpuChip;
+		return to_cpu;
+	};
+	EXPECT_EQ(burst(40), 30) << "a full bucket";
+	model_clock_advance(1);
+	EXPECT_EQ(burst(40), 3) << "1 ms later: 1728 bits";
+	model_clock_advance(50);
+	EXPECT_EQ(burst(40), 30) << "after 50 ms the bucket holds 10 ms, no more";
 }
 
 // ---- the snapshot ------------------------------------------------------------

@@ -7,7 +7,9 @@
 
 #include "commands/index.h"
 #include "include/record.h"
+#include "include/uapi/rtl8363nb_chip_codes.h"
 #include "include/uapi/rtl8363nb_ioctl.h"
+#include "platform/chip_api.h"
 
 namespace
 {
@@ -90,3 +92,24 @@ TEST(Uapi, HeaderMacrosMatchLinuxMacros)
 }
 
 } // namespace
+
+// The chip codes user space reads are the chip API's.
+TEST(Uapi, ChipCodesAreTheChipApis)
+{
+	struct Pair {
+		const char *name;
+		uint32_t uapi, chip;
+	};
+#define PAIR(n)                                                                                                        \
+	Pair                                                                                                           \
+	{                                                                                                              \
+#n, RTL8363NB_##n, n                                                                                   \
+	}
+	const Pair pairs[] = {PAIR(CHIP_ERR_FAILED),       PAIR(CHIP_ERR_INPUT),      PAIR(CHIP_ERR_PORT_ID),
+	                      PAIR(CHIP_ERR_NULL_POINTER), PAIR(CHIP_ERR_TABLE_FULL), PAIR(CHIP_ERR_INDEX),
+	                      PAIR(CHIP_ERR_VLAN_VID),     PAIR(CHIP_ERR_QUEUE),      PAIR(CHIP_ERR_NOT_INIT),
+	                      PAIR(CHIP_ERR_L2_NOT_FOUND), PAIR(CHIP_ERR_METER),      PAIR(CHIP_ERR_PHY_REG)};
+#undef PAIR
+	for (const Pair &p : pairs)
+		EXPECT_EQ(p.uapi, p.chip) << p.name;
+}

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 /* Capability queries: fixed answers of this switch; no chip access. */
 #include "../include/rtl8363nb_ops.h"
+#include "../platform/kernel.h"
 
 extern "C" s32 rtl8363nb_IsSwitchPortSupport1G(u32 port_mask, u32 *supported)
 {

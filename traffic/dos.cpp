@@ -2,6 +2,8 @@
 /* DoS checks, named by the user's DoS type and translated into the chip's
  * own check number. */
 #include "../include/rtl8363nb_ops.h"
+#include "../include/chip_log.h"
+#include "../platform/kernel.h"
 
 namespace
 {

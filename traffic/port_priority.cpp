@@ -2,6 +2,9 @@
 /* Port-based priority. The chip keeps it beside the port VLAN id, so each
  * write re-writes the PVID it read. */
 #include "../include/rtl8363nb_ops.h"
+#include "../include/port_map.h"
+#include "../include/chip_log.h"
+#include "../platform/kernel.h"
 
 extern "C" s32 rtl8363nb_SetPortPriority(u32 port_mask, u16 priority)
 {

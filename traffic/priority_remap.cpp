@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 /* 802.1p priority to internal priority remapping. */
 #include "../include/rtl8363nb_ops.h"
+#include "../include/chip_log.h"
+#include "../platform/kernel.h"
 
 extern "C" s32 rtl8363nb_SetPriorityRemapping(u16 dot1p_priority, u32 internal_priority)
 {

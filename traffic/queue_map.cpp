@@ -3,6 +3,8 @@
  * pri2qid is what the set writes and what the get reports; the chip's table
  * is only read to check that the chip answers. */
 #include "../include/rtl8363nb_ops.h"
+#include "../include/chip_log.h"
+#include "../platform/kernel.h"
 
 namespace
 {

@@ -2,6 +2,9 @@
 /* Ingress rate limits of broadcast or multicast on the front ports, through
  * storm control: each port and class has its own shared meter. */
 #include "../include/rtl8363nb_ops.h"
+#include "../include/port_map.h"
+#include "../include/chip_log.h"
+#include "../platform/kernel.h"
 
 namespace
 {

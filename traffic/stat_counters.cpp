@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 /* The full counter record of one port, handed on as the chip gives it. */
 #include "../include/rtl8363nb_ops.h"
+#include "../include/port_map.h"
+#include "../platform/kernel.h"
 
 /* The chip's record goes to user space as it stands: it is the ABI's port
  * counter block, field for field. */

@@ -22,7 +22,7 @@
 #define RTL8363NB_UAPI_IOCTL_H
 
 #if defined(__KERNEL__) || defined(SW_FREESTANDING)
-#include "../sw_types.h"
+#include "../../platform/sw_types.h"
 typedef u8 rtl_u8;
 typedef u16 rtl_u16;
 typedef u32 rtl_u32;

@@ -4,7 +4,8 @@
 # so it runs on the device's root file system and in the ARM test machine),
 # with everything: --device, --sim and its pcapng capture.
 #
-#   kernel/arm/swctl.sh build [DIR]  build DIR/tools/swctl/swctl (default build-armel)
+#   kernel/arm/swctl.sh build [DIR]  build DIR/tools/swctl/swctl (default build-armel);
+#                                    SWCTL_SIM=OFF: for the device alone, without --sim
 #   kernel/arm/swctl.sh test [DIR]   also swctl's test suite under qemu-arm, and
 #                                    every script of examples/ through --sim --json,
 #                                    --pcap and --sim-state against the host build's
@@ -25,7 +26,7 @@ scripts/install-deps.sh arm build || die "could not install the packages of scri
 mkdir -p "$OUT"
 # Configured every time, so that an older build folder takes today's options.
 cmake -S . -B "$OUT" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 -DSW_BUILD_BENCH=OFF \
-	-DSW_TEST_LIBPCAP=OFF -DCMAKE_TOOLCHAIN_FILE="$REPO/kernel/arm/toolchain-armel.cmake" >"$OUT/cmake.log" 2>&1 ||
+	-DSW_TEST_LIBPCAP=OFF -DSWCTL_SIM="${SWCTL_SIM:-ON}" -DCMAKE_TOOLCHAIN_FILE="$REPO/kernel/arm/toolchain-armel.cmake" >"$OUT/cmake.log" 2>&1 ||
 	{ cat "$OUT/cmake.log"; die "cmake for armel failed"; }
 targets=(swctl)
 [ "$MODE" = test ] && targets+=(swctl_tests)

@@ -20,6 +20,8 @@ mount -t proc proc /proc
 mount -t sysfs sys /sys
 mount -t devtmpfs dev /dev
 mkdir -p /tmp && mount -t tmpfs tmp /tmp
+# Run-time state, as on a device (swctl keeps its record of what it applied there).
+mkdir -p /run && mount -t tmpfs run /run
 
 KREL=$(uname -r)
 M=/lib/modules/$KREL
@@ -30,7 +32,7 @@ PARAMS=/sys/module/$HOST/parameters
 FAULT=/sys/module/$MODEL/parameters/fault
 MACHINE=x86
 POWER_OFF=poweroff
-PHASES="modinfo load cases frames bench swctl stress parallel stall printk storm failing board bootconf reload log"
+PHASES="modinfo load cases frames bench swctl stress parallel stall printk storm failing board bootconf record reload log"
 BENCH_FRAMES=200000
 STORM_SECONDS=60
 HUNG_TASK_PROC=
@@ -208,8 +210,141 @@ phase_bootconf() {
 		"<11>swctl-boot: swctl: line 4: unknown verb 'craete' for vlan (did you mean 'create'?): expected init, mode, create, delete, add, pvid, no-separation, range or show"
 	logged "boot: not applied, in the kernel log" \
 		"<11>swctl-boot: $conf not applied: nothing was sent (exit status 2)"
-	rm -f $conf
+	boot_trust
+	boot_bounded
+	rm -rf $conf
 	check "boot: no configuration, nothing done" sh /etc/init.d/swctl start
+	rmmod $SW
+}
+
+# boot_refused NAME WHY: the init script ends well, applies nothing (aging
+# stays 77) and the kernel log says why the file was refused.
+boot_refused() {
+	check "boot: $1: the init script ends well" sh /etc/init.d/swctl start
+	expect "boot: $1: nothing applied" "aging time 77 s" swctl aging
+	logged "boot: $1: refused, in the kernel log" "<11>swctl-boot: $conf not applied: $2"
+}
+
+# The file is applied as root: only a regular file that no one but root can
+# have written is. Each case starts from a good file ("aging 55").
+boot_trust() {
+	good() {
+		rm -rf $conf
+		chown 0:0 /etc/swctl
+		chmod 755 /etc/swctl
+		printf '%s\n' "aging 55" >$conf
+		chmod 644 $conf
+	}
+	good && chmod 666 $conf
+	boot_refused "a file everyone may write" "its group or others may write it (mode -rw-rw-rw-)"
+	good && chmod 664 $conf
+	boot_refused "a file its group may write" "its group or others may write it (mode -rw-rw-r--)"
+	good && chown 1000 $conf
+	boot_refused "a file owned by another user" "it is owned by user 1000, not root"
+	good && chmod 777 /etc/swctl
+	boot_refused "a directory everyone may write" \
+		"its directory /etc/swctl may be written by its group or others (mode drwxrwxrwx)"
+	good && chown 1000 /etc/swctl
+	boot_refused "a directory owned by another user" "its directory /etc/swctl is owned by user 1000, not root"
+	good && rm $conf && ln -s /dev/zero $conf
+	boot_refused "a link to /dev/zero" "it is a symbolic link; the boot file must be a regular file"
+	good && rm $conf && mkfifo $conf
+	boot_refused "a FIFO" "it is not a regular file"
+	good && rm $conf && mkdir $conf
+	boot_refused "a directory" "it is not a regular file"
+	good
+	dd if=/dev/zero bs=1024 count=1025 2>/dev/null | tr '\0' '\n' >>$conf
+	boot_refused "a file above the size limit" \
+		"it is 1049609 bytes, more than the 1048576 a boot file may have (SWCTL_BOOT_MAX_BYTES)"
+	good
+}
+
+# What a boot may cost, and what it says when it stops.
+boot_bounded() {
+	# A picture's line in a device batch: refused before any line is sent,
+	# so "nothing was sent" is true.
+	rm -f /tmp/boot.svg
+	printf '%s\n' "aging 33" "explain --svg /tmp/boot.svg" >$conf
+	boot_refused "an explain --svg line" "nothing was sent (exit status 2)"
+	logged "boot: the explain line named" \
+		"<11>swctl-boot: swctl: line 2: 'explain' lines need the simulated switch (--sim)"
+	check "boot: no picture written" test ! -e /tmp/boot.svg
+	# A backslash in a bad word is logged as it is.
+	printf '%s\n' 'vlan craete\c 5' >$conf
+	boot_refused "a backslash in a bad word" "nothing was sent (exit status 2)"
+	logged "boot: the bad word logged whole" \
+		"<11>swctl-boot: swctl: line 1: unknown verb 'craete\\c' for vlan (did you mean 'create'?): expected init, mode, create, delete, add, pvid, no-separation, range or show"
+	# swctl stopped after the time limit.
+	printf '%s\n' '#!/bin/sh' 'exec sleep 30' >/tmp/slow-swctl
+	chmod 755 /tmp/slow-swctl
+	printf '%s\n' "aging 55" >$conf
+	check "boot: a swctl that hangs: the init script ends well" \
+		env SWCTL=/tmp/slow-swctl SWCTL_BOOT_TIMEOUT=2 sh /etc/init.d/swctl start
+	logged "boot: a swctl that hangs: stopped, in the kernel log" \
+		"<11>swctl-boot: $conf applied only in part: swctl stopped after 2 s or by a signal (exit status 143; SWCTL_BOOT_TIMEOUT)"
+	# A refusal at run time: swctl's verdict and the failing line in the
+	# log, not the transcript of the lines before it.
+	printf '%s\n' "aging 88" "link-mode cpu auto" "aging 99" >$conf
+	check "boot: a line refused at run time: the init script ends well" sh /etc/init.d/swctl start
+	expect "boot: the lines before the refused one applied" "aging time 88 s" swctl aging
+	logged "boot: the refused line and its refusal, in the kernel log" \
+		"<11>swctl-boot: swctl: line 2 failed: 'link-mode cpu auto': refused: EINVAL (-22); the batch stops there"
+	logged "boot: applied up to the refused line, in the kernel log" \
+		"<11>swctl-boot: $conf applied only up to the failing line (exit status 1)"
+	if dmesg -r | grep -q '^<11>swctl-boot: > \|^<11>swctl-boot:   ok$'; then
+		notok "boot: no transcript in the kernel log" "$(dmesg -r | grep '^<11>swctl-boot: ' | head -5)"
+	else
+		ok "boot: no transcript in the kernel log"
+	fi
+	# 5 MiB of empty lines and comments, a limit that lets them in: they
+	# cost no memory (the guest has 256 MB), and the setter after them is
+	# applied.
+	printf '%s\n' "# a comment among many, sixty-four bytes long with its newline." >/tmp/comments
+	for i in 1 2 3 4 5 6 7 8 9 10 11 12 13 14; do cat /tmp/comments /tmp/comments >/tmp/comments2 && mv /tmp/comments2 /tmp/comments; done
+	{
+		dd if=/dev/zero bs=1024 count=4096 2>/dev/null | tr '\0' '\n'
+		cat /tmp/comments
+		printf '%s\n' "aging 66"
+	} >$conf
+	rm -f /tmp/comments
+	check "boot: 5 MiB of empty lines and comments: the init script ends well" \
+		env SWCTL_BOOT_MAX_BYTES=8388608 sh /etc/init.d/swctl start
+	expect "boot: the setter after 5 MiB of empty lines and comments applied" "aging time 66 s" swctl aging
+}
+
+# ---- swctl's record of what it applied -----------------------------------------
+# On the device save and the show forms answer what the module cannot read
+# (the VLAN table, the address table, the rate limits) from swctl's record
+# under /run; once the module was loaded again the record is stale, and save
+# says so (exit status 7, no bring-up). Starts and ends with the switch
+# module unloaded.
+phase_record() {
+	rm -rf /run/swctl
+	check "record: load" insmod $M/$SW.ko
+	printf '%s\n' early-init reset-defaults "vlan mode dot1q" "vlan create 100" "vlan add 100 pc,lan untagged pc" \
+		"vlan pvid pc 100" "rate-limit broadcast lan 10mbit" "fdb add 00:11:22:33:44:55 lan vlan 100 type static" \
+		>/tmp/record.swctl
+	check "record: a configuration applied" swctl -f /tmp/record.swctl
+	check "record: kept under /run" test -s /run/swctl/applied
+	expect "record: vlan show answers from it" "100   pc,lan          pc              shared" sh -c "swctl vlan show | tail -n 1"
+	expect "record: rate-limit show answers from it" "lan broadcast: 10mbit" sh -c "swctl rate-limit show | grep '^lan broadcast'"
+	check "record: fdb show answers from it" sh -c "swctl fdb show | grep -q '^00:11:22:33:44:55 .* static'"
+	check "record: save exits 0" sh -c "swctl save >/tmp/saved.swctl"
+	for want in reset-defaults "vlan add 100 pc untagged pc" "vlan add 100 lan" "rate-limit broadcast lan 10mbit" \
+		"fdb add 00:11:22:33:44:55 lan vlan 100 type static learning shared"; do
+		check "record: saved: $want" grep -qxF "$want" /tmp/saved.swctl
+	done
+	check "record: the saved batch applies" swctl -f /tmp/saved.swctl
+	before="$(grep "^$SW " /proc/modules) $(ls -id /sys/module/$SW)"
+	rmmod $SW
+	check "record: load again" insmod $M/$SW.ko
+	echo "record: the module at the first load: $before"
+	echo "record: the module now: $(grep "^$SW " /proc/modules) $(ls -id /sys/module/$SW)"
+	expect "record: save after a reload exits 7" 7 sh -c "swctl save >/tmp/stale.swctl 2>/tmp/stale.err; echo \$?"
+	check "record: save says why" grep -q "loaded again" /tmp/stale.err
+	echo "record: save said: $(cat /tmp/stale.err)"
+	check "record: no bring-up in an incomplete save" sh -c "! grep -qx reset-defaults /tmp/stale.swctl"
+	check "record: vlan show says why it cannot" sh -c "swctl vlan show | grep -q 'loaded again'"
 	rmmod $SW
 }
 

@@ -65,7 +65,7 @@ cd "$REPO"
 MACHINE=${1:-x86}
 TIMEOUT=${VMTEST_TIMEOUT:-300}
 CACHE=$REPO/kernel/.cache
-PHASES=${VMTEST_PHASES:-"modinfo load cases frames bench swctl stress parallel stall printk storm failing board bootconf reload log"}
+PHASES=${VMTEST_PHASES:-"modinfo load cases frames bench swctl stress parallel stall printk storm failing board bootconf record reload log"}
 SHELL_MODE=0
 if [ "${2:-}" = shell ]; then
 	SHELL_MODE=1

@@ -55,6 +55,41 @@ public:
 		(void)what;
 		return nullptr;
 	}
+	// Where model_read answers from, as the output names it ("switch
+	// model", "swctl's record"); "" where it answers nothing.
+	virtual std::string model_source()
+	{
+		return simulated() ? "switch model" : "";
+	}
+	// Why model_read answers nothing here ("" where it answers).
+	virtual std::string model_unknown()
+	{
+		return simulated() ? "" : "swctl keeps no record of what it applied through this transport";
+	}
+	// On the device: a command that changed the switch succeeded (its words
+	// as one line), or a line changed it in a way no command describes
+	// (why). Returns a warning when it cannot be kept, "" otherwise.
+	virtual std::string applied(const std::string &line)
+	{
+		(void)line;
+		return "";
+	}
+	virtual std::string applied_unknown(const std::string &why)
+	{
+		(void)why;
+		return "";
+	}
+	// The simulation only: puts the switch, the module and the pending
+	// faults aside and powers on a switch in their place, the module not yet
+	// loaded and its variables as at load, the board options kept; false
+	// where there is none. replay_end() puts the switch back as it was.
+	virtual bool replay_begin()
+	{
+		return false;
+	}
+	virtual void replay_end()
+	{
+	}
 	// The host driver's swap_port as it stands (-1 where it cannot be read):
 	// which chip ports are the PC and the LAN port.
 	virtual int board_swap_port()

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 // The chip API's error codes by the names its declarations give them, for
-// the codes a refusal carries or its log lines print.
+// the codes a refusal carries or its log lines print; the values from the
+// ABI.
 #include <cstdio>
 #include <cstdlib>
 
 #include "chip_codes.h"
-#include "platform/chip_api.h"
+#include "include/uapi/rtl8363nb_chip_codes.h"
 
 namespace swctl
 {
@@ -21,7 +22,7 @@ struct ChipCode {
 
 #define CODE(n, m)                                                                                                     \
 	{                                                                                                              \
-		n, #n, m                                                                                               \
+		RTL8363NB_##n, #n, m                                                                                   \
 	}
 const ChipCode kChipCodes[] = {
     CODE(CHIP_ERR_FAILED, "generic failure"),

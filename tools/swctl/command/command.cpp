@@ -4,6 +4,7 @@
 #include "chip_codes.h"
 #include "codec.h"
 #include "fanout.h"
+#include "meaning.h"
 #include "output.h"
 #include "read_back.h"
 #include "rules_table.h"
@@ -18,9 +19,32 @@
 namespace swctl
 {
 
+namespace
+{
+
+int run_parsed_command(const Parsed &p, Backend &backend, const Options &opts, json &out);
+
+} // namespace
+
 int run_command(const std::vector<std::string> &words, Backend &backend, const Options &opts, json &out)
 {
 	const Parsed p = parse_command(words);
+	if (opts.dry_run || p.def->special || !p.def->outs.empty())
+		return run_parsed_command(p, backend, opts, out);
+	// A setter: what cannot work as written is said, and it is sent all the same.
+	MeaningCheck check = check_meaning(p, backend, std::span<const Parsed>(opts.later, opts.later_count));
+	const int rc = run_parsed_command(p, backend, opts, out);
+	check_meaning_after(p, backend, out.value("status", 0), check);
+	for (const std::string &w : check.warnings)
+		out["warnings"].push_back(w);
+	return rc;
+}
+
+namespace
+{
+
+int run_parsed_command(const Parsed &p, Backend &backend, const Options &opts, json &out)
+{
 	if (p.def->special) {
 		const std::string special = p.def->special;
 		const int rc = special == "show"   ? run_show(backend, opts, out)
@@ -65,6 +89,12 @@ int run_command(const std::vector<std::string> &words, Backend &backend, const O
 	}
 	out["values"] = r.values;
 	out["output"] = r.lines;
+	// What else it set, said each time it runs.
+	if (p.def->effect) {
+		std::string said = p.def->effect;
+		said[0] = static_cast<char>(tolower(static_cast<unsigned char>(said[0])));
+		out["output"].push_back(p.def->path + ": " + said);
+	}
 	if (p.def->listing) {
 		// The listing goes to the kernel log: its lines are the output.
 		const json log = backend.log_since_mark();
@@ -74,7 +104,8 @@ int run_command(const std::vector<std::string> &words, Backend &backend, const O
 			json rows;
 			const std::vector<std::string> table =
 			    rules_table(out["output"].get<std::vector<std::string>>(), backend.board_swap_port(), rows);
-			out["rules"] = rows;
+			if (rows.is_array())
+				out["rules"] = rows;
 			// People read the table; the JSON output keeps the listing.
 			if (!opts.json && !opts.verbose && !p.values[0].n)
 				out["output"] = table;
@@ -82,5 +113,7 @@ int run_command(const std::vector<std::string> &words, Backend &backend, const O
 	}
 	return EXIT_OK;
 }
+
+} // namespace
 
 } // namespace swctl

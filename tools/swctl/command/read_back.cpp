@@ -2,8 +2,8 @@
 // The show forms of tables: VLANs, addresses, rate limits, DoS checks, QoS,
 // every port's counters, and the rule listing. What the module has a
 // command for is asked through it; what it has none for is read from the
-// switch model on the simulated switch, and said to be unreadable on the
-// device.
+// switch model on the simulated switch, and on the device from swctl's
+// record of what it applied (or said to be unreadable, and why).
 #include <algorithm>
 #include <cstdio>
 
@@ -11,7 +11,7 @@
 #include "counters.h"
 #include "parse.h"
 #include "send.h"
-#include "host/host.h"
+#include "host/log.h"
 #include "status.h"
 
 namespace swctl
@@ -37,14 +37,32 @@ json ask(Backend &backend, const std::string &path, const std::vector<std::strin
 	return nullptr;
 }
 
-// The part of a read the device cannot give.
-json unreadable(const std::string &part, const std::string &what)
+// The part of a read the device cannot give, and why.
+json unreadable(Backend &backend, const std::string &part, const std::string &what)
 {
 	return json{{"part", part},
 	            {"status", nullptr},
 	            {"status_name", nullptr},
-	            {"message", "the module has no command that reads " + what +
+	            {"message", "the module has no command that reads " + what + ", and " + backend.model_unknown() +
 	                            "; on the simulated switch (--sim) swctl reads it from the switch model"}};
+}
+
+// "(the VLAN table as the switch model holds it)", "(the VLAN table from
+// swctl's record of what it applied since the module was loaded)".
+std::string from_where(Backend &backend, const std::string &what)
+{
+	return backend.simulated()
+	           ? "(" + what + " as the switch model holds it)"
+	           : "(" + what + " from swctl's record of what it applied since the module was loaded)";
+}
+
+// The JSON source of a table read beside the module's getters.
+json source_of(Backend &backend, bool read, bool with_module)
+{
+	if (!read)
+		return with_module ? json("module") : json(nullptr);
+	const std::string where = backend.simulated() ? "switch model" : "swctl's record";
+	return with_module ? "module and " + where : where;
 }
 
 int finish(json &out, const std::string &command, const json &errors, bool failed,
@@ -86,11 +104,11 @@ int vlan_show(Backend &backend, json &out)
 	}
 	out["pvids"] = pvids;
 	const json vlans = backend.model_read("vlans");
-	out["source"] = vlans.is_null() ? "module" : "module and switch model";
+	out["source"] = source_of(backend, !vlans.is_null(), true);
 	out["vlans"] = vlans;
 	if (vlans.is_null()) {
 		failed = true;
-		errors.push_back(unreadable("vlans", "the VLAN table"));
+		errors.push_back(unreadable(backend, "vlans", "the VLAN table"));
 	}
 	lines.push_back("vlan mode " + (out["vlan_mode"].is_string() ? out["vlan_mode"].get<std::string>() : "?"));
 	std::string pv = "pvid:";
@@ -99,13 +117,14 @@ int vlan_show(Backend &backend, json &out)
 		    " " + p.at("port").get<std::string>() + " " + (p.at("pvid").is_null() ? "?" : p.at("pvid").dump());
 	lines.push_back(pv);
 	if (vlans.is_array()) {
-		lines.push_back("(the VLAN table as the switch model holds it)");
+		lines.push_back(from_where(backend, "the VLAN table"));
 		lines.push_back(pad("vid", 6) + pad("members", 16) + pad("untagged", 16) + "learning");
 		for (const json &v : vlans)
 			lines.push_back(pad(v.at("vid").dump(), 6) + pad(names(v.at("members")), 16) +
 			                pad(names(v.at("untagged")), 16) + v.at("learning").get<std::string>());
 	} else {
-		lines.push_back("vlans: cannot be read on the device (the module has no command for it; try --sim)");
+		lines.push_back("vlans: cannot be read on the device (the module has no command for it, and " +
+		                backend.model_unknown() + "; try --sim)");
 	}
 	return finish(out, "vlan show", errors, failed, lines);
 }
@@ -115,15 +134,19 @@ int fdb_show(Backend &backend, json &out)
 	json errors = json::array();
 	std::vector<std::string> lines;
 	const json fdb = backend.model_read("fdb");
-	out["source"] = fdb.is_null() ? nullptr : json("switch model");
+	out["source"] = source_of(backend, !fdb.is_null(), false);
 	out["entries"] = fdb;
 	if (fdb.is_null()) {
-		errors.push_back(unreadable("entries", "the address table"));
-		lines.push_back(
-		    "the address table cannot be read on the device (the module has no command for it; try --sim)");
+		errors.push_back(unreadable(backend, "entries", "the address table"));
+		lines.push_back("the address table cannot be read on the device (the module has no command for it, "
+		                "and " +
+		                backend.model_unknown() + "; try --sim)");
 		return finish(out, "fdb show", errors, true, lines);
 	}
-	lines.push_back("(the address table as the switch model holds it)");
+	lines.push_back(from_where(backend, "the address table"));
+	if (!backend.simulated())
+		lines.push_back(
+		    "(its static entries only: the addresses the switch learned cannot be read on the device)");
 	// An entry belongs to its VLAN under independent learning, to the
 	// VLAN's filtering database (fid) under shared learning, where a learned
 	// entry keeps no VLAN id.
@@ -147,15 +170,15 @@ int rate_show(Backend &backend, json &out)
 	json errors = json::array();
 	std::vector<std::string> lines;
 	const json rate = backend.model_read("rate");
-	out["source"] = rate.is_null() ? nullptr : json("switch model");
+	out["source"] = source_of(backend, !rate.is_null(), false);
 	out["limits"] = rate;
 	if (rate.is_null()) {
-		errors.push_back(unreadable("limits", "the rate limits"));
-		lines.push_back(
-		    "rate limits cannot be read on the device (the module has no command for them; try --sim)");
+		errors.push_back(unreadable(backend, "limits", "the rate limits"));
+		lines.push_back("rate limits cannot be read on the device (the module has no command for them, and " +
+		                backend.model_unknown() + "; try --sim)");
 		return finish(out, "rate-limit show", errors, true, lines);
 	}
-	lines.push_back("(the storm control as the switch model holds it)");
+	lines.push_back(from_where(backend, "the storm control"));
 	for (const json &l : rate)
 		lines.push_back(l.at("port").get<std::string>() + " " + l.at("class").get<std::string>() + ": " +
 		                (l.at("enabled").get<bool>() && l.at("rate_kbit").is_number()

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "rules_table.h"
+#include "words.h"
 #include "include/uapi/rtl8363nb_ioctl.h"
 
 namespace swctl
@@ -43,27 +44,39 @@ std::string after_colon(const std::string &line)
 	return c == std::string::npos ? "" : trim_blanks(line.substr(c + 1));
 }
 
-// "1,3-4,16" -> chip port numbers; "none" -> none.
-std::vector<unsigned> range_ports(const std::string &text)
+// A decimal number of at most nine digits, whole: false for anything else
+// (a piece of a line the kernel log split, say).
+bool decimal(const std::string &text, unsigned &v)
 {
-	std::vector<unsigned> ports;
-	if (text == "none" || text.empty())
-		return ports;
+	if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+		return false;
+	v = static_cast<unsigned>(std::stoul(text));
+	return true;
+}
+
+// "1,3-4,16" -> chip port numbers; "none" -> none; false for text that is
+// no range.
+bool range_ports(const std::string &text, std::vector<unsigned> &ports)
+{
+	ports.clear();
+	if (text == "none")
+		return true;
 	size_t i = 0;
-	while (i < text.size()) {
+	while (i <= text.size()) {
 		size_t j = text.find(',', i);
 		if (j == std::string::npos)
 			j = text.size();
 		const std::string part = text.substr(i, j - i);
 		const size_t dash = part.find('-');
-		const unsigned a = static_cast<unsigned>(std::stoul(part.substr(0, dash)));
-		const unsigned b =
-		    dash == std::string::npos ? a : static_cast<unsigned>(std::stoul(part.substr(dash + 1)));
+		unsigned a = 0, b = 0;
+		if (!decimal(part.substr(0, dash), a) ||
+		    !(dash == std::string::npos ? (b = a, true) : decimal(part.substr(dash + 1), b)))
+			return false;
 		for (unsigned p = a; p <= b && p < 32; p++)
 			ports.push_back(p);
 		i = j + 1;
 	}
-	return ports;
+	return true;
 }
 
 // A chip port by its role under swap_port (unknown: -1, the chip number).
@@ -80,7 +93,8 @@ json port_names_of(const std::string &range, int swap)
 {
 	json a = json::array();
 	// In the order pc, lan, cpu, then any other port.
-	const std::vector<unsigned> ports = range_ports(range);
+	std::vector<unsigned> ports;
+	(void)range_ports(range, ports); // read when the listing was
 	for (const char *want : {"pc", "lan", "cpu"})
 		for (unsigned p : ports)
 			if (port_name(p, swap) == want)
@@ -101,12 +115,23 @@ std::string joined(const json &a, const char *none)
 	return s.empty() ? none : s;
 }
 
-std::vector<Rule> parse_listing(const std::vector<std::string> &lines)
+// An action's name as the listing prints it ("POLICING_0",
+// "EGRESS_CTAG[KEEP]", "1P_REMARK"): capitals, digits, _ - [ ], a capital
+// among them.
+bool action_name(const std::string &w)
 {
-	std::vector<Rule> rules;
+	return w.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-[]") == std::string::npos &&
+	       w.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") != std::string::npos;
+}
+
+// The rules of the listing; false, with the line it could not read, for a
+// listing not as the module prints it (lines the kernel log split apart).
+bool parse_listing(const std::vector<std::string> &lines, std::vector<Rule> &rules, std::string &unread)
+{
 	bool in_actions = false;
 	for (const std::string &raw : lines) {
 		const std::string l = trim_blanks(raw);
+		unread = raw;
 		if (l == "Invalid ACL rule") {
 			Rule r;
 			r.index = static_cast<int>(rules.size()); // the listing goes from index 0 up
@@ -117,37 +142,58 @@ std::vector<Rule> parse_listing(const std::vector<std::string> &lines)
 		}
 		if (l.rfind("ACL Rule Index:", 0) == 0) {
 			Rule r;
-			r.index = std::stoi(after_colon(l));
+			unsigned index = 0;
+			if (!decimal(after_colon(l), index))
+				return false;
+			r.index = static_cast<int>(index);
 			rules.push_back(r);
 			in_actions = false;
 			continue;
 		}
+		// Lines before the first rule, or after an index without one, are
+		// none of the listing's.
 		if (rules.empty() || !rules.back().valid)
 			continue;
 		Rule &r = rules.back();
+		std::vector<unsigned> ports;
 		if (l.rfind("Active Ports:", 0) == 0) {
 			r.active = after_colon(l);
+			if (!range_ports(r.active, ports))
+				return false;
+		} else if (l.rfind("Ports Care Mask:", 0) == 0) {
+			if (!range_ports(after_colon(l), ports))
+				return false;
 		} else if (l.rfind("Care Tag Pattern:", 0) == 0) {
 			r.ctag_pattern = after_colon(l).rfind("Ctag", 0) == 0;
-		} else if (l.rfind("Care Tag Mask", 0) == 0) {
+		} else if (l.rfind("Care Tag Mask", 0) == 0 && l.find(':') != std::string::npos) {
 			r.ctag_mask = after_colon(l).rfind("Ctag", 0) == 0;
+		} else if (l.rfind("ACL Rule State:", 0) == 0 || l.rfind("Not State:", 0) == 0) {
 		} else if (l == "Action:") {
 			in_actions = true;
-		} else if (l.rfind("Field ", 0) == 0 || l.empty()) {
+		} else if (l.empty() || l.rfind("Field ", 0) == 0) {
 			in_actions = false;
 		} else if (in_actions) {
 			const size_t sp = l.find(' ');
-			r.actions.emplace_back(l.substr(0, sp),
-			                       sp == std::string::npos ? "" : trim_blanks(l.substr(sp)));
+			const std::string name = l.substr(0, sp);
+			const std::string param = sp == std::string::npos ? "" : trim_blanks(l.substr(sp));
+			unsigned n = 0;
+			if (!action_name(name) || (name == "POLICING_0" && !decimal(param, n)) ||
+			    (name == "REDIRECT" && !range_ports(param, ports)))
+				return false;
+			r.actions.emplace_back(name, param);
 		} else if (l.rfind("field-", 0) == 0) {
-			char type[32] = {};
+			char type[32] = {}, rest = 0;
 			unsigned idx = 0, value = 0, mask = 0;
-			if (sscanf(l.c_str(), "field-%u %31s 0x%x 0x%x", &idx, type, &value, &mask) == 4 &&
-			    std::string(type) != "unknown")
+			if (sscanf(l.c_str(), "field-%u %31s 0x%x 0x%x %c", &idx, type, &value, &mask, &rest) != 4)
+				return false;
+			if (std::string(type) != "unknown")
 				r.fields.push_back(Field{type, value, mask});
+		} else {
+			return false;
 		}
 	}
-	return rules;
+	unread.clear();
+	return true;
 }
 
 std::string hex4(uint32_t v)
@@ -244,9 +290,19 @@ std::string pad(std::string s, size_t w)
 
 std::vector<std::string> rules_table(const std::vector<std::string> &listing, int swap, json &rows)
 {
+	std::vector<Rule> rules;
+	std::string unread;
+	if (!parse_listing(listing, rules, unread)) {
+		// Shown as it came, said so; no rows.
+		rows = nullptr;
+		std::vector<std::string> lines = {"(the listing cannot be read as a table at " +
+		                                  quote_word(unread, 80) + ": shown as the kernel log gave it)"};
+		lines.insert(lines.end(), listing.begin(), listing.end());
+		return lines;
+	}
 	rows = json::array();
 	std::vector<std::vector<std::string>> cells;
-	for (const Rule &r : parse_listing(listing)) {
+	for (const Rule &r : rules) {
 		json row = json::object();
 		if (!r.valid) {
 			row["index"] = r.index;
@@ -268,7 +324,7 @@ std::vector<std::string> rules_table(const std::vector<std::string> &listing, in
 			} else if (name == "EGRESS_CTAG[KEEP]") {
 				keep = true;
 			} else if (name == "POLICING_0") {
-				counter = std::stoi(param);
+				counter = std::stoul(param); // a number: the listing was read
 			} else {
 				other.push_back(param.empty() ? name : name + " " + param);
 			}

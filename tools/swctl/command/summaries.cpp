@@ -32,22 +32,24 @@ json error_of(const std::string &part, int status)
 
 } // namespace
 
+// The label of a getter in show's line: the word its line starts with
+// after the port ("flow-control", "pvid").
+std::string show_label(const CommandDef &def)
+{
+	const std::string f = def.format ? def.format : def.path.c_str();
+	const size_t colon = f.find("}: ");
+	const std::string rest = colon == std::string::npos ? f : f.substr(colon + 3);
+	return rest.substr(0, rest.find(' '));
+}
+
+// Every getter the table marks as shown, in the table's order, for each
+// port it reads: its own line without the port.
 int run_show(Backend &backend, const Options &opts, json &out)
 {
-	struct Field {
-		const char *path;
-		const char *label;
-		bool cpu; // asked for the CPU port too
-	};
-	const Field fields[] = {
-	    {"link-mode", "link", true},
-	    {"flow-control", "flow-control", false},
-	    {"mdix", "mdix", false},
-	    {"stp", "stp", false},
-	    {"eee", "eee", false},
-	    {"vlan pvid", "pvid", true},
-	    {"qos port-priority", "priority", true},
-	};
+	std::vector<const CommandDef *> fields;
+	for (const CommandDef &c : command_table())
+		if (c.shown)
+			fields.push_back(&c);
 	json ports = json::array();
 	json codes = json::array();
 	std::vector<std::string> lines;
@@ -58,12 +60,14 @@ int run_show(Backend &backend, const Options &opts, json &out)
 		json errors = json::array();
 		std::string line = std::string(port) + ":";
 		bool first = true;
-		for (const Field &f : fields) {
-			const Parsed p = parse_words(f.path, {port == std::string("cpu") && !f.cpu ? "pc" : port});
-			for (const std::string &k : out_keys(*p.def))
+		for (const CommandDef *f : fields) {
+			// Asked for the CPU port too when its getter reads the CPU port.
+			const bool cpu = f->params.at(0).kind == Kind::Port;
+			for (const std::string &k : out_keys(*f))
 				pj[k] = nullptr;
-			if (!f.cpu && std::string(port) == "cpu")
+			if (!cpu && std::string(port) == "cpu")
 				continue;
+			const Parsed p = parse_words(f->path, {port});
 			codes.push_back(hex32(p.def->code));
 			if (opts.dry_run)
 				continue;
@@ -71,16 +75,13 @@ int run_show(Backend &backend, const Options &opts, json &out)
 			std::string text;
 			if (r.status != 0) {
 				failed = true;
-				errors.push_back(error_of(f.path, r.status));
-				text = f.label + std::string(" ") + status_name(r.status);
+				errors.push_back(error_of(f->path, r.status));
+				text = show_label(*f) + " " + status_name(r.status);
 			} else {
 				for (auto it = r.values.begin(); it != r.values.end(); ++it)
 					pj[it.key()] = it.value();
-				if (std::string(f.path) == "link-mode")
-					text = "link " + value_text(r.texts.at("link")) + ", configured " +
-					       value_text(r.texts.at("link_mode"));
-				else
-					text = f.label + std::string(" ") + value_text(r.texts.begin().value());
+				const std::string own = r.lines.at(0);
+				text = own.substr(own.find(": ") + 2);
 			}
 			line += (first ? " " : ", ") + text;
 			first = false;

@@ -138,8 +138,10 @@ private:
 	{
 		if (fd_ < 0) {
 			fd_ = open(path_.c_str(), O_RDWR | O_CLOEXEC);
-			if (fd_ < 0)
-				throw DeviceUnavailable("cannot open " + path_ + ": " + strerror(errno));
+			if (fd_ < 0) {
+				const int e = errno;
+				throw DeviceUnavailable("cannot open " + path_ + ": " + strerror(e), e);
+			}
 		}
 		return fd_;
 	}

@@ -42,6 +42,17 @@ const Choice *find_choice(const std::vector<Choice> &c, const std::string &w)
 	return nullptr;
 }
 
+// VLAN 4095 is reserved (802.1Q): the switch takes it in its table, but
+// never forwards or learns a frame in it. Where a command would set it up,
+// it is refused.
+void refuse_reserved_vid(const Param &p, const std::string &word, uint32_t vid)
+{
+	if (vid > p.hi && vid == kReservedVid)
+		throw UsageError(std::string(p.meta) + " " + quote_word(word) +
+		                 ": VLAN 4095 is reserved (802.1Q): the switch takes it, but never forwards a frame in "
+		                 "it; use a VLAN id from 1 to 4094");
+}
+
 [[noreturn]] void bad(const Param &p, const std::string &word, const std::string &allowed)
 {
 	const std::string what = std::string(p.meta).find('|') == std::string::npos ? p.meta : p.name;
@@ -190,8 +201,10 @@ Value parse_value(const Param &p, const std::string &w)
 			v.n = parse_uint(w, p.meta, 4095);
 		} catch (const UsageError &) {
 			bad(p, w,
-			    "a VLAN id from 0 to 4095" + (p.choices.empty() ? "" : ", or " + choice_names(p.choices)));
+			    "a VLAN id from 0 to " + std::to_string(p.hi) +
+			        (p.choices.empty() ? "" : ", or " + choice_names(p.choices)));
 		}
+		refuse_reserved_vid(p, w, v.n);
 		break;
 	case Kind::VidRange: {
 		const std::vector<std::string> ends = split_on(w, '-');
@@ -201,8 +214,9 @@ Value parse_value(const Param &p, const std::string &w)
 			v.n = parse_uint(ends[0], p.meta, 4095);
 			v.n2 = ends.size() == 2 ? parse_uint(ends[1], p.meta, 4095) : v.n;
 		} catch (const UsageError &) {
-			bad(p, w, "a VLAN id (0 to 4095) or a range such as 10-20");
+			bad(p, w, "a VLAN id (0 to " + std::to_string(p.hi) + ") or a range such as 10-20");
 		}
+		refuse_reserved_vid(p, w, v.n2);
 		if (v.n2 < v.n)
 			bad(p, w, "a range whose end is not below its start");
 		break;
@@ -423,16 +437,23 @@ void check_classes(const Parsed &p)
 		                 "in the classes");
 }
 
-// What a single argument cannot show: the words together.
-void check_together(const Parsed &p)
+std::string join_words(const std::vector<std::string> &words)
+{
+	std::string s;
+	for (const std::string &w : words)
+		s += (s.empty() ? "" : " ") + w;
+	return s;
+}
+
+// What a single argument cannot show: the words together (`words` as typed).
+void check_together(const Parsed &p, const std::vector<std::string> &words)
 {
 	const std::string &path = p.def->path;
 	if (path.rfind("rules ", 0) == 0)
 		check_classes(p);
 	// untagged all: every port added.
 	if (path == "vlan add" && p.values[2].text != "all" && (p.values[2].n & ~p.values[1].n))
-		throw UsageError("vlan add " + p.values[1].text + " untagged " + p.values[2].text + ": " +
-		                 port_names(p.values[2].n & ~p.values[1].n) +
+		throw UsageError(join_words(words) + ": " + port_names(p.values[2].n & ~p.values[1].n) +
 		                 " is not among the ports added, and the module makes only those untagged");
 	if (path == "mirror set" && p.values[0].n == p.values[1].n)
 		throw UsageError("mirror set " + p.values[0].text + " " + p.values[1].text +
@@ -560,7 +581,7 @@ Parsed parse_command(const std::vector<std::string> &typed)
 			throw UsageError("missing " + std::string(q.meta) + ": usage: " + synopsis(*def));
 		p.values[j].n = q.dflt;
 	}
-	check_together(p);
+	check_together(p, typed);
 	return p;
 }
 

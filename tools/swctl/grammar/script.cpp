@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "model/model.h"
+#include "simulation.h"
 
 namespace swctl
 {
@@ -115,14 +115,6 @@ void parse_model(ScriptLine &l)
 	}
 }
 
-std::vector<std::string> chip_call_names()
-{
-	std::vector<std::string> names;
-	for (u32 i = 0; model_chip_call_name(i); i++)
-		names.push_back(model_chip_call_name(i));
-	return names;
-}
-
 // VLAN ids for explain --vlan: ids and ranges (10,20,100-110), 1 to 4094,
 // each once, in the order given.
 std::vector<uint32_t> parse_vlan_list(const std::string &list)
@@ -213,9 +205,9 @@ ScriptLine parse_script_words(const std::vector<std::string> &words, const std::
 			want_count(w, 4, 4, "fault FUNCTION NTH CODE | fault clear");
 			l.kind = LineKind::Fault;
 			l.function = w[1];
-			if (!model_fault_known(l.function.c_str()))
+			if (!sim_chip_call_known(l.function))
 				throw UsageError("unknown chip call " + quote_word(w[1]) +
-				                 did_you_mean(w[1], chip_call_names()) +
+				                 did_you_mean(w[1], sim_chip_calls()) +
 				                 ": expected a chip API function such as rtk_vlan_set");
 			l.nth = parse_uint(w[2], "call number", 1000000);
 			if (l.nth == 0)

@@ -19,6 +19,7 @@ namespace
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 // Splits bytes into lines as they arrive, refusing what grows without bound.
+// A line without words (blank, a comment) is counted and dropped.
 class Lines
 {
 public:
@@ -29,37 +30,45 @@ public:
 			throw UsageError("script larger than " + std::to_string(kMaxScriptBytes) + " bytes");
 		for (size_t i = 0; i < n; i++) {
 			if (p[i] == '\n') {
-				// A copy holds the line in just its bytes; cur_ keeps
-				// its room for the next.
-				lines_.push_back(cur_);
-				cur_.clear();
+				end_line();
 				continue;
 			}
 			if (cur_.size() == kMaxLineBytes)
-				throw UsageError("line " + std::to_string(lines_.size() + 1) + ": longer than " +
+				throw UsageError("line " + std::to_string(number_ + 1) + ": longer than " +
 				                 std::to_string(kMaxLineBytes) + " bytes");
 			cur_ += p[i];
 		}
 	}
 
-	// A UTF-8 byte-order mark that an editor put at the start is no part
-	// of the first line.
-	std::vector<std::string> done()
+	Batch done()
 	{
 		if (!cur_.empty())
-			lines_.push_back(std::move(cur_));
-		if (!lines_.empty() && lines_[0].rfind(kByteOrderMark, 0) == 0)
-			lines_[0].erase(0, sizeof(kByteOrderMark) - 1);
+			end_line();
 		return std::move(lines_);
 	}
 
 private:
-	std::vector<std::string> lines_;
+	void end_line()
+	{
+		number_++;
+		// A UTF-8 byte-order mark that an editor put at the start is no
+		// part of the first line.
+		if (number_ == 1 && cur_.rfind(kByteOrderMark, 0) == 0)
+			cur_.erase(0, sizeof(kByteOrderMark) - 1);
+		// A copy holds the line in just its bytes; cur_ keeps its room
+		// for the next.
+		if (has_words(cur_))
+			lines_.push_back(BatchLine{number_, cur_});
+		cur_.clear();
+	}
+
+	Batch lines_;
 	std::string cur_;
+	size_t number_ = 0;
 	size_t total_ = 0;
 };
 
-std::vector<std::string> read_fd(int fd, const std::string &name)
+Batch read_fd(int fd, const std::string &name)
 {
 	struct stat st;
 	if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode))
@@ -82,7 +91,7 @@ std::vector<std::string> read_fd(int fd, const std::string &name)
 
 } // namespace
 
-std::vector<std::string> read_script_file(const std::string &path)
+Batch read_script_file(const std::string &path)
 {
 	if (path == "-")
 		return read_fd(STDIN_FILENO, "standard input");
@@ -90,7 +99,7 @@ std::vector<std::string> read_script_file(const std::string &path)
 	if (fd < 0)
 		throw UsageError("cannot read " + path + ": " + strerror(errno));
 	try {
-		std::vector<std::string> lines = read_fd(fd, path);
+		Batch lines = read_fd(fd, path);
 		close(fd);
 		return lines;
 	} catch (...) {
@@ -99,7 +108,7 @@ std::vector<std::string> read_script_file(const std::string &path)
 	}
 }
 
-std::vector<std::string> read_script_stream(std::istream &in)
+Batch read_script_stream(std::istream &in)
 {
 	Lines lines;
 	char buf[65536];

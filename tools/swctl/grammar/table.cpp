@@ -128,6 +128,14 @@ Param vid(const char *name)
 	return Param{
 	    .name = name, .key = nullptr, .meta = "VID", .kind = Kind::Vid, .hi = 4095, .help = "VLAN id 0 to 4095"};
 }
+// A VLAN id that sets a VLAN up: the reserved 4095 is refused.
+Param conf_vid(const char *name)
+{
+	Param p = vid(name);
+	p.hi = kReservedVid - 1;
+	p.help = "VLAN id 0 to 4094 (4095 is reserved)";
+	return p;
+}
 // learning shared|independent, shared when left out (the module's 1).
 Param learning(const char *help)
 {
@@ -211,10 +219,17 @@ void bringup_commands(std::vector<CommandDef> &t)
 	     .size = REC(early_init),
 	     .params = {keyed(onoff("auto_mdix"), "auto-mdix", 1)},
 	     .puts = {arg(0, FLD(early_init, mdixStatus))},
-	     .details = "auto-mdix off gives the PC port a fixed MDI/MDIX; the default is automatic crossover."});
+	     .details = "auto-mdix off gives the PC port a fixed MDI/MDIX; the default is automatic crossover.",
+	     .save = {.step = SaveStep::Bringup, .no_getter = "it sets what the port getters read back"}});
 	add({.path = "reset-defaults",
 	     .summary = "reset the switch to the module's default settings",
-	     .code = RTL8363NB_IOC_RESET_SETTINGS});
+	     .code = RTL8363NB_IOC_RESET_SETTINGS,
+	     .save = {.step = SaveStep::Bringup, .no_getter = "it sets what the other getters read back"},
+	     .effect = "Clears the rule table (rule counter 0) and the address table, and sets port-based VLAN mode "
+	               "with an empty VLAN table, PVID 0 and priority 0 on every port, tags kept as they came and the "
+	               "VLAN filters off, aging 300 s, unknown multicast flooded, storm control off and every meter at "
+	               "its largest rate, eight output queues with the 802.1p remap to identity and the module's queue "
+	               "table all 0, mirroring off and every DoS check off."});
 }
 
 // ---- ports ----------------------------------------------------------
@@ -227,7 +242,10 @@ void ports_commands(std::vector<CommandDef> &t)
 	     .size = REC(link_status),
 	     .params = {uplink_safe(ports("port")),
 	                choice("link_status", "up|down|stp-forwarding|stp-disabled", kLinkStatusSet)},
-	     .puts = {arg(0, FLD(link_status, port)), arg(1, FLD(link_status, linkstatus))}});
+	     .puts = {arg(0, FLD(link_status, port)), arg(1, FLD(link_status, linkstatus))},
+	     .save = {.step = SaveStep::PortsDown,
+	              .no_getter = "link-status reads the link, not whether the port was taken down (--sim: from the "
+	                           "switch model)"}});
 	add({.path = "link-status",
 	     .summary = "link state of a port",
 	     .code = RTL8363NB_IOC_GET_LINK_STATUS,
@@ -244,7 +262,8 @@ void ports_commands(std::vector<CommandDef> &t)
 	                choice("link_mode", "auto|10half|10full|100half|100full|1000full", kLinkModes)},
 	     .puts = {arg(0, FLD(link_mode_set, port)), arg(1, FLD(link_mode_set, linkmode))},
 	     .details =
-	         "As ethtool: speed 10|100|1000 [duplex half|full] [autoneg off], or autoneg on, in place of MODE."});
+	         "As ethtool: speed 10|100|1000 [duplex half|full] [autoneg off], or autoneg on, in place of MODE.",
+	     .save = {.step = SaveStep::Ports, .getter = "link-mode", .field = "link_mode"}});
 	add({.path = "link-mode",
 	     .summary = "configured and resolved link mode of a port",
 	     .code = RTL8363NB_IOC_GET_LINK_MODE,
@@ -253,13 +272,15 @@ void ports_commands(std::vector<CommandDef> &t)
 	     .puts = {arg(0, FLD(link_mode, port))},
 	     .outs = {named("link_mode", FLD(link_mode, linkmode), kLinkModes),
 	              Out{"link", FLD(link_mode, actualmode), Show::LinkState}},
-	     .format = "{port}: link {link}, configured {link_mode}"});
+	     .format = "{port}: link {link}, configured {link_mode}",
+	     .shown = true});
 	add({.path = "flow-control",
 	     .summary = "flow control (pause) of front ports",
 	     .code = RTL8363NB_IOC_SET_FLOW_CONTROL,
 	     .size = REC(flow_control),
 	     .params = {front_ports("port"), onoff("flow_control")},
-	     .puts = {arg(0, FLD(flow_control, port)), arg(1, FLD(flow_control, flow_control))}});
+	     .puts = {arg(0, FLD(flow_control, port)), arg(1, FLD(flow_control, flow_control))},
+	     .save = {.step = SaveStep::Ports, .getter = "flow-control"}});
 	add({.path = "flow-control",
 	     .summary = "flow control of a front port",
 	     .code = RTL8363NB_IOC_GET_FLOW_CONTROL,
@@ -267,7 +288,8 @@ void ports_commands(std::vector<CommandDef> &t)
 	     .params = {read_front("port")},
 	     .puts = {arg(0, FLD(flow_control, port))},
 	     .outs = {Out{"flow_control", FLD(flow_control, flow_control), Show::OnOff}},
-	     .format = "{port}: flow-control {flow_control}"});
+	     .format = "{port}: flow-control {flow_control}",
+	     .shown = true});
 	add({.path = "mdix",
 	     .summary = "MDI/MDI-X of front ports: auto (automatic crossover) or on (MDI-X forced)",
 	     .code = RTL8363NB_IOC_SET_AUTO_MDIX,
@@ -277,7 +299,8 @@ void ports_commands(std::vector<CommandDef> &t)
 	                         "off: the module can set automatic crossover (auto) or force MDI-X (on), "
 	                         "not force MDI")},
 	     .puts = {arg(0, FLD(mdix, port)), arg(1, FLD(mdix, mdixMode))},
-	     .details = "auto: automatic MDI/MDI-X crossover; on: MDI-X forced (as ethtool's mdix words)."});
+	     .details = "auto: automatic MDI/MDI-X crossover; on: MDI-X forced (as ethtool's mdix words).",
+	     .save = {.step = SaveStep::Ports, .getter = "mdix"}});
 	add({.path = "mdix",
 	     .summary = "MDI/MDI-X of a front port: auto, or on (MDI-X forced)",
 	     .code = RTL8363NB_IOC_GET_AUTO_MDIX,
@@ -285,7 +308,8 @@ void ports_commands(std::vector<CommandDef> &t)
 	     .params = {read_front("port")},
 	     .puts = {arg(0, FLD(mdix, port))},
 	     .outs = {named("mdix", FLD(mdix, mdixMode), kMdixGet)},
-	     .format = "{port}: mdix {mdix}"});
+	     .format = "{port}: mdix {mdix}",
+	     .shown = true});
 	add({.path = "stp",
 	     .summary = "spanning-tree state of front ports (instance 0)",
 	     .code = RTL8363NB_IOC_SET_STP_STATE,
@@ -295,7 +319,8 @@ void ports_commands(std::vector<CommandDef> &t)
 	                                           .meta = "disabled|blocking|learning|forwarding",
 	                                           .kind = Kind::Choice,
 	                                           .choices = kStpStates}},
-	     .puts = {arg(0, FLD(stp_state, port)), arg(1, FLD(stp_state, stp_state))}});
+	     .puts = {arg(0, FLD(stp_state, port)), arg(1, FLD(stp_state, stp_state))},
+	     .save = {.step = SaveStep::Ports, .getter = "stp"}});
 	add({.path = "stp",
 	     .summary = "spanning-tree state of a front port",
 	     .code = RTL8363NB_IOC_GET_STP_STATE,
@@ -303,13 +328,15 @@ void ports_commands(std::vector<CommandDef> &t)
 	     .params = {read_front("port")},
 	     .puts = {arg(0, FLD(stp_state, port))},
 	     .outs = {named("stp_state", FLD(stp_state, stp_state), kStpStates)},
-	     .format = "{port}: stp {stp_state}"});
+	     .format = "{port}: stp {stp_state}",
+	     .shown = true});
 	add({.path = "eee",
 	     .summary = "Energy Efficient Ethernet of front ports",
 	     .code = RTL8363NB_IOC_SET_EEE,
 	     .size = REC(eee),
 	     .params = {front_ports("port"), onoff("eee_state")},
-	     .puts = {arg(0, FLD(eee, port)), arg(1, FLD(eee, eee_state))}});
+	     .puts = {arg(0, FLD(eee, port)), arg(1, FLD(eee, eee_state))},
+	     .save = {.step = SaveStep::Ports, .getter = "eee"}});
 	add({.path = "eee",
 	     .summary = "Energy Efficient Ethernet of a front port",
 	     .code = RTL8363NB_IOC_GET_EEE,
@@ -317,13 +344,15 @@ void ports_commands(std::vector<CommandDef> &t)
 	     .params = {read_front("port")},
 	     .puts = {arg(0, FLD(eee, port))},
 	     .outs = {Out{"eee_state", FLD(eee, eee_state), Show::OnOff}},
-	     .format = "{port}: eee {eee_state}"});
+	     .format = "{port}: eee {eee_state}",
+	     .shown = true});
 	add({.path = "green",
 	     .summary = "green Ethernet, switch-wide",
 	     .code = RTL8363NB_IOC_SET_GREEN_ETHERNET,
 	     .size = REC(green),
 	     .params = {onoff("green_state")},
-	     .puts = {arg(0, FLD(green, green_state))}});
+	     .puts = {arg(0, FLD(green, green_state))},
+	     .save = {.step = SaveStep::SwitchWide, .getter = "green"}});
 	add({.path = "green",
 	     .summary = "green Ethernet state",
 	     .code = RTL8363NB_IOC_GET_GREEN_ETHERNET,
@@ -341,20 +370,23 @@ void phy_commands(std::vector<CommandDef> &t)
 	     .code = RTL8363NB_IOC_RESET_LINK_ON_PORT,
 	     .size = REC(port_mask),
 	     .params = {front_ports("port")},
-	     .puts = {arg(0, FLD(port_mask, port))}});
+	     .puts = {arg(0, FLD(port_mask, port))},
+	     .save = {.no_getter = "an action, not a setting", .not_saved = "an action on the PHY, not a setting"}});
 	add({.path = "phy restart-autoneg",
 	     .summary = "restart auto-negotiation on front ports",
 	     .code = RTL8363NB_IOC_RESTART_AUTONEG,
 	     .size = REC(port_mask),
 	     .params = {front_ports("port")},
-	     .puts = {arg(0, FLD(port_mask, port))}});
+	     .puts = {arg(0, FLD(port_mask, port))},
+	     .save = {.no_getter = "an action, not a setting", .not_saved = "an action on the PHY, not a setting"}});
 	add({.path = "test-mode",
 	     .summary = "1000BASE-T test mode of front ports (0 normal operation)",
 	     .code = RTL8363NB_IOC_SET_TEST_MODE,
 	     .size = REC(test_mode),
 	     .params = {front_ports("port"),
 	                number("test_mode", "MODE", 0, 4, "0 normal operation, 1 to 4 test modes")},
-	     .puts = {arg(0, FLD(test_mode, port)), arg(1, FLD(test_mode, test_mode))}});
+	     .puts = {arg(0, FLD(test_mode, port)), arg(1, FLD(test_mode, test_mode))},
+	     .save = {.step = SaveStep::Ports, .getter = "test-mode"}});
 	add({.path = "test-mode",
 	     .summary = "1000BASE-T test mode of a front port",
 	     .code = RTL8363NB_IOC_GET_TEST_MODE,
@@ -369,7 +401,9 @@ void phy_commands(std::vector<CommandDef> &t)
 	     .size = REC(led_test),
 	     .params = {number("led_test_mode", "MODE", 1, 3,
 	                       "1, 2 and 3 force the LAN port's LED group 0 to the chip's LED codes 2, 3 and 0")},
-	     .puts = {arg(0, FLD(led_test, led_test_mode))}});
+	     .puts = {arg(0, FLD(led_test, led_test_mode))},
+	     .save = {.no_getter = "the module has no command that reads the LED",
+	              .not_saved = "a test of the LED, not a setting"}});
 }
 
 // ---- rules ----------------------------------------------------------
@@ -378,10 +412,14 @@ void rules_commands(std::vector<CommandDef> &t)
 	auto add = [&t](CommandDef c) { t.push_back(std::move(c)); };
 	add({.path = "rules init",
 	     .summary = "empty the rule table (rule counter 0)",
-	     .code = RTL8363NB_IOC_RULES_INIT});
+	     .code = RTL8363NB_IOC_RULES_INIT,
+	     .save = {.no_getter = "the module lists its rules in the kernel log (rules show)",
+	              .not_saved = "the saved rules are written from the empty table reset-defaults leaves"}});
 	add({.path = "rules default",
 	     .summary = "write the default BPDU rule set",
-	     .code = RTL8363NB_IOC_ADD_DEFAULT_RULES});
+	     .code = RTL8363NB_IOC_ADD_DEFAULT_RULES,
+	     .save = {.step = SaveStep::Rules,
+	              .no_getter = "the module lists its rules in the kernel log (rules show)"}});
 	add({.path = "rules dot1x",
 	     .summary = "write the 802.1X rule set (dot1x and dot1xstat 0 to 2)",
 	     .code = RTL8363NB_IOC_ADD_DOT1X_RULES,
@@ -392,7 +430,9 @@ void rules_commands(std::vector<CommandDef> &t)
 	                 "group-addressed EAPOL (with DOT1XSTAT 0, all group-addressed EAPOL on every port)"),
 	          number("dot1xstat", "DOT1XSTAT", 0, 2,
 	                 "1 lets the CPU port receive unicast EAPOL from the LAN port; 2 group-addressed EAPOL too")},
-	     .puts = {arg(0, FLD(dot1x_rules, dot1x)), arg(1, FLD(dot1x_rules, dot1xstat))}});
+	     .puts = {arg(0, FLD(dot1x_rules, dot1x)), arg(1, FLD(dot1x_rules, dot1xstat))},
+	     .save = {.step = SaveStep::Rules,
+	              .no_getter = "the module lists its rules in the kernel log (rules show)"}});
 	add({.path = "rules show",
 	     .summary = "list the rules in use, a row a rule (the module prints its listing to the kernel log)",
 	     .code = RTL8363NB_IOC_SHOW_ALL_RULES,
@@ -404,29 +444,39 @@ void rules_commands(std::vector<CommandDef> &t)
 	     .listing = true});
 	add({.path = "rules delete-all",
 	     .summary = "delete all rules (rule counter 0)",
-	     .code = RTL8363NB_IOC_DEL_ALL_RULES});
+	     .code = RTL8363NB_IOC_DEL_ALL_RULES,
+	     .save = {.no_getter = "the module lists its rules in the kernel log (rules show)",
+	              .not_saved = "the saved rules are written from the empty table reset-defaults leaves"}});
 	add({.path = "rules on",
 	     .summary = "rule lookup on the given ports",
 	     .code = RTL8363NB_IOC_SET_RULES_ON_PORT,
 	     .size = REC(rules_on_port),
 	     .params = {ports("port_mask")},
-	     .puts = {arg(0, FLD(rules_on_port, port_mask)), fixed(FLD(rules_on_port, rule_state), 1)}});
+	     .puts = {arg(0, FLD(rules_on_port, port_mask)), fixed(FLD(rules_on_port, rule_state), 1)},
+	     .save = {.step = SaveStep::RuleLookup,
+	              .no_getter = "the module has no command that reads rule lookup (--sim: from the switch model)"}});
 	add({.path = "rules on",
 	     .summary = "rule lookup on all three ports",
 	     .code = RTL8363NB_IOC_SET_RULES,
 	     .size = REC(rule_state),
-	     .puts = {fixed(FLD(rule_state, rule_state), 1)}});
+	     .puts = {fixed(FLD(rule_state, rule_state), 1)},
+	     .save = {.no_getter = "the module has no command that reads rule lookup",
+	              .not_saved = "saved as rules on with its ports (all)"}});
 	add({.path = "rules off",
 	     .summary = "no rule lookup on the given ports",
 	     .code = RTL8363NB_IOC_SET_RULES_ON_PORT,
 	     .size = REC(rules_on_port),
 	     .params = {ports("port_mask")},
-	     .puts = {arg(0, FLD(rules_on_port, port_mask)), fixed(FLD(rules_on_port, rule_state), 0)}});
+	     .puts = {arg(0, FLD(rules_on_port, port_mask)), fixed(FLD(rules_on_port, rule_state), 0)},
+	     .save = {.step = SaveStep::RuleLookup,
+	              .no_getter = "the module has no command that reads rule lookup (--sim: from the switch model)"}});
 	add({.path = "rules off",
 	     .summary = "no rule lookup on any port",
 	     .code = RTL8363NB_IOC_SET_RULES,
 	     .size = REC(rule_state),
-	     .puts = {fixed(FLD(rule_state, rule_state), 0)}});
+	     .puts = {fixed(FLD(rule_state, rule_state), 0)},
+	     .save = {.no_getter = "the module has no command that reads rule lookup",
+	              .not_saved = "saved as rules off with its ports (all)"}});
 	add({.path = "rules forward-bpdus",
 	     .summary = "redirect BPDU classes from source ports to destination ports",
 	     .code = RTL8363NB_IOC_FORWARD_BPDUS,
@@ -436,7 +486,9 @@ void rules_commands(std::vector<CommandDef> &t)
 	                classes("class_flags", kBpduClasses, "lldp, stp, eapol, eapol-unicast, eapol-group"),
 	                flag("keep_ctag", "keep-ctag", "keep the C-tag")},
 	     .puts = {arg(0, FLD(forward_bpdus, src_port_mask)), arg(1, FLD(forward_bpdus, dst_port_mask)),
-	              arg(2, FLD(forward_bpdus, class_flags)), arg(3, FLD(forward_bpdus, keep_ctag))}});
+	              arg(2, FLD(forward_bpdus, class_flags)), arg(3, FLD(forward_bpdus, keep_ctag))},
+	     .save = {.step = SaveStep::Rules,
+	              .no_getter = "the module lists its rules in the kernel log (rules show)"}});
 	add({.path = "rules forward",
 	     .summary = "redirect frame classes from source ports to destination ports",
 	     .code = RTL8363NB_IOC_FORWARD_ALL_PACKETS,
@@ -448,7 +500,9 @@ void rules_commands(std::vector<CommandDef> &t)
 	                flag("keep_ctag", "keep-ctag", "keep the C-tag")},
 	     .puts = {arg(0, FLD(forward_all, src_port_mask)), arg(1, FLD(forward_all, dst_port_mask)),
 	              arg(2, FLD(forward_all, class_flags)), arg(3, FLD(forward_all, vlan_id)),
-	              arg(4, FLD(forward_all, keep_ctag))}});
+	              arg(4, FLD(forward_all, keep_ctag))},
+	     .save = {.step = SaveStep::Rules,
+	              .no_getter = "the module lists its rules in the kernel log (rules show)"}});
 	add({.path = "rules no-redirect",
 	     .summary = "count frame classes from source ports without redirecting them",
 	     .code = RTL8363NB_IOC_FORWARD_ALL_NO_REDIRECT,
@@ -458,7 +512,9 @@ void rules_commands(std::vector<CommandDef> &t)
 	                keyed(with_choices(vid("vlan_id"), kAnyVlan), "vlan", 0xFFFF),
 	                flag("keep_ctag", "keep-ctag", "keep the C-tag")},
 	     .puts = {arg(0, FLD(forward_no_redirect, src_port_mask)), arg(1, FLD(forward_no_redirect, class_flags)),
-	              arg(2, FLD(forward_no_redirect, vlan_id)), arg(3, FLD(forward_no_redirect, keep_ctag))}});
+	              arg(2, FLD(forward_no_redirect, vlan_id)), arg(3, FLD(forward_no_redirect, keep_ctag))},
+	     .save = {.step = SaveStep::Rules,
+	              .no_getter = "the module lists its rules in the kernel log (rules show)"}});
 	add({.path = "rules drop",
 	     .summary = "discard a packet class entering the source ports",
 	     .code = RTL8363NB_IOC_DROP_PACKETS,
@@ -467,7 +523,9 @@ void rules_commands(std::vector<CommandDef> &t)
 	                classes("class_flags", kBpduClasses | kFrameClasses, "any packet class name"),
 	                keyed(with_choices(vid("vlan_id"), kAnyVlan), "vlan", 0xFFFF)},
 	     .puts = {arg(0, FLD(drop_packets, src_port_mask)), arg(1, FLD(drop_packets, class_flags)),
-	              arg(2, FLD(drop_packets, vlan_id))}});
+	              arg(2, FLD(drop_packets, vlan_id))},
+	     .save = {.step = SaveStep::Rules,
+	              .no_getter = "the module lists its rules in the kernel log (rules show)"}});
 }
 
 // ---- MAC table --------------------------------------------------------
@@ -480,12 +538,16 @@ void mac_table_commands(std::vector<CommandDef> &t)
 	     .size = REC(mac),
 	     .params =
 	         {Param{.name = "mac_addr", .key = nullptr, .meta = "MAC", .kind = Kind::Mac}, port("port_mask"),
-	          keyed(vid("vlan_id"), "vlan", 1), keyed(choice("entry_type", "static|dynamic", kEntryAdd), "type", 0),
+	          keyed(conf_vid("vlan_id"), "vlan", 1),
+	          keyed(choice("entry_type", "static|dynamic", kEntryAdd), "type", 0),
 	          learning(
 	              "shared (the default): the entry is looked up in the shared filtering database; independent: "
 	              "in its VLAN's own")},
 	     .puts = {arg(0, FLD(mac, mac_addr)), arg(1, FLD(mac, port_mask)), arg(2, FLD(mac, vlan_id)),
-	              arg(3, FLD(mac, entry_type)), arg(4, FLD(mac, learning_mode))}});
+	              arg(3, FLD(mac, entry_type)), arg(4, FLD(mac, learning_mode))},
+	     .save = {.step = SaveStep::Fdb,
+	              .no_getter =
+	                  "the module has no command that reads the address table (--sim: from the switch model)"}});
 	add({.path = "fdb del",
 	     .summary = "delete one address",
 	     .code = RTL8363NB_IOC_DEL_MAC,
@@ -494,20 +556,25 @@ void mac_table_commands(std::vector<CommandDef> &t)
 	                keyed(vid("vlan_id"), "vlan", 1),
 	                keyed(choice("entry_type", "static|dynamic|both", kEntryDel), "type", 2)},
 	     .puts = {arg(0, FLD(mac, mac_addr)), arg(1, FLD(mac, port_mask)), arg(2, FLD(mac, vlan_id)),
-	              arg(3, FLD(mac, entry_type))}});
+	              arg(3, FLD(mac, entry_type))},
+	     .save = {.no_getter = "the module has no command that reads the address table",
+	              .not_saved = "it removes addresses: the saved table holds those left"}});
 	add({.path = "fdb flush",
 	     .summary = "delete the addresses of one port (of one VLAN, or any)",
 	     .code = RTL8363NB_IOC_DEL_MAC,
 	     .size = REC(mac),
 	     .params = {port("port_mask"), keyed(with_choices(vid("vlan_id"), kAnyVlan), "vlan", 0xFFFF),
 	                keyed(choice("entry_type", "static|dynamic|both", kEntryDel), "type", 1)},
-	     .puts = {arg(0, FLD(mac, port_mask)), arg(1, FLD(mac, vlan_id)), arg(2, FLD(mac, entry_type))}});
+	     .puts = {arg(0, FLD(mac, port_mask)), arg(1, FLD(mac, vlan_id)), arg(2, FLD(mac, entry_type))},
+	     .save = {.no_getter = "the module has no command that reads the address table",
+	              .not_saved = "it removes addresses: the saved table holds those left"}});
 	add({.path = "aging",
 	     .summary = "aging time of learned addresses, in seconds",
 	     .code = RTL8363NB_IOC_SET_AGE_TIMER,
 	     .size = REC(age_time),
 	     .params = {number("age_time", "SECONDS", 0, 0xFFFF)},
-	     .puts = {arg(0, FLD(age_time, age_time))}});
+	     .puts = {arg(0, FLD(age_time, age_time))},
+	     .save = {.step = SaveStep::SwitchWide, .getter = "aging"}});
 	add({.path = "aging",
 	     .summary = "aging time",
 	     .code = RTL8363NB_IOC_GET_AGE_TIMER,
@@ -522,13 +589,20 @@ void vlans_commands(std::vector<CommandDef> &t)
 	auto add = [&t](CommandDef c) { t.push_back(std::move(c)); };
 	add({.path = "vlan init",
 	     .summary = "put the VLAN set-up into its initial state",
-	     .code = RTL8363NB_IOC_VLAN_INIT});
+	     .code = RTL8363NB_IOC_VLAN_INIT,
+	     .save = {.step = SaveStep::VlanInit,
+	              .no_getter =
+	                  "the module has no command that reads the VLAN set-up (--sim: from the switch model)"},
+	     .effect = "Also resets the VLAN table to VLAN 0 alone, every port a member, and every PVID to 0: set "
+	               "them after it.",
+	     .resets = {"vlan create", "vlan add", "vlan range", "vlan no-separation", "vlan pvid"}});
 	add({.path = "vlan mode",
 	     .summary = "VLAN mode of the three ports",
 	     .code = RTL8363NB_IOC_VLAN_SET_MODE,
 	     .size = REC(vlan_mode),
 	     .params = {choice("vlan_mode", "port-based|dot1q", kVlanModes)},
-	     .puts = {fixed(FLD(vlan_mode, vlan_kind), 0), arg(0, FLD(vlan_mode, vlan_mode))}});
+	     .puts = {fixed(FLD(vlan_mode, vlan_kind), 0), arg(0, FLD(vlan_mode, vlan_mode))},
+	     .save = {.step = SaveStep::VlanMode, .getter = "vlan mode"}});
 	add({.path = "vlan mode",
 	     .summary = "VLAN mode",
 	     .code = RTL8363NB_IOC_VLAN_GET_MODE,
@@ -540,34 +614,43 @@ void vlans_commands(std::vector<CommandDef> &t)
 	     .summary = "create an empty VLAN",
 	     .code = RTL8363NB_IOC_VLAN_CREATE,
 	     .size = REC(vlan_create),
-	     .params = {vid("vid"),
+	     .params = {conf_vid("vid"),
 	                learning("shared (the default): the VLAN learns addresses in the shared filtering database; "
 	                         "independent: in a database of its own")},
-	     .puts = {arg(0, FLD(vlan_create, vid)), arg(1, FLD(vlan_create, learning_mode))}});
+	     .puts = {arg(0, FLD(vlan_create, vid)), arg(1, FLD(vlan_create, learning_mode))},
+	     .save = {.step = SaveStep::VlanTable,
+	              .no_getter =
+	                  "the module has no command that reads the VLAN table (--sim: from the switch model)"}});
 	add({.path = "vlan delete",
 	     .summary = "empty a VLAN's ports; all resets the VLAN table",
 	     .code = RTL8363NB_IOC_VLAN_DELETE,
 	     .size = REC(vlan_delete),
 	     .params = {with_choices(vid("vid"), kAllVlans)},
-	     .puts = {arg(0, FLD(vlan_delete, vid))}});
+	     .puts = {arg(0, FLD(vlan_delete, vid))},
+	     .save = {.no_getter = "the module has no command that reads the VLAN table",
+	              .not_saved = "it removes a VLAN: the saved table holds those left"}});
 	add({.path = "vlan add",
 	     .summary = "add ports to a VLAN, some of them untagged",
 	     .code = RTL8363NB_IOC_VLAN_ADD_PORT,
 	     .size = REC(vlan_add_port),
-	     .params = {vid("vid"),
+	     .params = {conf_vid("vid"),
 	                ports("member_mask", "PORTS",
 	                      "ports: pc, lan, cpu, a list (pc,lan) or all; pc,cpu and lan,cpu go as two commands, the "
 	                      "front port first (the module takes the CPU port with one front port only that way)"),
 	                keyed(with_choices(ports("untag_mask"), kNoPort), "untagged", 0)},
 	     .puts = {arg(0, FLD(vlan_add_port, vid)), arg(1, FLD(vlan_add_port, member_mask)),
 	              arg(2, FLD(vlan_add_port, untag_mask))},
-	     .split_cpu = 1});
+	     .split_cpu = 1,
+	     .save = {.step = SaveStep::VlanTable,
+	              .no_getter =
+	                  "the module has no command that reads the VLAN table (--sim: from the switch model)"}});
 	add({.path = "vlan pvid",
 	     .summary = "port VLAN id of ports",
 	     .code = RTL8363NB_IOC_VLAN_SET_PVID,
 	     .size = REC(vlan_pvid),
-	     .params = {ports("port_mask"), vid("pvid")},
-	     .puts = {arg(1, FLD(vlan_pvid, pvid)), arg(0, FLD(vlan_pvid, port_mask))}});
+	     .params = {ports("port_mask"), conf_vid("pvid")},
+	     .puts = {arg(1, FLD(vlan_pvid, pvid)), arg(0, FLD(vlan_pvid, port_mask))},
+	     .save = {.step = SaveStep::Pvid, .getter = "vlan pvid"}});
 	add({.path = "vlan pvid",
 	     .summary = "port VLAN id of a port",
 	     .code = RTL8363NB_IOC_VLAN_GET_PVID,
@@ -575,14 +658,20 @@ void vlans_commands(std::vector<CommandDef> &t)
 	     .params = {read_port("port_mask")},
 	     .puts = {arg(0, FLD(vlan_pvid, port_mask))},
 	     .outs = {num("pvid", FLD(vlan_pvid, pvid))},
-	     .format = "{port_mask}: pvid {pvid}"});
+	     .format = "{port_mask}: pvid {pvid}",
+	     .shown = true});
 	add({.path = "vlan no-separation",
 	     .summary = "VLANs 1 to COUNT with all three ports (chip port 1 untagged unless all-tagged)",
 	     .code = RTL8363NB_IOC_VLAN_NO_SEPARATION,
 	     .size = REC(vlan_no_separation),
-	     .params = {number("loop_count", "COUNT", 0, 4095),
+	     .params = {refusing(
+	                    number("loop_count", "COUNT", 0, kReservedVid - 1),
+	                    "4095: VLAN 4095 is reserved (802.1Q): the switch takes it, but never forwards a frame "
+	                    "in it; 4094 at most"),
 	                flag("all_tagged", "all-tagged", "every port sends these VLANs tagged")},
-	     .puts = {arg(1, FLD(vlan_no_separation, phy2Tags)), arg(0, FLD(vlan_no_separation, loop_count))}});
+	     .puts = {arg(1, FLD(vlan_no_separation, phy2Tags)), arg(0, FLD(vlan_no_separation, loop_count))},
+	     .save = {.no_getter = "the module has no command that reads the VLAN table",
+	              .not_saved = "its VLAN entries are saved as the VLAN table"}});
 	add({.path = "vlan range",
 	     .summary = "one VLAN entry over a range of VLAN ids",
 	     .code = RTL8363NB_IOC_CREATE_VLAN_RANGE,
@@ -591,20 +680,24 @@ void vlans_commands(std::vector<CommandDef> &t)
 	                      .key = nullptr,
 	                      .meta = "VID[-VID]",
 	                      .kind = Kind::VidRange,
-	                      .hi = 4095,
-	                      .help = "a VLAN id or a range 10-20"},
+	                      .hi = kReservedVid - 1,
+	                      .help = "a VLAN id or a range 10-20 (up to 4094: 4095 is reserved)"},
 	                ports("member_mask"), keyed(with_choices(ports("untag_mask"), kNoPort), "untagged", 0),
 	                learning("shared (the default): the VLAN learns addresses in the shared filtering database; "
 	                         "independent: in a database of its own")},
 	     .puts = {arg(0, FLD(vlan_range, vlanIDStart)), arg_end(0, FLD(vlan_range, vlanIDEnd)),
 	              arg(3, FLD(vlan_range, learningMode)), arg(1, FLD(vlan_range, portMember)),
-	              arg(2, FLD(vlan_range, portUntagMember))}});
+	              arg(2, FLD(vlan_range, portUntagMember))},
+	     .save = {.step = SaveStep::VlanTable,
+	              .no_getter =
+	                  "the module has no command that reads the VLAN table (--sim: from the switch model)"}});
 	add({.path = "mcast-unknown",
 	     .summary = "unknown IP multicast from the LAN port: flood, or to the router port (CPU)",
 	     .code = RTL8363NB_IOC_SET_UNKNOWN_MCAST_DEST,
 	     .size = REC(mcast_dest),
 	     .params = {choice("mcast_dest", "flood|router", kMcastDest)},
-	     .puts = {arg(0, FLD(mcast_dest, mcast_dest))}});
+	     .puts = {arg(0, FLD(mcast_dest, mcast_dest))},
+	     .save = {.step = SaveStep::SwitchWide, .getter = "mcast-unknown"}});
 	add({.path = "mcast-unknown",
 	     .summary = "where unknown IP multicast from the LAN port goes",
 	     .code = RTL8363NB_IOC_GET_UNKNOWN_MCAST_DEST,
@@ -622,13 +715,20 @@ void qos_commands(std::vector<CommandDef> &t)
 	     .code = RTL8363NB_IOC_QOS_INIT,
 	     .size = REC(qos_init),
 	     .params = {number("queue_num", "QUEUES", 1, 8)},
-	     .puts = {arg(0, FLD(qos_init, queue_num))}});
+	     .puts = {arg(0, FLD(qos_init, queue_num))},
+	     .save = {.step = SaveStep::QosInit,
+	              .no_getter =
+	                  "the module has no command that reads the number of queues (--sim: from the switch model)"},
+	     .effect = "Also resets every PVID to 0, the port priorities to pc 0, lan 4 and cpu 6, the 802.1p remap "
+	               "to identity and the queue table to the eight-queue default: set them after it.",
+	     .resets = {"vlan pvid", "qos port-priority", "qos remap", "qos queue-map"}});
 	add({.path = "qos port-priority",
 	     .summary = "port-based priority of ports",
 	     .code = RTL8363NB_IOC_SET_PORT_PRIORITY,
 	     .size = REC(port_priority),
 	     .params = {ports("port_mask"), number("priority", "PRIORITY", 0, 7)},
-	     .puts = {arg(0, FLD(port_priority, port_mask)), arg(1, FLD(port_priority, priority))}});
+	     .puts = {arg(0, FLD(port_priority, port_mask)), arg(1, FLD(port_priority, priority))},
+	     .save = {.step = SaveStep::Priorities, .getter = "qos port-priority"}});
 	add({.path = "qos port-priority",
 	     .summary = "port-based priority of a port",
 	     .code = RTL8363NB_IOC_GET_PORT_PRIORITY,
@@ -636,16 +736,19 @@ void qos_commands(std::vector<CommandDef> &t)
 	     .params = {read_port("port_mask")},
 	     .puts = {arg(0, FLD(port_priority, port_mask))},
 	     .outs = {num("priority", FLD(port_priority, priority))},
-	     .format = "{port_mask}: priority {priority}"});
+	     .format = "{port_mask}: priority {priority}",
+	     .shown = true});
 	add({.path = "qos remap defaults",
 	     .summary = "802.1p priority i to internal priority i, for all eight",
-	     .code = RTL8363NB_IOC_SET_REMAP_TO_DEFAULTS});
+	     .code = RTL8363NB_IOC_SET_REMAP_TO_DEFAULTS,
+	     .save = {.no_getter = "qos remap reads each entry", .not_saved = "saved as each qos remap entry"}});
 	add({.path = "qos remap",
 	     .summary = "802.1p priority to internal priority",
 	     .code = RTL8363NB_IOC_SET_PRIORITY_REMAP,
 	     .size = REC(priority_remap),
 	     .params = {number("dot1p_priority", "DOT1P", 0, 7), number("internal_priority", "PRIORITY", 0, 7)},
-	     .puts = {arg(0, FLD(priority_remap, dot1p_priority)), arg(1, FLD(priority_remap, internal_priority))}});
+	     .puts = {arg(0, FLD(priority_remap, dot1p_priority)), arg(1, FLD(priority_remap, internal_priority))},
+	     .save = {.step = SaveStep::Priorities, .getter = "qos remap"}});
 	add({.path = "qos remap",
 	     .summary = "internal priority of an 802.1p priority",
 	     .code = RTL8363NB_IOC_GET_PRIORITY_REMAP,
@@ -659,7 +762,8 @@ void qos_commands(std::vector<CommandDef> &t)
 	     .code = RTL8363NB_IOC_SET_PRI_TO_QUEUE,
 	     .size = REC(pri_to_queue),
 	     .params = {number("priority", "PRIORITY", 0, 7), number("queue_id", "QUEUE", 0, 7)},
-	     .puts = {arg(0, FLD(pri_to_queue, priority)), arg(1, FLD(pri_to_queue, queue_id))}});
+	     .puts = {arg(0, FLD(pri_to_queue, priority)), arg(1, FLD(pri_to_queue, queue_id))},
+	     .save = {.step = SaveStep::QueueMap, .getter = "qos queue-map"}});
 	add({.path = "qos queue-map",
 	     .summary = "output queue of an internal priority",
 	     .code = RTL8363NB_IOC_GET_PRI_TO_QUEUE,
@@ -688,20 +792,35 @@ void traffic_commands(std::vector<CommandDef> &t)
 	                              "up to 4194296kbit; "
 	                              "off switches it off"}},
 	     .puts = {arg(0, FLD(rate_limit, packet_mask)), arg(1, FLD(rate_limit, port_mask)),
-	              arg(2, FLD(rate_limit, rate))}});
+	              arg(2, FLD(rate_limit, rate))},
+	     .save = {.step = SaveStep::Rates,
+	              .no_getter =
+	                  "the module has no command that reads the rate limits (--sim: from the switch model)"}});
 	add({.path = "mirror set",
 	     .summary = "copy the traffic of one port to a monitor port",
 	     .code = RTL8363NB_IOC_SET_PORT_MIRROR,
 	     .size = REC(mirror),
-	     .params = {port("mirrored_port"), port("monitor_port")},
+	     .params = {Param{.name = "mirrored_port",
+	                      .key = nullptr,
+	                      .meta = "MIRRORED",
+	                      .kind = Kind::Port,
+	                      .help = "the port whose traffic is copied (what it receives and sends): pc, lan or cpu"},
+	                Param{.name = "monitor_port",
+	                      .key = nullptr,
+	                      .meta = "MONITOR",
+	                      .kind = Kind::Port,
+	                      .help = "the port the copies leave on, where a capture sees them: pc, lan or cpu"}},
 	     .puts = {arg(0, FLD(mirror, mirrored_port)), arg(1, FLD(mirror, monitor_port)),
-	              fixed(FLD(mirror, mirror_enable), 1)}});
+	              fixed(FLD(mirror, mirror_enable), 1)},
+	     .details = "mirror set pc cpu: what the PC port receives and sends is copied to the CPU port.",
+	     .save = {.step = SaveStep::MirrorSet, .getter = "mirror show"}});
 	add({.path = "mirror off",
 	     .summary = "stop mirroring (the monitor port, cpu unless given)",
 	     .code = RTL8363NB_IOC_SET_PORT_MIRROR,
 	     .size = REC(mirror),
 	     .params = {optional(port("monitor_port"), RTL8363NB_PORT_CPU)},
-	     .puts = {arg(0, FLD(mirror, monitor_port)), fixed(FLD(mirror, mirror_enable), 0)}});
+	     .puts = {arg(0, FLD(mirror, monitor_port)), fixed(FLD(mirror, mirror_enable), 0)},
+	     .save = {.getter = "mirror show", .not_saved = "mirroring off is what reset-defaults leaves"}});
 	add({.path = "mirror show",
 	     .summary = "port mirroring",
 	     .code = RTL8363NB_IOC_GET_PORT_MIRROR,
@@ -715,7 +834,8 @@ void traffic_commands(std::vector<CommandDef> &t)
 	     .code = RTL8363NB_IOC_SET_MIRROR_ISOLATION,
 	     .size = REC(mirror_isolation),
 	     .params = {onoff("mirror_isolation")},
-	     .puts = {arg(0, FLD(mirror_isolation, mirror_isolation))}});
+	     .puts = {arg(0, FLD(mirror_isolation, mirror_isolation))},
+	     .save = {.step = SaveStep::Mirror, .getter = "mirror isolation"}});
 	add({.path = "mirror isolation",
 	     .summary = "mirror isolation",
 	     .code = RTL8363NB_IOC_GET_MIRROR_ISOLATION,
@@ -728,7 +848,8 @@ void traffic_commands(std::vector<CommandDef> &t)
 	     .size = REC(dos),
 	     .params = {number("dos_type", "TYPE", 0, 5, "the chip's DoS check number, passed through as it is"),
 	                onoff("dos_state")},
-	     .puts = {arg(0, FLD(dos, dos_type)), arg(1, FLD(dos, dos_state))}});
+	     .puts = {arg(0, FLD(dos, dos_type)), arg(1, FLD(dos, dos_state))},
+	     .save = {.step = SaveStep::Dos, .getter = "dos show"}});
 	add({.path = "dos show",
 	     .summary = "state of a DoS check",
 	     .code = RTL8363NB_IOC_GET_DOS,
@@ -826,7 +947,9 @@ void summaries_commands(std::vector<CommandDef> &t)
 	     .details =
 	         "Only getters are sent. The batch starts with early-init and reset-defaults; what cannot be read "
 	         "(on the device: the VLAN table, the address table, the rate limits, the rules) is named in a "
-	         "comment."});
+	         "comment. No line undoes an earlier one (QoS initialisation before the PVIDs and priorities). On "
+	         "--sim the batch is run on a switch powered on in place of this one before it is printed; where it "
+	         "does not rebuild the configuration, the setting is named and save exits 6 printing no batch."});
 }
 
 std::vector<CommandDef> build()
@@ -867,6 +990,14 @@ const std::vector<Topic> &command_topics()
 	    {"save", "summary"},
 	};
 	return topics;
+}
+
+const CommandDef *getter_row(const std::string &path)
+{
+	for (const CommandDef &c : command_table())
+		if (c.path == path && c.code != 0 && !c.outs.empty())
+			return &c;
+	return nullptr;
 }
 
 std::string synopsis(const CommandDef &c)

@@ -28,6 +28,9 @@ enum class Kind {
 	Rate,     // off, or a rate with a unit (1000kbit, 10mbit; a bare number is kbit/s)
 };
 
+// The VLAN id reserved by 802.1Q, which no VLAN set-up may use.
+constexpr uint32_t kReservedVid = 4095;
+
 // The storm meters count bits, in units of 1 kbit/s, up to this rate.
 constexpr uint32_t kMeterKbitMax = 0x3FFFF8;
 
@@ -83,6 +86,39 @@ struct Out {
 	std::vector<Choice> choices = {};
 };
 
+// Where save writes a setter, in the order the batch runs: each step may
+// rely on the ones before it and none undoes one before it.
+enum class SaveStep {
+	None,       // never written (SaveAs::not_saved says why)
+	Bringup,    // early-init, reset-defaults: the batch starts from them
+	Ports,      // each front port's settings, from their getters
+	PortsDown,  // the ports taken down, from the switch model
+	SwitchWide, // from their getters
+	QosInit,    // the number of queues: before the PVIDs, priorities and queue table it resets
+	VlanInit,   // vlan init where the reserved VLAN ids' handling shows it ran, from the switch model
+	VlanMode,   // from its getter
+	VlanTable,  // the VLAN table, from the switch model
+	Pvid,       // each port's VLAN id, from its getter
+	Priorities, // port priorities and the 802.1p remap, from their getters
+	QueueMap,   // the entries the initialisation does not leave so
+	Rates,      // the storm limits, from the switch model
+	MirrorSet,  // mirroring, from its getter
+	Mirror,     // mirror isolation, from its getter
+	Dos,        // from its getter
+	Fdb,        // the configured addresses, from the switch model
+	Rules,      // the rule table as the commands that write it, from the switch model
+	RuleLookup, // rule lookup per port, from the switch model
+};
+
+// How save treats a setter, and what reads it back.
+struct SaveAs {
+	SaveStep step = SaveStep::None;
+	const char *getter = nullptr;    // the getter row (its words) that reads what this sets
+	const char *field = nullptr;     // the getter's field holding the value (null: its first)
+	const char *no_getter = nullptr; // setters no getter reads: why
+	const char *not_saved = nullptr; // setters save never writes: why
+};
+
 struct CommandDef {
 	std::string path;    // "vlan add"
 	const char *summary; // one line for help
@@ -99,9 +135,16 @@ struct CommandDef {
 	int split_cpu = -1;   // this Ports parameter given a front port and the CPU port goes as two
 	                      // commands, the front port first (the module takes the CPU port alone)
 	bool listing = false; // the answer is the rule listing it prints to the kernel log, read into rows
+	// save, show and side effects
+	SaveAs save = {};
+	bool shown = false;                   // getters: part of show's line for each port
+	const char *effect = nullptr;         // what else it sets, said in help, the manual page and its output
+	std::vector<std::string> resets = {}; // setter rows whose settings it puts back (a batch warns)
 };
 
 const std::vector<CommandDef> &command_table();
+// The getter row named `path` (a row with a code and outputs); null for none.
+const CommandDef *getter_row(const std::string &path);
 // Objects in help order ("link-mode", "vlan", ...), each with its one-line description.
 struct Topic {
 	const char *object;

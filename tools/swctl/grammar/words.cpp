@@ -144,6 +144,15 @@ std::vector<std::string> split_words(const std::string &line)
 	return words;
 }
 
+bool has_words(const std::string &line)
+{
+	size_t end = line.size();
+	while (end > 0 && (line[end - 1] == '\n' || line[end - 1] == '\r'))
+		end--;
+	const size_t b = line.find_first_not_of(" \t");
+	return b < end && line[b] != '#';
+}
+
 uint32_t parse_uint(const std::string &word, const std::string &what, uint64_t max)
 {
 	uint64_t v = 0;

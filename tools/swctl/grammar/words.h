@@ -33,6 +33,8 @@ std::string trim(const std::string &line);
 // A newline or carriage return at the line's end is not part of it; every
 // other control character is part of its word.
 std::vector<std::string> split_words(const std::string &line);
+// Whether split_words(line) has a word, without building them.
+bool has_words(const std::string &line);
 
 // Unsigned number, decimal or 0x hex, at most `max`.
 uint32_t parse_uint(const std::string &word, const std::string &what, uint64_t max = UINT32_MAX);

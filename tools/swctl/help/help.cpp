@@ -74,7 +74,8 @@ const ScriptHelp kScriptHelp[] = {
               "      the CPU port\n"
               "  model tick MS                               advance the switch's virtual clock (learned\n"
               "      addresses age, storm meters refill)\n"
-              "      (--sim; PORT of link and phyreg is a chip port number: 1, 3, 16)\n"},
+              "      (--sim; PORT of link and phyreg is a chip port number: 1, 3, 16; a port the switch\n"
+              "      does not have, or for link and phyreg one without a PHY, fails the line)\n"},
     {"ioctl", "  ioctl CODE [BYTES...|@bad]                  the command CODE with the caller's buffer exactly as\n"
               "      given (hex bytes, or u8:V le16:V le32:V); @bad passes an unmapped address (--sim)\n"},
     {"fault", "  fault FUNCTION NTH CODE | fault clear       the NTH next call of a chip API function returns\n"
@@ -104,6 +105,8 @@ std::string help_text(const std::string &object)
 			s += "  " + synopsis(*c) + "\n      " + c->summary + "\n" + param_help(*c);
 			if (c->details && *c->details)
 				s += std::string("      ") + c->details + "\n";
+			if (c->effect)
+				s += std::string("      ") + c->effect + "\n";
 		}
 		return s;
 	}
@@ -123,7 +126,8 @@ std::string help_text(const std::string &object)
 	     "  explain [--json] [--live] [--vlan LIST] [--svg FILE] (swctl help explain, swctl help model)\n"
 	     "swctl commands [--json] lists the module's command index; swctl --sim reset powers the simulated\n"
 	     "switch off and on. Exit status: 0 done, 1 refused, 2 bad usage, 3 no device, 4 capture not\n"
-	     "written (swctl help --man).\n";
+	     "written, 5 --sim state not written, 6 save's batch does not rebuild the configuration, 7 save\n"
+	     "cannot know the whole configuration on the device (swctl help --man).\n";
 	return s;
 }
 
@@ -163,7 +167,11 @@ std::string man_page()
 	     "\\fBmirror show\\fR, \\fBdos show\\fR, \\fBqos show\\fR, \\fBrules show\\fR and \\fBstats\\fR (every "
 	     "port). "
 	     "What the module has no command to read (the VLAN table, the address table, the rate limits) is "
-	     "read from the switch model with \\-\\-sim and said to be unreadable on the device. On the device "
+	     "read from the switch model with \\-\\-sim, and on the device from swctl's record of what it "
+	     "applied since the module was loaded (see FILES), which the output says; where that record is "
+	     "missing or stale (the module was loaded again, the machine rebooted, a raw \\fBioctl\\fR line or "
+	     "a setter refused part way changed the switch, or a setting reads back other than the record leads "
+	     "to) swctl says it cannot read them, and why. On the device "
 	     "swctl reads the kernel log a command produced from \\fI/dev/kmsg\\fR: \\fBrules show\\fR reads the "
 	     "module's listing back into a row a rule (index, action, the ports by name as swap_port maps them, "
 	     "what it matches, keep\\-ctag, counter; \\fB\\-\\-raw\\fR or \\fB\\-v\\fR print the listing as it "
@@ -222,6 +230,8 @@ std::string man_page()
 					    ".br\n\\fI" + roff(p.key ? p.key : p.meta) + "\\fR: " + roff(p.help) + "\n";
 			if (c->details && *c->details)
 				m += ".br\n" + roff(c->details) + "\n";
+			if (c->effect)
+				m += ".br\n" + roff(c->effect) + "\n";
 		}
 	}
 	m += ".SH SCRIPT LINES\nWith \\fB\\-\\-sim\\fR a line may also be:\n"
@@ -279,15 +289,20 @@ std::string man_page()
 	    "\\fBgrew\\fR; "
 	    "\\fBmodel frame\\fR: \\fBstatus\\fR, \\fBingress\\fR (the port by name), \\fBingress_port\\fR (its chip "
 	    "port), \\fBrule\\fR, \\fBdropped\\fR, \\fBreason\\fR "
-	    "(nolink, disabled, undersize, oversize, pause, stp-disabled, blocking, learning, storm, vlan, rule, "
-	    "cputag, known, sameport, flood, mcast, nodest, egress, egress-rate), \\fBegress\\fR ([{\"port\", "
+	    "(nolink, disabled, undersize, oversize, pause, stp-disabled, blocking, learning, storm, vlan, "
+	    "vid4095, rule, cputag, known, sameport, flood, mcast, nodest, egress, egress-rate), \\fBegress\\fR "
+	    "([{\"port\", "
 	    "\"role\", \"frame\", \"host\", \"tagged\", \"mirror\"}]), \\fBvid\\fR, \\fBlearned\\fR, "
 	    "\\fBpriority\\fR, \\fBqueue\\fR, \\fBclock_ms\\fR; \\fBmodel tick\\fR: \\fBstatus\\fR, "
 	    "\\fBclock_ms\\fR; \\fBexplain\\fR: \\fBstatus\\fR, \\fBexplain\\fR ({\"ports\", \"classes\", "
 	    "\"cells\", \"live\"}: a class has \\fBname\\fR, \\fBlabel\\fR and for the tagged classes "
-	    "\\fBvid\\fR and \\fBlast_vid\\fR (a run of VLAN ids that went alike); one cell per ingress port "
+	    "\\fBvid\\fR and \\fBlast_vid\\fR (a run of VLAN ids that went alike), and \\fBnone\\fR true when "
+	    "no VLAN id is of the class's kind (vid, of the other kind, was sent in its place); one cell per ingress "
+	    "port "
 	    "and class, each with \\fBingress\\fR, \\fBclass\\fR, "
-	    "\\fBframe\\fR, \\fBsent_vid\\fR (the tagged classes), \\fBpeer_learned\\fR (known unicast), "
+	    "\\fBframe\\fR, \\fBsent_vid\\fR (the tagged classes: the VLAN id sent), \\fBpeer_learned\\fR and "
+	    "\\fBpeer_frame\\fR (known unicast: whether the switch knows the peer's station in the frame's VLAN, "
+	    "and the frame that station sent first), "
 	    "\\fBdropped\\fR, \\fBreason\\fR, "
 	    "\\fBrule\\fR, \\fBvid\\fR and \\fBegress\\fR ([{\"port\", \"role\", \"tagged\", \"vid\", "
 	    "\"mirror\"}])), \\fBsvg\\fR (the picture's file, when written); \\fBset\\fR, \\fBload\\fR: \\fBboard\\fR "
@@ -298,21 +313,50 @@ std::string man_page()
 	     "name: EINVAL, EIO, EOPNOTSUPP, EFAULT, ENODEV (no switch module behind the host driver: swctl names the "
 	     "modprobe line), or the chip code in hex with the chip API's name; chip codes in the module's log lines "
 	     "are named beneath them); a summary or show form with a part "
-	     "that failed or cannot be read; a fault that did not fit the simulation's 16\\-entry table\n.TP\n2\n"
+	     "that failed or cannot be read; a fault that did not fit the simulation's 16\\-entry table; a "
+	     "\\fBmodel\\fR "
+	     "line for a port the switch does not have (or, for link and phyreg, a port without a PHY)\n.TP\n2\n"
 	     "bad usage: a bad word or option, a script that cannot be read, a line too long, a fault that "
 	     "names no chip call or arms nothing; nothing was sent\n.TP\n3\nthe control device cannot be opened "
 	     "(is the module loaded? \\-\\-sim runs on the simulated switch)\n.TP\n4\nthe capture file of "
 	     "\\-\\-pcap cannot be written (named in the message); before the first line runs when it cannot be "
 	     "opened, else at the frame that could not be written\n.TP\n5\nthe commands ran, but the "
 	     "state file of \\-\\-sim could not be written (read-only, or its directory); it keeps the state from "
-	     "before the run\n.PP\nA batch exits with the status "
+	     "before the run\n.TP\n6\n\\fBsave\\fR on \\-\\-sim: its batch, run on a switch powered on in place "
+	     "of this one, does not rebuild the configuration; the setting that differs is named on standard error "
+	     "(and in \\fBnot_rebuilt\\fR with \\-\\-json), and no batch is printed\n.TP\n7\n\\fBsave\\fR on the "
+	     "device: part of the configuration cannot be known "
+	     "(swctl's record of what it applied is missing or stale; standard error says why). What is printed "
+	     "is then only what the module reads back, headed INCOMPLETE and without \\fBearly\\-init\\fR and "
+	     "\\fBreset\\-defaults\\fR, so that it cannot pass for a whole configuration\n.PP\nA batch exits "
+	     "with the status "
 	     "of its first failed line (with \\-\\-force, the worst) and names that line on standard error. A "
 	     "command given alone that the module refuses prints what it read on standard output and its refusal "
 	     "(\\fBswctl: refused:\\fR \\fIname\\fR (\\fIstatus\\fR), for a getter given several ports one "
 	     "such line per refused port) with the module's reason on standard error; with \\-\\-json its object "
 	     "stays on standard output and the refusal line goes to standard error.\n";
 	m += ".SH ENVIRONMENT\n.TP\n\\fBSWCTL_DEVICE\\fR\nthe control device when \\-\\-device is not given\n"
-	     ".TP\n\\fBSWCTL_SIM_STATE\\fR\nthe state file of \\-\\-sim when \\-\\-sim\\-state is not given\n";
+	     ".TP\n\\fBSWCTL_SIM_STATE\\fR\nthe state file of \\-\\-sim when \\-\\-sim\\-state is not given\n"
+	     ".TP\n\\fBSWCTL_RECORD\\fR\nswctl's record of what it applied on the device, in place of "
+	     "\\fI/run/swctl/applied\\fR\n"
+	     ".TP\n\\fBSWCTL_BOOT_CONF\\fR\nthe configuration swctl\\-boot applies, in place of "
+	     "\\fI/etc/swctl/switch.swctl\\fR\n";
+	m += ".SH FILES\n"
+	     ".TP\n\\fI/dev/rtl8363nb_ctl\\fR\nthe host Ethernet driver's control device (root only)\n"
+	     ".TP\n\\fI/etc/swctl/switch.swctl\\fR\nthe configuration applied at boot by "
+	     "\\fI/usr/libexec/swctl/swctl\\-boot\\fR (the init script and the systemd unit run it; "
+	     "\\fBSWCTL_BOOT_CONF\\fR names another): a batch such as \\fBswctl save\\fR prints\n"
+	     ".TP\n\\fI/etc/modprobe.d/rtl8363nb-dkms.conf\\fR (the package), \\fI/etc/modprobe.d/rtl8363nb.conf\\fR "
+	     "(make firmware\\-root)\nthe board options of the host Ethernet driver (\\fBswap_port\\fR, "
+	     "\\fBlink_speed\\fR, \\fBrgmii_mode\\fR), read by the module at load\n"
+	     ".TP\n\\fI/run/swctl/applied\\fR\nswctl's record of what it applied on the device since the "
+	     "module was loaded: each command that succeeded and changed the switch, in order, under the module's "
+	     "load identity (the boot id, the module's size and address in /proc/modules, the inode of "
+	     "/sys/module/kelto_switch_specific_rtl8363nb). \\fBsave\\fR, \\fBvlan show\\fR, "
+	     "\\fBfdb show\\fR and \\fBrate\\-limit show\\fR run it on the simulated switch to answer what the "
+	     "module cannot read. It starts afresh at the first command after the module was loaded again, is gone "
+	     "at a reboot (/run is in memory), and stops growing at 1 MiB. Commands sent by other programs are "
+	     "not in it\n";
 	m += ".SH EXAMPLES\n.nf\n"
 	     "swctl link\\-mode pc 100full\n"
 	     "swctl link\\-mode pc\n"

@@ -3,16 +3,18 @@
 // (--device) or on the simulated switch in this process (--sim).
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <new>
 
+#include "applied.h"
 #include "backend.h"
 #include "index_json.h"
-#include "pcap_sink.h"
 #include "runner.h"
 #include "script_file.h"
-#include "sim_state.h"
+#include "sim_session.h"
 #include "help.h"
 #include "words.h"
 #include <sstream>
@@ -65,10 +67,13 @@ int main(int argc, char **argv)
 	try {
 		return run(argc, argv);
 	} catch (const swctl::DeviceUnavailable &e) {
-		std::cerr
-		    << "swctl: " << e.what() << "\n"
-		    << "swctl: is the module loaded (lsmod | grep rtl8363nb)? swctl --sim runs the same commands on "
-		       "the simulated switch\n";
+		std::cerr << "swctl: " << e.what() << "\n";
+		if (e.error() == EACCES || e.error() == EPERM)
+			std::cerr << "swctl: the control device is root's: run the command as root (sudo swctl ...); "
+			             "--dry-run checks it without the device, --sim runs it on the simulated switch\n";
+		else
+			std::cerr << "swctl: is the module loaded (lsmod | grep rtl8363nb)? swctl --sim runs the same "
+			             "commands on the simulated switch\n";
 		return swctl::EXIT_NO_DEVICE;
 	} catch (const swctl::UsageError &e) {
 		std::cerr << "swctl: " << e.what() << "\n";
@@ -206,128 +211,49 @@ int run(int argc, char **argv)
 
 	// The whole batch is read, and the capture file opened, before anything
 	// runs.
-	std::vector<std::string> lines;
-	if (!file.empty())
-		lines = swctl::read_script_file(file);
+	swctl::Batch lines;
+	if (!file.empty()) {
+		try {
+			lines = swctl::read_script_file(file);
+		} catch (const std::bad_alloc &) {
+			throw swctl::UsageError("the batch " + file + " does not fit in memory; nothing sent");
+		}
+	}
 
-	std::unique_ptr<swctl::SimState> state;
+	std::unique_ptr<swctl::SimSession> simulated;
+	std::unique_ptr<swctl::Backend> device_backend;
 	if (sim) {
 		if (state_path.empty()) {
 			const char *env = getenv(kStateEnv);
 			state_path = env && *env ? env : "";
 		}
-		if (!state_path.empty()) {
-			state = std::make_unique<swctl::SimState>(state_path, reset ? swctl::SimState::Open::Reset
-			                                                            : swctl::SimState::Open::Run);
-			const bool board_given = swap_opt->count() || speed_opt->count() || rgmii_opt->count();
-			if (reset) {
-				// The file's board options, each replaced only when given.
-				swctl::Board b = state->board_known() ? state->board() : swctl::Board{};
-				if (!state->board_known() && !state->fresh() &&
-				    !(swap_opt->count() && speed_opt->count() && rgmii_opt->count()))
-					std::cerr << "swctl: the board options of the state file " << state_path
-					          << " cannot be read: the defaults replace those not given\n";
-				if (swap_opt->count())
-					b.swap_port = board.swap_port;
-				if (speed_opt->count())
-					b.link_speed = board.link_speed;
-				if (rgmii_opt->count())
-					b.rgmii_mode = board.rgmii_mode;
-				board = b;
-				state->reset(board);
-			} else if (!state->fresh() && board_given) {
-				throw swctl::UsageError(
-				    "the board options take effect at power-on: swctl --sim reset with them "
-				    "powers the switch in " +
-				    state_path + " off and on");
-			} else if (!state->fresh()) {
-				board = state->board();
-			} else {
-				state->use_board(board);
-			}
-		}
-	}
-	// (opened once the state file is known: a capture never overwrites it)
-	swctl::FrameSink capture;
-	if (!pcap.empty()) {
-		swctl::refuse_state_file_as_output(pcap, "the capture");
-		capture = swctl::open_pcap_sink(pcap);
-	}
-
-	std::unique_ptr<swctl::Backend> backend;
-	if (sim) {
-		backend = swctl::make_sim_backend(board);
+		simulated = std::make_unique<swctl::SimSession>(swctl::SimRequest{
+		    .board = board,
+		    .swap_given = swap_opt->count() > 0,
+		    .speed_given = speed_opt->count() > 0,
+		    .rgmii_given = rgmii_opt->count() > 0,
+		    .state_path = state_path,
+		    .reset = reset,
+		    .pcap = pcap,
+		});
 	} else {
 		if (device.empty()) {
 			const char *env = getenv(kDeviceEnv);
 			device = env && *env ? env : kDefaultDevice;
 		}
-		backend = swctl::make_device_backend(device);
+		device_backend =
+		    swctl::make_recorded_device(swctl::make_device_backend(device), swctl::default_record_path());
 	}
+	swctl::Backend &backend = simulated ? simulated->backend() : *device_backend;
 
 	opts.echo = !file.empty();
-	swctl::Runner runner(*backend, opts, std::cout, std::cerr);
-	int rc = swctl::EXIT_OK;
-	if (sim) {
-		if (state && state->version() == 2) {
-			// --json starts with the load whether or not the switch was
-			// powered on in this run: a resumed switch gives the load of its
-			// power-on (the same board on a switch powered on just now),
-			// marked resumed; then the state goes over it.
-			if (opts.json) {
-				std::ostringstream load_out, load_err;
-				swctl::Options quiet;
-				quiet.json = true;
-				swctl::Runner loader(*backend, quiet, load_out, load_err);
-				loader.run_line("load");
-				swctl::json load = swctl::json::parse(load_out.str(), nullptr, false);
-				if (load.is_object()) {
-					load["resumed"] = true;
-					std::cout << load.dump(opts.pretty ? 2 : -1) << "\n";
-				}
-			}
-			state->restore();
-		} else if (state && state->version() == 1) {
-			// A journal of version 1: its lines again, unseen.
-			std::ostringstream null_out, null_err;
-			swctl::Options quiet;
-			quiet.force = true;
-			quiet.json = true;
-			swctl::Runner replay(*backend, quiet, null_out, null_err);
-			for (const std::string &l : state->journal())
-				replay.run_line(l);
-			// --json starts with the load whether or not the switch was
-			// powered on in this run: a resumed switch gives the load of its
-			// power-on, marked resumed.
-			std::istringstream replayed(null_out.str());
-			std::string first;
-			if (opts.json && std::getline(replayed, first)) {
-				swctl::json load = swctl::json::parse(first, nullptr, false);
-				if (load.is_object() && load.value("line", "") == "load") {
-					load["resumed"] = true;
-					std::cout << load.dump(opts.pretty ? 2 : -1) << "\n";
-				}
-			}
-		} else {
-			rc = runner.run_load();
-		}
-		if (state)
-			state->started();
-	}
-	if (capture)
-		backend->set_frames(capture);
+	swctl::Runner runner(backend, opts, std::cout, std::cerr);
+	int rc = simulated ? simulated->start(runner, opts) : swctl::EXIT_OK;
 	if (rc == swctl::EXIT_OK && !reset && !file.empty())
 		rc = runner.run_batch(lines);
 	if (rc == swctl::EXIT_OK && !reset && !words.empty())
 		rc = runner.run_words(words);
-	if (state && !opts.dry_run) {
-		try {
-			state->save();
-		} catch (const swctl::StateNotSaved &e) {
-			// Whatever the commands answered, they ran: not "nothing sent".
-			std::cerr << "swctl: " << e.what() << "\n";
-			return rc == swctl::EXIT_OK || rc == swctl::EXIT_USAGE ? swctl::EXIT_STATE_NOT_SAVED : rc;
-		}
-	}
+	if (simulated)
+		rc = simulated->finish(rc, opts);
 	return rc;
 }

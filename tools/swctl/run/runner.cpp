@@ -1,20 +1,23 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "runner.h"
-#include "explain.h"
+#include "batch.h"
 
+#include <algorithm>
 #include <istream>
+#include <map>
+#include <sstream>
 #include <ostream>
 
-#include "host/host.h"
-#include "model/model.h"
+#include "include/uapi/rtl8363nb_ioctl.h"
 #include "script_file.h"
-#include "sim_state.h"
+#include "simulation.h"
 #include "chip_codes.h"
 #include "command.h"
 #include "parse.h"
 #include "script.h"
 #include "words.h"
 #include "read_back.h"
+#include "host/log.h"
 
 namespace swctl
 {
@@ -257,6 +260,16 @@ Runner::Runner(Backend &backend, const Options &opts, std::ostream &out, std::os
 
 void Runner::print(const json &result)
 {
+	// What cannot work as written, or cannot be known, on standard error,
+	// before what the line printed.
+	if (result.contains("warnings"))
+		for (const json &w : result.at("warnings")) {
+			if (std::find(warned_.begin(), warned_.end(), w.get<std::string>()) != warned_.end())
+				continue;
+			warned_.push_back(w.get<std::string>());
+			err_ << "swctl: " << (batch_ ? "line " + std::to_string(lineno_) + ": " : "")
+			     << "warning: " << w.get<std::string>() << "\n";
+		}
 	// A setter that did what it was told says nothing (-v shows it).
 	const bool silent = !opts_.json && !opts_.echo && !opts_.verbose && result.contains("command") &&
 	                    !result.contains("dry_run") && result.value("status", 1) == 0 &&
@@ -278,6 +291,18 @@ void Runner::print(const json &result)
 	out_.flush();
 	if (refused_alone)
 		err_ << refusal_text(result, opts_.json, opts_.verbose);
+	// A batch's failing line is named on standard error with its refusal.
+	if (batch_ && result.contains("command") && !result.contains("dry_run") && result.value("status", 0) != 0) {
+		// The last of its lines ("swctl: lan: refused: EIO (-5)\n"), without
+		// the tool's name.
+		std::string head = refusal_text(result, true, false);
+		while (!head.empty() && head.back() == '\n')
+			head.pop_back();
+		const size_t from = head.rfind('\n') == std::string::npos ? 0 : head.rfind('\n') + 1;
+		refusal_ = head.substr(from);
+		if (refusal_.rfind("swctl: ", 0) == 0)
+			refusal_.erase(0, 7);
+	}
 }
 
 std::string Runner::check_line(const std::string &text) const
@@ -286,10 +311,10 @@ std::string Runner::check_line(const std::string &text) const
 		const ScriptLine l = parse_script_line(text);
 		if (l.kind == LineKind::Command)
 			(void)parse_command(l.words);
-		else if (l.kind == LineKind::Explain && !l.svg.empty())
-			refuse_state_file_as_output(l.svg, "the picture");
 		else if (l.kind != LineKind::Ioctl && !backend_.simulated())
 			throw UsageError(quote_word(l.words[0]) + " lines need the simulated switch (--sim)");
+		else if (l.kind == LineKind::Explain && !l.svg.empty())
+			refuse_state_file_as_output(l.svg, "the picture");
 	} catch (const UsageError &e) {
 		return e.what();
 	}
@@ -328,12 +353,78 @@ int Runner::run_parsed(const ScriptLine &l, json &out)
 	backend_.run_sim_line(l, out);
 	if (l.kind == LineKind::Fault && out.value("status", 0) != 0) {
 		err_ << "swctl: " << (batch_ ? "line " + std::to_string(lineno_) + ": " : "")
-		     << "the fault table is full (" << MODEL_FAULT_MAX
+		     << "the fault table is full (" << sim_fault_max()
 		     << " pending faults): nothing armed; fault clear "
 		     << "forgets them\n";
 		return EXIT_REFUSED;
 	}
+	const bool model_line =
+	    l.kind == LineKind::ModelFrame || l.kind == LineKind::ModelLink || l.kind == LineKind::ModelPhyreg;
+	if (model_line && out.value("status", 0) != 0) {
+		// The switch has no such port (or no PHY there): nothing was done,
+		// and the batch stops as at any other failure.
+		err_ << "swctl: " << (batch_ ? "line " + std::to_string(lineno_) + ": " : "")
+		     << (l.kind == LineKind::ModelFrame
+		             ? "no switch port " + std::to_string(out.value("ingress_port", l.port)) +
+		                   ": the ports are pc, lan and cpu (chip ports 1, 3 and 16)"
+		             : "no PHY on chip port " + std::to_string(l.port) +
+		                   ": the PHY ports are chip ports 1 and 3 (pc and lan)")
+		     << "\n";
+		return EXIT_REFUSED;
+	}
 	return EXIT_OK;
+}
+
+namespace
+{
+
+// A refusal after which the switch is as it was: the dispatcher's own
+// (unknown code, a record it could not copy, no module), a refused argument,
+// or the control device's.
+bool changed_nothing(int status)
+{
+	return status == -14 || status == -19 || status == -22 || status == -95 || status == -25 || status == -38;
+}
+
+// A code only getters of the table send.
+bool getter_code(uint32_t code)
+{
+	bool getter = false;
+	for (const CommandDef &c : command_table()) {
+		if (c.code != code)
+			continue;
+		if (c.outs.empty() && code != RTL8363NB_IOC_SHOW_ALL_RULES)
+			return false;
+		getter = true;
+	}
+	return getter;
+}
+
+} // namespace
+
+void Runner::note_applied(const ScriptLine &l, json &out)
+{
+	const int st = out.contains("status") && out.at("status").is_number() ? out.at("status").get<int>() : 0;
+	std::string warning;
+	if (l.kind == LineKind::Command) {
+		const Parsed p = parse_command(l.words);
+		if (p.def->special || !p.def->outs.empty() || p.def->code == RTL8363NB_IOC_SHOW_ALL_RULES)
+			return;
+		std::string words;
+		for (const std::string &w : l.words)
+			words += (words.empty() ? "" : " ") + w;
+		if (st == 0)
+			warning = backend_.applied(words);
+		else if (!changed_nothing(st))
+			warning =
+			    backend_.applied_unknown(quote_word(words, 80) + " was refused with " + status_name(st) +
+			                             ", perhaps part way: what it changed is not known");
+	} else if (l.kind == LineKind::Ioctl && st == 0 && !getter_code(l.code)) {
+		warning = backend_.applied_unknown("an ioctl line (code " + hex32(l.code) +
+		                                   ") changed the switch in a way no command line describes");
+	}
+	if (!warning.empty())
+		out["warnings"].push_back(warning);
 }
 
 int Runner::run_load()
@@ -365,6 +456,8 @@ int Runner::run_words(const std::vector<std::string> &words, const std::string &
 		out["line"] = l.text;
 		backend_.mark();
 		const int rc = run_parsed(l, out);
+		if (!backend_.simulated() && !opts_.dry_run)
+			note_applied(l, out);
 		// A named command's JSON carries its log and chip calls only when
 		// asked (--trace, -v); script lines always do.
 		// A refusal carries the module's reason. On the device, script lines
@@ -391,7 +484,7 @@ int Runner::run_words(const std::vector<std::string> &words, const std::string &
 
 int Runner::run_stream(std::istream &in)
 {
-	std::vector<std::string> lines;
+	Batch lines;
 	try {
 		lines = read_script_stream(in);
 	} catch (const UsageError &e) {
@@ -401,24 +494,59 @@ int Runner::run_stream(std::istream &in)
 	return run_batch(lines);
 }
 
-int Runner::run_batch(const std::vector<std::string> &lines)
+// A setter line of the batch that put back what earlier lines of it set
+// (qos init after a PVID): a warning naming both. `set_at` holds the line
+// that last set each setter.
+void Runner::warn_undone(const std::string &text, std::map<std::string, std::pair<unsigned, std::string>> &set_at)
+{
+	const ScriptLine l = parse_script_line(text);
+	if (l.kind != LineKind::Command)
+		return;
+	const CommandDef *def = parse_command(l.words).def;
+	if (def->code == 0 || !def->outs.empty() || def->special)
+		return;
+	std::vector<std::pair<unsigned, std::string>> undone;
+	for (const std::string &r : def->resets) {
+		const auto it = set_at.find(r);
+		if (it == set_at.end())
+			continue;
+		undone.push_back(it->second);
+		set_at.erase(it);
+	}
+	std::sort(undone.begin(), undone.end());
+	if (!undone.empty()) {
+		std::string which;
+		for (size_t i = 0; i < undone.size(); i++)
+			which += std::string(i == 0                   ? ""
+			                     : i + 1 == undone.size() ? " and "
+			                                              : ", ") +
+			         "line " + std::to_string(undone[i].first) + " (" + quote_word(undone[i].second, 80) +
+			         ")";
+		std::string effect = def->effect ? def->effect : "";
+		if (!effect.empty())
+			effect[0] = static_cast<char>(tolower(static_cast<unsigned char>(effect[0])));
+		err_ << "swctl: line " << lineno_ << ": warning: " << quote_word(trim(text), 80) << " undoes what "
+		     << which << " set: it " << effect << "\n";
+	}
+	set_at[def->path] = {lineno_, trim(text)};
+}
+
+int Runner::run_batch(const Batch &lines)
 {
 	// Every line is checked before the first is sent.
 	std::vector<bool> bad(lines.size(), false);
 	unsigned n_bad = 0;
 	for (size_t i = 0; i < lines.size(); i++) {
-		if (split_words(lines[i]).empty())
-			continue;
-		const std::string why = check_line(lines[i]);
+		const std::string why = check_line(lines[i].text);
 		if (why.empty())
 			continue;
 		bad[i] = true;
 		n_bad++;
-		err_ << "swctl: line " << i + 1 << ": " << why << "\n";
+		err_ << "swctl: line " << lines[i].number << ": " << why << "\n";
 		if (opts_.json) {
 			json j;
-			j["line"] = trim(lines[i]);
-			j["line_number"] = i + 1;
+			j["line"] = trim(lines[i].text);
+			j["line_number"] = lines[i].number;
 			j["error"] = why;
 			print(j);
 		}
@@ -429,22 +557,39 @@ int Runner::run_batch(const std::vector<std::string> &lines)
 	}
 	int worst = n_bad ? EXIT_USAGE : EXIT_OK;
 	batch_ = true;
+	std::map<std::string, std::pair<unsigned, std::string>> set_at;
+	size_t first_good = 0;
+	while (first_good < lines.size() && bad[first_good])
+		first_good++;
+	// What later lines do, for the warnings about what cannot work as
+	// written (a PVID whose VLAN a later line makes).
+	std::vector<Parsed> parsed(lines.size());
 	for (size_t i = 0; i < lines.size(); i++) {
-		const std::string &text = lines[i];
-		lineno_ = static_cast<unsigned>(i + 1);
+		const std::vector<std::string> w = split_words(lines[i].text);
+		if (!bad[i] && !w.empty() && parse_script_words(w, lines[i].text).kind == LineKind::Command)
+			parsed[i] = parse_command(w);
+	}
+	for (size_t i = 0; i < lines.size(); i++) {
+		const std::string &text = lines[i].text;
+		lineno_ = static_cast<unsigned>(lines[i].number);
+		opts_.later = parsed.data() + i + 1;
+		opts_.later_count = lines.size() - i - 1;
 		if (bad[i])
 			continue;
-		if (split_words(text).empty()) {
-			// Comments and blank lines structure a transcript for people.
-			if (!opts_.json) {
-				const size_t b = text.find_first_not_of(" \t\r");
-				out_ << (b == std::string::npos ? "" : text.substr(b)) << "\n";
-			}
-			continue;
-		}
-		const int rc = run_line(text);
+		refusal_.clear();
+		int rc = run_line(text);
+		if (rc == EXIT_OK)
+			warn_undone(text, set_at);
+		const bool sent_any = i > first_good;
 		if (rc != EXIT_OK) {
-			err_ << "swctl: line " << lineno_ << " failed: " << quote_word(trim(text), 80);
+			err_ << "swctl: line " << lineno_ << " failed: " << quote_word(trim(text), 80)
+			     << (refusal_.empty() ? "" : ": " + refusal_);
+			// Exit status 2 says nothing was sent: a line found bad only
+			// when it runs, after others were sent, is a failure of its own.
+			if (rc == EXIT_USAGE && sent_any) {
+				rc = EXIT_REFUSED;
+				err_ << " (the lines before it were sent)";
+			}
 			if (!opts_.force) {
 				err_ << "; the batch stops there\n";
 				return rc;
@@ -453,7 +598,26 @@ int Runner::run_batch(const std::vector<std::string> &lines)
 			worst = std::max(worst, rc);
 		}
 	}
+	opts_.later = nullptr;
+	opts_.later_count = 0;
 	return worst;
+}
+
+int run_batch_quietly(Backend &backend, const std::vector<std::string> &lines, std::string &err)
+{
+	Batch batch;
+	for (size_t i = 0; i < lines.size(); i++)
+		if (!split_words(lines[i]).empty())
+			batch.push_back(BatchLine{i + 1, lines[i]});
+	Options quiet;
+	quiet.echo = false;
+	std::ostringstream out, said;
+	Runner r(backend, quiet, out, said);
+	int rc = r.run_load();
+	if (rc == EXIT_OK)
+		rc = r.run_batch(batch);
+	err = said.str();
+	return rc;
 }
 
 } // namespace swctl

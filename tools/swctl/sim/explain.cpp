@@ -11,6 +11,7 @@
 #include "include/rtl8363nb.h"
 #include "model/model.h"
 #include "words.h"
+#include "include/port_map.h"
 
 namespace swctl
 {
@@ -151,9 +152,9 @@ void ip_of(const Mac &m, uint8_t ip[4])
 	ip[3] = m[5];
 }
 
-Bytes arp_request(const Mac &src)
+Bytes arp_request(const Mac &src, int vid = -1)
 {
-	Bytes f = header(kBroadcast, src);
+	Bytes f = header(kBroadcast, src, vid);
 	put16(f, 0x0806);
 	const uint8_t fixed[8] = {0x00, 0x01, 0x08, 0x00, 6, 4, 0x00, 0x01};
 	f.insert(f.end(), fixed, fixed + 8);
@@ -164,7 +165,7 @@ Bytes arp_request(const Mac &src)
 	f.insert(f.end(), 6, 0);
 	const uint8_t target[4] = {192, 168, 1, 254};
 	f.insert(f.end(), target, target + 4);
-	return padded(f);
+	return padded(f, vid >= 0);
 }
 
 Bytes udp_frame(const Mac &dst, const Mac &src, int vid = -1)
@@ -321,9 +322,9 @@ json cell(const std::string &role, const std::string &cls, const Bytes &f, const
 }
 
 // A row of the matrix: a frame class, for the tagged classes with the VLAN
-// id its frames carry (`sent` null when no VLAN of that kind exists and
-// `vid` was sent instead) and the last id of a run of VLANs whose frames
-// all went the same way.
+// id its frames carry (`none` when no VLAN of that kind exists and `vid`,
+// of the other kind, was sent instead) and the last id of a run of VLANs
+// whose frames all went the same way.
 struct Row {
 	std::string name, label;
 	int vid = -1;
@@ -332,31 +333,86 @@ struct Row {
 	std::vector<json> cells; // pc, lan, cpu
 };
 
+// The switch as saved (and, unless live, with full meters and no learned
+// address).
+void reset_switch(const std::vector<uint8_t> &saved, bool live)
+{
+	model_state_restore(saved.data());
+	if (!live)
+		model_dynamic_reset();
+}
+
+// 1 when the switch knows `role`'s station on its port in the filtering
+// database of VLAN vid.
+bool knows(const std::string &role, uint32_t vid)
+{
+	const Mac &m = station(role);
+	u32 port = 0;
+	return model_l2_lookup(m.data(), model_vlan_fdb(vid), &port) && port == chip_port_of(role);
+}
+
+// The peer's station speaks first, so that the switch may learn it in the
+// VLAN the known unicast frame travels in (vid): untagged, as a station on
+// an access port sends; where that does not teach the switch the station
+// in that VLAN's database, tagged with vid, as a station on a trunk does.
+// Returns the frame it sent; *learned whether the switch now knows it.
+Bytes teach_peer(const std::vector<uint8_t> &saved, bool live, const std::string &role, uint32_t vid,
+                 model_frame_result *res, bool *learned)
+{
+	const std::string p = peer(role);
+	const uint32_t port = chip_port_of(p);
+	const Bytes untagged = as_sent(port, arp_request(station(p)));
+	Bytes f = untagged;
+	for (int tagged = 0; tagged < 2; tagged++) {
+		if (tagged) {
+			if (vid >= VLAN_VID_MAX)
+				break;
+			reset_switch(saved, live);
+			f = as_sent(port, arp_request(station(p), static_cast<int>(vid)));
+		}
+		model_frame_inject(port, f.data(), static_cast<u32>(f.size()), res);
+		if (knows(p, vid)) {
+			*learned = true;
+			return f;
+		}
+	}
+	*learned = false;
+	if (f != untagged) {
+		reset_switch(saved, live);
+		f = untagged;
+		model_frame_inject(port, f.data(), static_cast<u32>(f.size()), res);
+	}
+	return f;
+}
+
 // One frame of a class from a port, on the switch as saved (and, unless
 // live, with full meters and no learned address).
 json run_cell(const std::vector<uint8_t> &saved, bool live, const std::string &role, const Row &row,
               model_frame_result *res)
 {
-	model_state_restore(saved.data());
-	if (!live)
-		model_dynamic_reset();
 	const uint32_t port = chip_port_of(role);
-	bool taught = false;
-	if (row.name == "known-unicast") {
-		// The switch learns the peer's station from a frame it sends (if
-		// its settings let it learn).
-		const std::string p = peer(role);
-		const Bytes teach = as_sent(chip_port_of(p), arp_request(station(p)));
-		model_frame_inject(chip_port_of(p), teach.data(), static_cast<u32>(teach.size()), res);
-		taught = res->learned != 0;
-	}
 	const Bytes f = as_sent(port, class_frame(row.name, role, row.vid));
+	bool taught = false;
+	Bytes teach;
+	if (row.name == "known-unicast") {
+		// The VLAN the frame travels in, then its peer's station teaches
+		// the switch its address there (if its settings let it learn).
+		reset_switch(saved, live);
+		model_frame_inject(port, f.data(), static_cast<u32>(f.size()), res);
+		const uint32_t vid = res->vid;
+		reset_switch(saved, live);
+		teach = teach_peer(saved, live, role, vid, res, &taught);
+	} else {
+		reset_switch(saved, live);
+	}
 	model_frame_inject(port, f.data(), static_cast<u32>(f.size()), res);
 	json j = cell(role, row.name, f, *res);
-	if (row.name == "known-unicast")
+	if (row.name == "known-unicast") {
 		j["peer_learned"] = taught;
+		j["peer_frame"] = hex(teach);
+	}
 	if (row.vid >= 0)
-		j["sent_vid"] = row.none ? json(nullptr) : json(row.vid);
+		j["sent_vid"] = row.vid;
 	return j;
 }
 
@@ -458,6 +514,8 @@ json explain_matrix(const ExplainOptions &o)
 			c["vid"] = r.vid;
 			c["last_vid"] = r.last;
 		}
+		if (r.none)
+			c["none"] = true;
 		classes.push_back(c);
 	}
 	m["classes"] = classes;
@@ -492,7 +550,8 @@ std::string cell_text(const json &c)
 }
 
 // A row's label: the class, and for the tagged classes the VLAN ids sent
-// ("(none: 1)" when no VLAN of that kind exists and VLAN 1 was sent).
+// (where no VLAN of the class's kind exists, the id sent in its place and
+// why: "tagged, VLAN 1 (no VLAN configured)").
 std::string row_label(const json &m, size_t k)
 {
 	const json &cls = m.at("classes")[k];
@@ -500,9 +559,9 @@ std::string row_label(const json &m, size_t k)
 	if (!cls.contains("vid"))
 		return label;
 	const int vid = cls.at("vid").get<int>(), last = cls.value("last_vid", vid);
-	const json &first = m.at("cells")[k];
-	if (first.contains("sent_vid") && first.at("sent_vid").is_null())
-		return label + " (none: " + std::to_string(vid) + ")";
+	if (cls.value("none", false))
+		return "tagged, VLAN " + std::to_string(vid) +
+		       (cls.at("name") == "tagged-vlan" ? " (no VLAN configured)" : " (every VLAN configured)");
 	if (last > vid)
 		return label + "s " + std::to_string(vid) + "-" + std::to_string(last);
 	return label + " " + std::to_string(vid);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "backend.h"
+#include "simulation.h"
 
 namespace swctl
 {
@@ -29,10 +30,14 @@ struct ExplainOptions {
 //   {"ports": ["pc", "lan", "cpu"], "live": bool,
 //    "classes": [{"name", "label", "vid", "last_vid" (the tagged classes: the
 //                 VLAN id sent, and the last of a run of ids that went
-//                 alike)}...],
+//                 alike), "none" (true when no VLAN id is of the class's
+//                 kind: vid, of the other kind, was sent in its place)}...],
 //    "cells": [{"ingress", "class", "frame" (hex, as sent), "sent_vid" (the
-//               tagged classes; null when no VLAN of the kind exists),
-//               "peer_learned" (known unicast), "dropped", "reason",
+//               tagged classes: the VLAN id the frame carries),
+//               "peer_learned" (known unicast: the switch knows the peer's
+//               station on its port in the frame's VLAN), "peer_frame"
+//               (known unicast: the frame the peer's station sent first,
+//               hex), "dropped", "reason",
 //               "rule" (null or index), "vid",
 //               "egress": [{"port" (chip port), "role", "tagged",
 //                           "vid" (null when untagged), "mirror"}]}...]}
@@ -40,10 +45,6 @@ struct ExplainOptions {
 // configured VLAN (adjacent ids whose frames went alike from every port
 // share one), or per id asked for.
 json explain_matrix(const ExplainOptions &options = {});
-
-// The matrix as a table for people, one row a class, one column an
-// ingress port.
-std::string explain_text(const json &matrix);
 
 // The matrix as an SVG picture: a grid, a row per frame class and a column
 // per ingress port, each cell the ports the frame leaves on as small

@@ -11,6 +11,8 @@
 
 #include "include/rtl8363nb.h"
 #include "model/model.h"
+#include "include/port_map.h"
+#include "platform/host_eth.h"
 
 namespace swctl
 {

@@ -9,17 +9,10 @@
 #include <string>
 
 #include "backend.h"
+#include "exit.h"
 
 namespace swctl
 {
-
-// The capture file cannot be opened or written (exit status 4); the
-// message names the file.
-class CaptureError : public std::runtime_error
-{
-public:
-	using std::runtime_error::runtime_error;
-};
 
 // Opens FILE for writing; throws CaptureError when it cannot, or later when
 // a frame cannot be written. The

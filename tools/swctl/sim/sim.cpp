@@ -19,6 +19,8 @@
 #include "model/traffic.h"
 #include "script.h"
 #include "words.h"
+#include "include/port_map.h"
+#include "platform/host_eth.h"
 #include <cstdio>
 
 namespace swctl
@@ -97,6 +99,32 @@ public:
 	int board_swap_port() override
 	{
 		return swap_port;
+	}
+
+	bool replay_begin() override
+	{
+		aside_ = capture_sim_state(Board{swap_port, link_speed, rgmii_mode});
+		model_quiet(1);
+		if (host::eth_hooks_registered())
+			rtl8363nb_exit();
+		model_quiet(0);
+		model_fault_clear();
+		model_power_on();
+		nextFreeRuleNum = 0;
+		memset(pri2qid, 0, sizeof(pri2qid));
+		memset(last_requested_ability, 0, sizeof(last_requested_ability));
+		host::log_clear();
+		host::chip_trace_clear();
+		return true;
+	}
+
+	void replay_end() override
+	{
+		if (aside_.empty())
+			return;
+		apply_sim_image(parse_sim_state(aside_, "the switch put aside"));
+		aside_.clear();
+		mark();
 	}
 
 	void set_frames(FrameSink frames) override
@@ -265,7 +293,8 @@ private:
 			                 {"fid", e.fid},
 			                 {"learning", e.ivl ? "independent" : "shared"},
 			                 {"port", port_role(e.port)},
-			                 {"static", e.is_static != 0}});
+			                 {"static", e.is_static != 0},
+			                 {"added", model_l2_entry_added(i) != 0}});
 		}
 		return a;
 	}
@@ -450,6 +479,7 @@ private:
 	}
 
 	FrameSink frames_;
+	std::vector<unsigned char> aside_; // the switch replay_begin put aside
 	std::set<std::string> fault_names_;
 	size_t log_mark_ = 0;
 	size_t chip_mark_ = 0;

@@ -13,10 +13,12 @@
 
 #include "sim_save.h"
 
+#include "host/host.h"
 #include "include/rtl8363nb.h"
 #include "include/rtl8363nb_ops.h"
 #include "model/model.h"
 #include "model/traffic.h"
+#include "include/port_map.h"
 
 namespace swctl
 {
@@ -270,7 +272,7 @@ bool decode(const Entry &e, RuleCall &c)
 class Scratch
 {
 public:
-	Scratch() : size_(model_state_size()), state_(new uint8_t[size_])
+	Scratch() : size_(model_state_size()), state_(new uint8_t[size_]), log_(host::log_piece_count())
 	{
 		model_state_save(state_.get());
 		counter_ = nextFreeRuleNum;
@@ -279,6 +281,7 @@ public:
 	}
 	~Scratch()
 	{
+		host::log_truncate(log_);
 		model_state_restore(state_.get());
 		nextFreeRuleNum = counter_;
 		memcpy(pri2qid, pri2qid_, sizeof(pri2qid_));
@@ -290,6 +293,7 @@ public:
 private:
 	u32 size_;
 	std::unique_ptr<uint8_t[]> state_;
+	size_t log_; // what was printed before
 	u32 counter_;
 	u32 pri2qid_[QOS_PRI_NUM];
 	rtk_port_phy_ability_t ability_[2];
@@ -377,6 +381,164 @@ json read_rules()
 	return out;
 }
 
+json u32s(const u32 *v, u32 n)
+{
+	json a = json::array();
+	for (u32 i = 0; i < n; i++)
+		a.push_back(v[i]);
+	return a;
+}
+
+json block_hex(const void *p, u32 n)
+{
+	static const char digits[] = "0123456789abcdef";
+	std::string h;
+	h.reserve(n * 2);
+	for (u32 i = 0; i < n; i++) {
+		const u8 b = static_cast<const u8 *>(p)[i];
+		h += digits[b >> 4];
+		h += digits[b & 15];
+	}
+	return h;
+}
+
+// The module's queue table and the switch's eight-queue table.
+json queue_tables()
+{
+	u32 table[QOS_PRI_NUM] = {};
+	(void)rtk_qos_priMap_get(QOS_QUEUE_MAX, table);
+	return json{{"module", u32s(pri2qid, QOS_PRI_NUM)}, {"switch", u32s(table, QOS_PRI_NUM)}};
+}
+
+// The number of queues, the queue tables, and those the batch's
+// initialisation leaves: reset-defaults, then qos init with that number
+// when it is not eight.
+json read_queues()
+{
+	const u32 queues = model_qos_queue_num();
+	json q{{"queues", queues}, {"now", queue_tables()}};
+	Scratch keep;
+	if (rtl8363nb_ResetSettings() == 0 &&
+	    (queues == QOS_QUEUE_MAX || rtl8363nb_QoSInit(static_cast<u16>(queues)) == 0))
+		q["init"] = queue_tables();
+	return q;
+}
+
+// A meter as a limit uses it.
+json meter_of(u32 index)
+{
+	model_meter m{};
+	if (model_meter_get(index, &m) != 0)
+		return nullptr;
+	return json::array({m.type, m.rate, m.ifg_include});
+}
+
+// What a configuration is on the simulated switch, setting by setting,
+// beyond what the getters read: the module's variables, and the state of
+// the families that hold configuration as the switch uses it. Left out:
+// the clock, the counters, the meters' buckets, the address table (learned
+// addresses), the VLAN table-access registers (the last access's scratch),
+// the queue tables of queue counts not in use, meters no limit uses, and
+// where mirroring copies to while it copies nothing: none of them changes
+// where a frame goes, and no getter reads them.
+json read_config()
+{
+	json c = json::object();
+	c["the rule counter"] = nextFreeRuleNum;
+	c["the module's queue table"] = u32s(pri2qid, QOS_PRI_NUM);
+	// The last request the module remembers of each front port, where it
+	// makes a request behave otherwise: a memory that is empty or agrees
+	// with the PHY's abilities skips no write that the PHY would not, and a
+	// port in a forced mode takes the next auto-negotiation request
+	// whatever the memory holds.
+	json ab = json::array();
+	for (const u32 bit : {u32(SEL_PC), u32(SEL_LAN)}) {
+		const u32 port = chip_port_of(bit).id;
+		const rtk_port_phy_ability_t &a = last_requested_ability[port == pc_chip_port() ? 0 : 1];
+		rtk_port_phy_ability_t now{}, none{};
+		(void)rtk_port_phyAutoNegoAbility_get(port, &now);
+		if (memcmp(&a, &none, sizeof(a)) == 0 || memcmp(&a, &now, sizeof(a)) == 0 || now.AutoNegotiation == 0)
+			ab.push_back("as the PHY");
+		else
+			ab.push_back(json::array({a.AutoNegotiation, a.Half_10, a.Full_10, a.Half_100, a.Full_100,
+			                          a.Full_1000, a.FC, a.AsyFC}));
+	}
+	c["the link abilities the module asked for"] = ab;
+	u32 n = 0;
+	void *p = model_acl_state(&n);
+	c["the rule table"] = block_hex(p, n);
+	json vlans = json::array();
+	for (u32 vid = 0; vid < VLAN_TABLE_SIZE; vid++) {
+		rtk_vlan_cfg_t v{};
+		if (rtk_vlan_get(vid, &v) == 0 &&
+		    (v.mbr || v.untag || v.ivl_en || v.fid_msti || v.envlanpol || v.meteridx || v.vbpen || v.vbpri))
+			vlans.push_back(json::array(
+			    {vid, v.mbr, v.untag, v.ivl_en, v.fid_msti, v.envlanpol, v.meteridx, v.vbpen, v.vbpri}));
+	}
+	c["the VLAN table"] = vlans;
+	json pvids = json::array();
+	for (const u32 bit : {u32(SEL_PC), u32(SEL_LAN), u32(SEL_CPU)}) {
+		u32 pvid = 0, priority = 0;
+		(void)rtk_vlan_portPvid_get(chip_port_of(bit).id, &pvid, &priority);
+		pvids.push_back(json::array({pvid, priority}));
+	}
+	c["the PVIDs and port priorities"] = pvids;
+	// After the table: each port's PVID, priority, tag mode and ingress
+	// filter, the egress filter and the reserved VLAN ids' actions; the six
+	// words of the table-access registers last.
+	constexpr u32 kTable = VLAN_TABLE_SIZE * sizeof(rtk_vlan_cfg_t);
+	constexpr u32 kAccessRegisters = 6 * sizeof(u32);
+	p = model_vlan_state(&n);
+	if (n > kTable + kAccessRegisters)
+		c["the tag modes, the VLAN filters and the reserved VLAN ids"] =
+		    block_hex(static_cast<u8 *>(p) + kTable, n - kTable - kAccessRegisters);
+	p = model_mcast_state(&n);
+	c["unknown multicast handling"] = block_hex(p, n);
+	const u32 queues = model_qos_queue_num();
+	c["the number of output queues"] = queues;
+	json remap = json::array();
+	for (u32 i = 0; i < QOS_PRI_NUM; i++) {
+		u32 internal = 0;
+		(void)rtk_qos_1pPriRemap_get(i, &internal);
+		remap.push_back(internal);
+	}
+	c["the switch's 802.1p remap"] = remap;
+	u32 table[QOS_PRI_NUM] = {};
+	(void)rtk_qos_priMap_get(queues, table);
+	c["the switch's queue table in use"] = u32s(table, QOS_PRI_NUM);
+	rtk_priority_select_t sel[2] = {};
+	(void)rtk_qos_priSel_get(0, &sel[0]);
+	(void)rtk_qos_priSel_get(1, &sel[1]);
+	c["the priority selection"] = block_hex(sel, sizeof(sel));
+	json storm = json::array(), egress = json::array();
+	for (const u32 bit : {u32(SEL_PC), u32(SEL_LAN), u32(SEL_CPU)}) {
+		const u32 port = chip_port_of(bit).id;
+		for (u32 g = 0; g < STORM_GROUP_NUM; g++) {
+			u32 meter = 0, on = 0;
+			if (model_storm_get(port, g, &meter, &on) == 0)
+				storm.push_back(on ? meter_of(meter) : json("off"));
+		}
+		for (u32 q = 0; q < QOS_QUEUE_MAX; q++) {
+			u32 meter = 0, on = 0;
+			if (model_egr_queue_get(port, q, &meter, &on) == 0)
+				egress.push_back(on ? meter_of(meter) : json("off"));
+		}
+	}
+	c["storm control"] = storm;
+	c["the egress limits"] = egress;
+	model_mirror mirror{};
+	model_mirror_state(&mirror);
+	c["mirroring"] = mirror.rx_mask == 0 && mirror.tx_mask == 0
+	                     ? json("off")
+	                     : json::array({mirror.monitor_port, mirror.rx_mask, mirror.tx_mask});
+	c["mirror isolation"] = mirror.isolation;
+	json dos = json::array();
+	for (u32 t = 0; t < DOS_CHECK_NUM; t++)
+		dos.push_back(model_dos_check(t));
+	c["the DoS checks"] = dos;
+	return c;
+}
+
 json read_ports()
 {
 	json a = json::array();
@@ -400,6 +562,27 @@ json sim_save_read(const std::string &what)
 		return read_ports();
 	if (what == "save queues")
 		return model_qos_queue_num();
+	if (what == "save queue tables")
+		return read_queues();
+	if (what == "save config")
+		return read_config();
+	if (what == "save vlan init") {
+		// Its mark: the handling of the reserved VLAN ids 0 and 4095,
+		// which no other command sets (the two words before the VLAN
+		// table-access registers).
+		u32 n = 0;
+		const u8 *p = static_cast<const u8 *>(model_vlan_state(&n));
+		u32 actions[2] = {};
+		if (n >= 8 * sizeof(u32))
+			memcpy(actions, p + n - 8 * sizeof(u32), sizeof(actions));
+		return actions[0] != 0 || actions[1] != 0;
+	}
+	if (what == "save early-init") {
+		// Its mark on the switch: the CPU port's egress limit, which no
+		// other command sets.
+		u32 meter = 0, on = 0;
+		return model_egr_queue_get(CHIP_PORT_CPU, 0, &meter, &on) == 0 && on != 0;
+	}
 	return nullptr;
 }
 

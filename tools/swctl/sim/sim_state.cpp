@@ -26,7 +26,9 @@
 #include <cerrno>
 #include <climits>
 #include <system_error>
+#include <cctype>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -294,6 +296,47 @@ void write_all(int fd, const Buf &b)
 	}
 }
 
+// The module's variables as the module can hold them: a rule counter within
+// the rule table, queues of 16 bits (the setter keeps any), the remembered
+// abilities' flags 0 or 1.
+bool module_vars_valid(const unsigned char *v)
+{
+	Reader r(v, kModuleVarsBytes, "");
+	if (r.u32_() > FILTER_TABLE_SIZE)
+		return false;
+	for (u32 i = 0; i < QOS_PRI_NUM; i++)
+		if (r.u32_() > 0xFFFF)
+			return false;
+	while (r.left())
+		if (r.u32_() > 1)
+			return false;
+	return true;
+}
+
+// A state block from a file is used only when the model could have left
+// it: it is put into the model to be checked, and the model's own state
+// put back.
+const char *model_image_check(const Buf &model)
+{
+	Buf live(model_state_size());
+	model_state_save(live.data());
+	model_state_restore(model.data());
+	const char *bad = model_state_check();
+	model_state_restore(live.data());
+	return bad;
+}
+
+bool fault_image_valid(const Buf &faults)
+{
+	u32 size = 0;
+	unsigned char *table = static_cast<unsigned char *>(model_fault_state(&size));
+	const Buf live(table, table + size);
+	memcpy(table, faults.data(), size);
+	const bool ok = model_fault_state_ok() != 0;
+	memcpy(table, live.data(), size);
+	return ok;
+}
+
 } // namespace
 
 // ---- the state of this process's simulated switch -----------------------
@@ -380,6 +423,9 @@ SimImage parse_sim_state(const Buf &bytes, const std::string &path)
 		vars.fail("the module's variables take " + std::to_string(vars.left()) + " bytes, not " +
 		          std::to_string(kModuleVarsBytes));
 	const unsigned char *v = vars.bytes(kModuleVarsBytes);
+	if (!module_vars_valid(v))
+		vars.fail("the module's variables hold what the module cannot (a rule counter past the rule table, a "
+		          "queue above 16 bits or an ability flag other than 0 or 1)");
 	img.module.assign(v, v + kModuleVarsBytes);
 
 	Reader model = section("MODL");
@@ -401,6 +447,9 @@ SimImage parse_sim_state(const Buf &bytes, const std::string &path)
 	if (model.u32_() != model_state_size())
 		model.fail("its model state has the wrong size");
 	img.model = unpack(model, model_state_size());
+	if (const char *bad = model_image_check(img.model))
+		model.fail(std::string("its switch model state holds what the switch cannot (in its ") + bad +
+		           " state)");
 
 	Reader faults = section("FALT");
 	u32 fsize = 0;
@@ -408,6 +457,8 @@ SimImage parse_sim_state(const Buf &bytes, const std::string &path)
 	if (faults.u32_() != fsize)
 		faults.fail("its fault table has the wrong size");
 	img.faults = unpack(faults, fsize);
+	if (!fault_image_valid(img.faults))
+		faults.fail("a pending fault names no chip call or returns 0");
 	if (b.left())
 		b.fail("an unknown section after the last");
 	return img;
@@ -501,6 +552,7 @@ SimState::SimState(const std::string &path, Open how) : path_(path)
 		}
 		break;
 	}
+	remove_leftovers();
 	dev_ = st.st_dev;
 	ino_ = st.st_ino;
 	mode_ = st.st_mode & 07777;
@@ -531,6 +583,34 @@ SimState::SimState(const std::string &path, Open how) : path_(path)
 	else
 		read_run(bytes);
 	g_open = this;
+}
+
+// The new files of runs that died before renaming theirs over the state
+// file (".NAME.XXXXXX" beside it). A run writes its new file only while it
+// holds the lock on the state file as it stands, and this run holds that
+// lock now: every such file left is no live run's. Only regular files of
+// this user are removed, never through a link.
+void SimState::remove_leftovers() const
+{
+	const size_t slash = path_.rfind('/');
+	const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path_.substr(0, slash);
+	const std::string prefix = "." + (slash == std::string::npos ? path_ : path_.substr(slash + 1)) + ".";
+	DIR *d = opendir(dir.c_str());
+	if (!d)
+		return;
+	while (const dirent *e = readdir(d)) {
+		const std::string name = e->d_name;
+		if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0)
+			continue;
+		bool random = true;
+		for (size_t i = prefix.size(); i < name.size(); i++)
+			random = random && isalnum(static_cast<unsigned char>(name[i]));
+		struct stat st;
+		if (random && fstatat(dirfd(d), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+		    st.st_uid == geteuid())
+			(void)unlinkat(dirfd(d), name.c_str(), 0);
+	}
+	closedir(d);
 }
 
 SimState::~SimState()

@@ -23,17 +23,11 @@
 #include <vector>
 
 #include "backend.h"
+#include "exit.h"
+#include "simulation.h"
 
 namespace swctl
 {
-
-// The state of this run could not be written after its commands ran
-// (exit status EXIT_STATE_NOT_SAVED).
-class StateNotSaved : public std::runtime_error
-{
-public:
-	using std::runtime_error::runtime_error;
-};
 
 struct SimImage;
 
@@ -102,6 +96,7 @@ private:
 	void read_run(const std::vector<char> &bytes);
 	void read_reset(const std::vector<char> &bytes);
 	[[noreturn]] void refuse(const std::string &why) const;
+	void remove_leftovers() const;
 
 	std::string path_;
 	int fd_ = -1;
@@ -118,9 +113,6 @@ private:
 	std::unique_ptr<SimImage> parsed_;   // and what they hold
 	std::vector<unsigned char> started_; // the state the run started from
 };
-
-// Refuses (UsageError) an output file `path` that is the open state file.
-void refuse_state_file_as_output(const std::string &path, const std::string &what);
 
 // The first line of every state file, "swctl-sim-state VERSION".
 constexpr const char *kSimStateMagicPrefix = "swctl-sim-state ";

@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <cstdio>
+#include <filesystem>
+#include <unistd.h>
 #include <sys/wait.h>
 #include <sstream>
 #include <stdexcept>
@@ -26,6 +28,30 @@ namespace swctl_test
 inline const bool kNoStateFromTheEnvironment = (unsetenv("SWCTL_SIM_STATE"), true);
 
 using swctl::json;
+
+// A folder of this run's own under the test temporary folder, ending in
+// '/', removed at exit: two runs of the tests at once write no file of the
+// same name.
+inline const std::string &temp_dir()
+{
+	struct Dir {
+		std::string path;
+		Dir()
+		{
+			std::string tmpl = ::testing::TempDir() + "swctl-tests-XXXXXX";
+			if (!mkdtemp(tmpl.data()))
+				throw std::runtime_error("mkdtemp " + tmpl + " failed");
+			path = tmpl + "/";
+		}
+		~Dir()
+		{
+			std::error_code ec;
+			std::filesystem::remove_all(path, ec);
+		}
+	};
+	static const Dir dir;
+	return dir.path;
+}
 
 // The JSON lines of a run. A line past the last (or the last of none) fails
 // the test that asks for it, by an exception gtest reports under the test's
@@ -131,9 +157,16 @@ inline Exec run_shell(const std::string &cmd)
 }
 
 // swctl with `args` (shell words), with `env` (NAME=VALUE) before it.
+// `args` may end in a here-document ("-f - <<EOF\n...\nEOF\n"): the
+// redirections go on its first line, so that the status and standard error
+// are swctl's (after the document they would be a command of their own).
 inline Exec run_swctl(const std::string &args, const std::string &env = "")
 {
-	return run_shell(env + (env.empty() ? "" : " ") + SWCTL_BINARY + " " + args + " 2>&1 </dev/null");
+	const std::string cmd = env + (env.empty() ? "" : " ") + SWCTL_BINARY + " " + args;
+	const size_t nl = cmd.find('\n');
+	if (nl != std::string::npos)
+		return run_shell(cmd.substr(0, nl) + " 2>&1" + cmd.substr(nl));
+	return run_shell(cmd + " 2>&1 </dev/null");
 }
 
 inline SimRun run_json(const std::string &script, swctl::Board board = {})

@@ -93,13 +93,43 @@ TEST(Cli, DeviceTransportWithoutADevice)
 	pclose(p);
 	EXPECT_THAT(std::string(buf, n), HasSubstr("cannot open /nonexistent/env-ctl"))
 	    << "the default comes from SWCTL_DEVICE";
+	// A device node that may not be opened for writing says the command
+	// needs root, not that the module may be missing. A read-only sysfs
+	// attribute refuses a write open even to root.
+	const char *ro = "/sys/kernel/uevent_seqnum";
+	if (access(ro, R_OK) != 0)
+		GTEST_SKIP() << ro << " is not there (no sysfs): the refused open cannot be made here";
+	e = swctl(std::string("--device ") + ro + " aging");
+	EXPECT_EQ(e.rc, 3);
+	EXPECT_THAT(e.out, HasSubstr("Permission denied"));
+	EXPECT_THAT(e.out, HasSubstr("the control device is root's: run the command as root"));
+	EXPECT_THAT(e.out, ::testing::Not(HasSubstr("module loaded")));
 }
 
 std::string temp_file(const std::string &name, const std::string &bytes)
 {
-	const std::string path = ::testing::TempDir() + "swctl-cli-" + name;
+	const std::string path = temp_dir() + "swctl-cli-" + name;
 	std::ofstream(path, std::ios::binary) << bytes;
 	return path;
+}
+
+// A device batch sends nothing when any line needs the simulated switch,
+// a picture's line too: the device is never opened (exit 2, not 3).
+TEST(Cli, ADeviceBatchRefusesEverySimulationLineBeforeSendingAny)
+{
+	const std::string svg = temp_file("device.svg", "");
+	std::remove(svg.c_str());
+	for (const std::string &line :
+	     std::vector<std::string>{"explain --svg " + svg, "explain", "model tick 5", "fault clear", "unload"}) {
+		SCOPED_TRACE(line);
+		const Exec e = swctl("--device /nonexistent/ctl -f " + temp_file("device", "aging 33\n" + line + "\n"));
+		EXPECT_EQ(e.rc, 2) << e.out;
+		EXPECT_THAT(e.out, HasSubstr("line 2: '" + line.substr(0, line.find(' ')) +
+		                             "' lines need the simulated switch (--sim)"));
+		EXPECT_THAT(e.out, HasSubstr("nothing sent: 1 bad line"));
+		EXPECT_THAT(e.out, ::testing::Not(HasSubstr("cannot open")));
+	}
+	EXPECT_FALSE(std::ifstream(svg).good()) << "no picture written";
 }
 
 TEST(Cli, UnreadableOrEndlessScriptsAndBadWordsExitWithTwo)
@@ -138,7 +168,7 @@ struct Streams {
 };
 Streams swctl_apart(const std::string &args)
 {
-	const std::string err_file = ::testing::TempDir() + "swctl-cli-stderr";
+	const std::string err_file = temp_dir() + "swctl-cli-stderr";
 	const Exec e = run_shell(std::string(SWCTL_BINARY) + " " + args + " 2>" + err_file + " </dev/null");
 	Streams s{e.rc, e.out, read_file(err_file)};
 	std::remove(err_file.c_str());
@@ -216,7 +246,7 @@ TEST(Cli, ARefusalGoesToStandardErrorAndJsonStaysOnStandardOutput)
 	e = swctl_apart("--sim -f " + temp_file("refused", "link-mode cpu auto\n"));
 	EXPECT_EQ(e.rc, 1);
 	EXPECT_THAT(e.out, HasSubstr("> link-mode cpu auto\n  refused: EINVAL (-22)\n"));
-	EXPECT_EQ(e.err, "swctl: line 1 failed: 'link-mode cpu auto'; the batch stops there\n");
+	EXPECT_EQ(e.err, "swctl: line 1 failed: 'link-mode cpu auto': refused: EINVAL (-22); the batch stops there\n");
 }
 
 TEST(Cli, ACaptureThatCannotBeWrittenExitsWithFourNamingItsFile)
@@ -271,7 +301,7 @@ TEST(Cli, VersionHelpAndPrettyJson)
 	EXPECT_THAT(pretty.out, HasSubstr("\n  \"command\": \"aging\",\n")) << "indented";
 	EXPECT_EQ(swctl("reset").rc, 2) << "reset is for the simulated switch";
 	// Words of a command that look like options but are its own.
-	const std::string svg = ::testing::TempDir() + "swctl-cli-explain.svg";
+	const std::string svg = temp_dir() + "swctl-cli-explain.svg";
 	EXPECT_EQ(swctl("--sim explain --svg " + svg).rc, 0);
 	EXPECT_EQ(swctl("help --completion").rc, 0);
 	std::remove(svg.c_str());
@@ -299,7 +329,7 @@ TEST(Cli, AnObjectAloneAndTheScriptLinesHaveTheirUsage)
 
 TEST(Cli, JsonStartsWithTheLoadWithOrWithoutAStateFile)
 {
-	const std::string state = ::testing::TempDir() + "swctl-cli-load-" + std::to_string(getpid());
+	const std::string state = temp_dir() + "swctl-cli-load-" + std::to_string(getpid());
 	std::remove(state.c_str());
 	auto first = [](const Exec &e) { return json::parse(e.out.substr(0, e.out.find('\n'))); };
 	const json none = first(swctl("--sim -j aging"));
@@ -413,7 +443,7 @@ TEST(Cli, TheReadmeExampleRunsAsShown)
 	ASSERT_NE(at, std::string::npos);
 	const size_t start = at + marker.size();
 	std::string block = readme.substr(start, readme.find("```", start) - start);
-	const std::string state = ::testing::TempDir() + "swctl-readme.state";
+	const std::string state = temp_dir() + "swctl-readme.state";
 	for (size_t i; (i = block.find("/tmp/switch.state")) != std::string::npos;)
 		block.replace(i, 17, state);
 	std::remove(state.c_str());
@@ -427,7 +457,7 @@ TEST(Cli, TheReadmeExampleRunsAsShown)
 	}
 	std::string dir = SWCTL_BINARY;
 	dir = dir.substr(0, dir.rfind('/'));
-	const std::string path = ::testing::TempDir() + "swctl-readme.sh";
+	const std::string path = temp_dir() + "swctl-readme.sh";
 	std::ofstream(path) << "export PATH=" << dir << ":$PATH\n" << script;
 	FILE *p = popen(("bash --norc " + path + " </dev/null").c_str(), "r");
 	ASSERT_NE(p, nullptr);

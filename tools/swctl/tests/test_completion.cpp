@@ -45,7 +45,7 @@ std::vector<std::string> complete(const std::string &script, const std::string &
 
 TEST(Completion, ObjectsVerbsAndArgumentWordsFromTheTable)
 {
-	const std::string script = ::testing::TempDir() + "swctl-completion.bash";
+	const std::string script = swctl_test::temp_dir() + "swctl-completion.bash";
 	std::ofstream(script) << swctl::bash_completion();
 	using V = std::vector<std::string>;
 	EXPECT_EQ(complete(script, "swctl vl"), V{"vlan"});

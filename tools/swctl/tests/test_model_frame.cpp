@@ -145,6 +145,12 @@ TEST(ModelFrame, TagsCarryTheFramesVlanAndPriority)
 	    // A rule that keeps the C-tag sends it as it came, untagged set or not.
 	    {"EAPOL the 802.1X rules keep tagged", "rules init\nrules dot1x 0 2\nrules on\n", "lan", "8100 0064", "pc",
 	     "0064", 0},
+	    // So does a rule that only counts: the frame is forwarded as ever,
+	    // with its tag.
+	    {"a no-redirect rule keeps the tag", "rules init\nrules no-redirect lan tagged keep-ctag\nrules on\n",
+	     "lan", "8100 0064", "pc", "0064", 0},
+	    {"a no-redirect rule without keep-ctag", "rules init\nrules no-redirect lan tagged\nrules on\n", "lan",
+	     "8100 0064", "pc", "", 0},
 	};
 	for (const Case &c : cases) {
 		SCOPED_TRACE(c.what);
@@ -168,6 +174,17 @@ TEST(ModelFrame, TagsCarryTheFramesVlanAndPriority)
 	}
 }
 
+TEST(ModelFrame, ACopyThatLosesItsTagIsPaddedTo60Bytes)
+{
+	// 60 bytes with a C-tag, untagged towards the PC: 56 bytes, padded.
+	const json l = last_line(kVlan100 + "model frame lan 020000000001 020000000003 8100 0064 0800 " +
+	                         std::string(2 * 42, '5') + "\n");
+	const json e = egress_on(l, "pc");
+	EXPECT_FALSE(e.at("tagged").get<bool>());
+	EXPECT_EQ(e.at("frame").get<std::string>().size(), 2u * 60) << e.at("frame");
+	EXPECT_EQ(e.at("frame").get<std::string>().substr(2 * 56), "00000000") << "padded with zeros";
+}
+
 TEST(ModelFrame, ThePriorityPicksTheQueue)
 {
 	// Four queues: 802.1Q's table puts priority 3 in queue 1, 6 in queue 3.
@@ -177,6 +194,11 @@ TEST(ModelFrame, ThePriorityPicksTheQueue)
 	const json t = last_line("qos init 4\nmodel frame pc ffffffffffff 020000000001 8100 6001" + kUdp + "\n");
 	EXPECT_EQ(t.at("priority"), 3);
 	EXPECT_EQ(t.at("queue"), 1);
+	// The tag's PCP goes through the 802.1p remap table.
+	const json r =
+	    last_line("qos init 4\nqos remap 3 6\nmodel frame pc ffffffffffff 020000000001 8100 6001" + kUdp + "\n");
+	EXPECT_EQ(r.at("priority"), 6);
+	EXPECT_EQ(r.at("queue"), 3);
 }
 
 TEST(ModelFrame, TheMacRefusesRuntsAndOverlongFramesAndConsumesMacControl)
@@ -192,6 +214,7 @@ TEST(ModelFrame, TheMacRefusesRuntsAndOverlongFramesAndConsumesMacControl)
 	EXPECT_EQ(runt.at("reason"), "undersize");
 	EXPECT_TRUE(runt.at("egress").empty());
 	EXPECT_EQ(rc.at("ether_stats_undersize_pkts"), 1);
+	EXPECT_EQ(rc.at("if_in_octets"), 59 + 4) << "its octets with the FCS";
 	EXPECT_EQ(rc.at("ether_stats_bcast_pkts"), 0) << "not a good frame";
 	auto [longest, lc] = counters(head + std::string(2 * 1522, '5'));
 	EXPECT_EQ(longest.at("reason"), "flood") << "1536 bytes: the longest the switch takes";
@@ -202,6 +225,13 @@ TEST(ModelFrame, TheMacRefusesRuntsAndOverlongFramesAndConsumesMacControl)
 	EXPECT_TRUE(over.at("egress").empty());
 	EXPECT_EQ(oc.at("ether_stats_oversize_pkts"), 1);
 	EXPECT_EQ(oc.at("if_in_octets"), 1541);
+	// From the CPU port the CPU tag is not counted towards the longest frame,
+	// nor among the octets of one too long.
+	const SimRun cpu = run_json("model frame cpu ffffffffffff 020000000010 8899040000000000 0800 " +
+	                            std::string(2 * 1523, '5') + "\nstats cpu\n");
+	ASSERT_EQ(cpu.rc, 0) << cpu.err;
+	EXPECT_EQ(cpu.lines.at(1).at("reason"), "oversize");
+	EXPECT_EQ(cpu.lines.back().at("values").at("counters").at("if_in_octets"), 1541);
 	// PAUSE (opcode 1) and another MAC Control opcode: consumed, counted.
 	auto [pause, pc] = counters("0180c2000001 020000000003 8808 0001 ffff " + std::string(2 * 42, '0'));
 	EXPECT_EQ(pause.at("reason"), "pause");

@@ -399,6 +399,14 @@ TEST(ReadBack, EveryPortSetJoinsAVlanAndAddressesShowTheirDatabase)
 	EXPECT_EQ(refused.at("status"), 0x60001) << "the second command's refusal";
 	EXPECT_EQ(refused.at("sent").size(), 2u);
 	EXPECT_EQ(refused.at("sent").at(0).at("status"), 0);
+	// The front port's command refused: the CPU port's is not sent, and the
+	// batch stops there with the refusal's exit status.
+	r = run_json("vlan create 40\nfault rtk_vlan_set 1 0x60001\nvlan add 40 pc,cpu\nvlan show\n");
+	EXPECT_EQ(r.rc, swctl::EXIT_REFUSED);
+	ASSERT_EQ(r.lines.size(), 4u) << r.err;
+	EXPECT_EQ(r.lines[3].at("status"), 0x60001);
+	EXPECT_EQ(r.lines[3].at("sent"),
+	          json::parse(R"([{"member_mask":["pc"],"status":393217,"record":"280000000100000000000000"}])"));
 	r = run_json("vlan add 10 pc,cpu untagged pc\nvlan add 20 lan,cpu\nvlan show\n");
 	const json &vlans = r.lines.back().at("vlans");
 	EXPECT_EQ(vlans.at(0), json::parse(R"({"vid":10,"members":["pc","cpu"],"untagged":["pc"],"learning":"shared",
@@ -474,7 +482,8 @@ TEST(Batches, ABadWordAnywhereSendsNothingAndTheFailingLineIsNamed)
 	// A refusal by the module stops the batch there and names the line.
 	r = run_sim("vlan create 10\nlink-mode cpu auto\naging\n");
 	EXPECT_EQ(r.rc, swctl::EXIT_REFUSED);
-	EXPECT_THAT(r.err, HasSubstr("line 2 failed: 'link-mode cpu auto'; the batch stops there"));
+	EXPECT_THAT(r.err,
+	            HasSubstr("line 2 failed: 'link-mode cpu auto': refused: EINVAL (-22); the batch stops there"));
 	EXPECT_THAT(r.text, HasSubstr("on CPU is not supported")) << "the module's reason";
 	EXPECT_THAT(r.text, ::testing::Not(HasSubstr("> aging")));
 }

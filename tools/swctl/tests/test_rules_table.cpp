@@ -4,6 +4,7 @@
 // -v and in JSON.
 #include <gmock/gmock.h>
 
+#include "read_back.h"
 #include "rules_table.h"
 #include "swctl_test.h"
 
@@ -78,6 +79,65 @@ TEST(RulesTable, TheListingStaysWithRawVerboseAndJson)
 	EXPECT_EQ(show.at("rules").at(0), json::parse(R"({"index":0,"valid":true,"action":"redirect","from":["lan"],
 		"to":["cpu"],"match":["lldp"],"keep_ctag":true,"counter":32})"));
 	EXPECT_EQ(show.at("rules").at(1).at("to"), json::array()) << "a drop redirects to no port";
+}
+
+// On the device the kernel log may give each printk piece of the listing as
+// a record of its own ("ACL Rule Index: " apart from "0"): such a listing is
+// shown as it came, said so, and read as no rows.
+TEST(RulesTable, AListingTheKernelLogSplitIsShownAsItCame)
+{
+	swctl::Options o;
+	o.json = o.trace = true;
+	const SimRun r = run_sim("rules default\nrules show\n", o);
+	ASSERT_EQ(r.rc, 0) << r.err;
+	std::vector<std::string> pieces;
+	for (const json &p : r.lines.back().at("log")) {
+		std::istringstream in(p.at("text").get<std::string>());
+		for (std::string l; std::getline(in, l);)
+			pieces.push_back(l);
+	}
+	ASSERT_GT(pieces.size(), 40u);
+	json rows;
+	std::vector<std::string> shown;
+	ASSERT_NO_THROW(shown = swctl::rules_table(pieces, 0, rows));
+	EXPECT_TRUE(rows.is_null()) << rows.dump();
+	ASSERT_EQ(shown.size(), pieces.size() + 1);
+	EXPECT_THAT(shown[0], HasSubstr("cannot be read as a table at "));
+	EXPECT_EQ(std::vector<std::string>(shown.begin() + 1, shown.end()), pieces);
+	// Each kind of split alone, in an otherwise whole listing.
+	const std::vector<std::string> whole = swctl::log_texts(r.lines.back().at("log"));
+	for (const auto &[at, piece] : std::vector<std::pair<std::string, std::string>>{
+	         {"ACL Rule Index: 0", "0"},
+	         {"POLICING_0 32", "32"},
+	         {"REDIRECT 16", "16"},
+	         {"field-0     ETHERTYPE      0x88cc     0xffff", "0x88cc     0xffff"},
+	         {"Active Ports:\t\t3", "3"}}) {
+		SCOPED_TRACE(at);
+		std::vector<std::string> split = whole;
+		const auto it = std::find(split.begin(), split.end(), at);
+		ASSERT_NE(it, split.end());
+		*it = at.substr(0, at.size() - piece.size());
+		split.insert(it + 1, piece);
+		json split_rows;
+		ASSERT_NO_THROW(shown = swctl::rules_table(split, 0, split_rows));
+		EXPECT_TRUE(split_rows.is_null()) << split_rows.dump();
+		EXPECT_THAT(shown.at(0), HasSubstr("cannot be read as a table"));
+	}
+	ASSERT_NO_THROW(shown = swctl::rules_table(whole, 0, rows));
+	EXPECT_EQ(rows.size(), 4u) << "the listing as the module prints it is read";
+}
+
+// An 802.1X rule shows the kind it matches: unicast, the group address, or
+// both.
+TEST(RulesTable, EachKindOfEapolRuleIsShownAsItself)
+{
+	for (const char *kind : {"eapol", "eapol-unicast", "eapol-group"}) {
+		SCOPED_TRACE(kind);
+		const SimRun r = run_json(std::string("rules drop pc ") + kind + "\nrules show\n");
+		ASSERT_EQ(r.rc, 0) << r.err;
+		ASSERT_EQ(r.lines.back().at("rules").size(), 1u);
+		EXPECT_EQ(r.lines.back().at("rules").at(0).at("match"), json::array({kind}));
+	}
 }
 
 TEST(RulesTable, EntriesWithoutARuleFieldsOfNoClassAndAnUnknownSwap)

@@ -5,9 +5,12 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <functional>
+#include <random>
 #include <fstream>
 #include <sstream>
 
+#include "help.h"
 #include "parse.h"
 #include "swctl_test.h"
 
@@ -24,6 +27,8 @@ std::string read_file(const std::string &path)
 	s << in.rdbuf();
 	return s.str();
 }
+
+#define kPayload "4500002e000000004011f6d4c0a80101c0a80199c350c351001a0000000000000000000000000000000000000000"
 
 // Every show form and getter; the lines whose answers must match.
 const char kReads[] = "fdb flush pc type dynamic\n"
@@ -52,8 +57,13 @@ const char kReads[] = "fdb flush pc type dynamic\n"
                       "test-mode all\n"
                       "vlan pvid all\n"
                       "qos port-priority all\n"
-                      "explain\n";
-constexpr size_t kReadCount = 24;
+                      "explain\n"
+                      // Where frames queue: a priority-tagged frame (802.1p
+                      // 5) and an untagged one (the port's PVID and
+                      // priority).
+                      "model frame lan ffffffffffff 020000000077 8100 a000 0800 " kPayload "\n"
+                      "model frame pc ffffffffffff 020000000078 0800 " kPayload "\n";
+constexpr size_t kReadCount = 26;
 
 // The answers of the last kReadCount lines, without what differs between
 // two runs of the same configuration: the log and chip trace, the virtual
@@ -66,10 +76,11 @@ std::vector<json> answers(const SimRun &r)
 		json l = r.lines[i];
 		l.erase("log");
 		l.erase("chip");
+		l.erase("clock_ms");
 		if (l.contains("entries") && l.at("entries").is_array()) {
 			json kept = json::array();
 			for (const json &e : l.at("entries"))
-				if (e.at("static").get<bool>())
+				if (e.at("static").get<bool>() || e.value("added", false))
 					kept.push_back(e);
 			l["entries"] = kept;
 			l.erase("output");
@@ -300,6 +311,10 @@ public:
 	{
 		sim_->run_sim_line(l, out);
 	}
+	std::string model_unknown() override
+	{
+		return "nothing reads the tables here";
+	}
 	std::unique_ptr<swctl::Backend> sim_;
 };
 
@@ -317,10 +332,13 @@ TEST(Save, OnTheDeviceWhatTheModuleCannotReadIsNamed)
 	                          "dos set 2 on\naging 20\n");
 	ASSERT_EQ(runner.run_stream(script), 0);
 	out.str("");
-	EXPECT_EQ(runner.run_line("save"), 0) << err.str();
+	// Without swctl's record of what was applied (test_applied.cpp), part
+	// of the configuration cannot be known: no bring-up, exit status 7.
+	EXPECT_EQ(runner.run_line("save"), swctl::EXIT_INCOMPLETE) << err.str();
 	const std::string batch = out.str();
 	expect_only_setters(batch);
-	EXPECT_THAT(batch, HasSubstr("# swctl save: the configuration of the device"));
+	EXPECT_THAT(batch, HasSubstr("# swctl save: INCOMPLETE"));
+	EXPECT_THAT(batch, ::testing::Not(HasSubstr("reset-defaults")));
 	for (const char *what :
 	     {"the VLAN table cannot be read", "the address table cannot be read", "the rate limits cannot be read",
 	      "the rule table and rule lookup cannot be read", "link-status down) cannot be read"})
@@ -328,4 +346,253 @@ TEST(Save, OnTheDeviceWhatTheModuleCannotReadIsNamed)
 	for (const char *set :
 	     {"vlan mode dot1q\n", "vlan pvid pc 100\n", "mirror set pc cpu\n", "dos set 2 on\n", "aging 20\n"})
 		EXPECT_THAT(batch, HasSubstr(set));
+}
+
+// Configurations in the order people write them, not all from a reset:
+// each saved, the batch run from power-on and after another configuration
+// and a reset, reads back the same through every getter, show form,
+// explain and where frames queue.
+TEST(Save, TheOrderPeopleWriteIsRebuilt)
+{
+	struct Case {
+		const char *what;
+		const char *script;
+	};
+	const Case cases[] = {
+	    {"a PVID from power-on (qos init would zero it if written after)", "vlan pvid pc 5\n"},
+	    {"PVIDs and priorities after QoS initialisation", "qos init 4\nvlan pvid pc 5\nvlan pvid cpu 7\n"
+	                                                      "qos port-priority lan 2\nqos remap 3 6\n"},
+	    {"reset-defaults' eight-queue table (no zero queue-map lines)", "early-init\nreset-defaults\n"},
+	    {"a queue-map entry after reset-defaults", "early-init\nreset-defaults\nqos queue-map 7 3\n"},
+	    {"a zero queue-map entry that sends the table", "early-init\nreset-defaults\nqos queue-map 3 0\n"},
+	    {"queue-map entries after qos init", "qos init 2\nqos queue-map 3 1\nqos queue-map 0 0\n"},
+	    {"VLAN ranges side by side with other untagged ports",
+	     "vlan mode dot1q\nvlan range 10-12 lan,cpu untagged lan\nvlan range 13-14 lan,cpu untagged cpu\n"
+	     "vlan range 15-16 lan,cpu untagged lan learning independent\nvlan pvid lan 13\n"},
+	    {"a rate limit switched off again", "rate-limit broadcast pc 1mbit\nrate-limit broadcast pc off\n"
+	                                        "rate-limit multicast lan 2mbit\n"},
+	    {"mirroring switched off again", "mirror set pc lan\nmirror off lan\n"},
+	    {"an address added dynamic beside one learned", "fdb add 02:00:00:00:00:51 lan vlan 1 type dynamic\nmodel "
+	                                                    "frame pc ffffffffffff 020000000052 0800 " kPayload "\n"},
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.what);
+		expect_recreated(c.script);
+		const SimRun r = run_json(std::string(c.script) + "save\n");
+		EXPECT_EQ(r.rc, 0) << r.err;
+		EXPECT_EQ(r.lines.back().value("rebuilt", false), true);
+	}
+	// The reading that lost the PVID: the saved lines, run, read 5.
+	const std::string batch = saved("vlan pvid pc 5");
+	EXPECT_EQ(run_json(batch + "vlan pvid pc\n").lines.back().at("values").at("pvid"), 5);
+	// After reset-defaults the switch runs its eight-queue table; no entry
+	// of the module's own (all 0) is written back over it.
+	EXPECT_THAT(saved("early-init\nreset-defaults"), ::testing::Not(HasSubstr("qos queue-map")));
+}
+
+namespace
+{
+
+// A random configuration from the setters people use, every object among
+// them, in a random order (QoS initialisation anywhere, the VLAN set-up
+// before or after the PVIDs), from power-on or from the bring-up.
+std::string random_configuration(std::mt19937 &rng)
+{
+	const auto pick = [&](std::initializer_list<const char *> words) {
+		std::uniform_int_distribution<size_t> d(0, words.size() - 1);
+		return std::string(*(words.begin() + static_cast<long>(d(rng))));
+	};
+	const auto num = [&](int lo, int hi) {
+		return std::to_string(std::uniform_int_distribution<int>(lo, hi)(rng));
+	};
+	const auto front = [&] { return pick({"pc", "lan"}); };
+	const auto port = [&] { return pick({"pc", "lan", "cpu"}); };
+	const auto ports = [&] { return pick({"pc", "lan", "cpu", "pc,lan", "lan,cpu", "pc,cpu", "all"}); };
+	const auto vid = [&] { return pick({"10", "11", "12", "20", "100", "4094"}); };
+	const std::vector<std::function<std::string()>> setters = {
+	    [&] {
+		    return "link-mode " + front() + " " + pick({"auto", "10half", "100full", "1000full"});
+	    },
+	    [&] {
+		    return "flow-control " + front() + " " + pick({"on", "off"});
+	    },
+	    [&] {
+		    return "mdix " + front() + " " + pick({"auto", "on"});
+	    },
+	    [&] {
+		    return "stp " + front() + " " + pick({"disabled", "blocking", "learning", "forwarding"});
+	    },
+	    [&] {
+		    return "eee " + front() + " " + pick({"on", "off"});
+	    },
+	    [&] { return "test-mode " + front() + " " + num(0, 4); },
+	    [&] {
+		    return "link-status " + front() + " " + pick({"down", "up"});
+	    },
+	    [&] {
+		    return "green " + pick({"on", "off"});
+	    },
+	    [&] { return "aging " + num(0, 1000); },
+	    [&] {
+		    return "mcast-unknown " + pick({"flood", "router"});
+	    },
+	    [&] {
+		    return "vlan mode " + pick({"dot1q", "port-based"});
+	    },
+	    [&] {
+		    return "vlan create " + vid() + " learning " + pick({"shared", "independent"});
+	    },
+	    [&] {
+		    return "vlan add " + vid() + " " + ports() + " untagged " + pick({"none", "pc", "lan", "cpu"});
+	    },
+	    [&] {
+		    const int a = std::uniform_int_distribution<int>(30, 40)(rng);
+		    return "vlan range " + std::to_string(a) + "-" + std::to_string(a + 2) + " " + ports() +
+		           " untagged " + pick({"none", "pc", "lan", "cpu"}) + " learning " +
+		           pick({"shared", "independent"});
+	    },
+	    [&] { return "vlan delete " + vid(); },
+	    [&] {
+		    return "vlan pvid " + ports() + " " + pick({"0", "1", "10", "20", "100", "35"});
+	    },
+	    [&] { return std::string("vlan init"); },
+	    [&] { return "qos init " + num(1, 8); },
+	    [&] { return "qos port-priority " + ports() + " " + num(0, 7); },
+	    [&] { return "qos remap " + num(0, 7) + " " + num(0, 7); },
+	    [&] { return "qos queue-map " + num(0, 7) + " " + num(0, 7); },
+	    [&] {
+		    return "rate-limit " + pick({"broadcast", "multicast"}) + " " + front() + " " +
+		           pick({"off", "64kbit", "1mbit", "10mbit"});
+	    },
+	    [&] { return "mirror set " + port() + " " + port(); },
+	    [&] { return "mirror off " + port(); },
+	    [&] {
+		    return "mirror isolation " + pick({"on", "off"});
+	    },
+	    [&] {
+		    return "dos set " + num(0, 5) + " " + pick({"on", "off"});
+	    },
+	    [&] {
+		    return "fdb add 02:00:00:00:01:" + num(10, 99) + " " + port() + " vlan " + vid() + " type " +
+		           pick({"static", "dynamic"});
+	    },
+	    [&] { return "fdb del 02:00:00:00:01:" + num(10, 99) + " " + port() + " vlan " + vid(); },
+	    [&] { return std::string("rules default"); },
+	    [&] { return "rules dot1x " + num(0, 2) + " " + num(0, 2); },
+	    [&] {
+		    return "rules forward " + ports() + " " + ports() + " " +
+		           pick({"broadcast", "tagged", "unicast,untagged"});
+	    },
+	    [&] {
+		    return "rules drop " + ports() + " " + pick({"stp", "lldp", "multicast"});
+	    },
+	    [&] { return "rules no-redirect " + ports() + " tagged vlan " + vid() + " keep-ctag"; },
+	    [&] {
+		    return "rules forward-bpdus " + ports() + " " + pick({"cpu", "none", "lan"}) + " eapol";
+	    },
+	    [&] {
+		    return pick({"rules on ", "rules off "}) + ports();
+	    },
+	    [&] { return "model frame " + front() + " ffffffffffff 0200000002" + num(10, 99) + " 0800 " kPayload; },
+	};
+	std::string script = std::uniform_int_distribution<int>(0, 1)(rng) ? "early-init\nreset-defaults\n" : "";
+	const int n = std::uniform_int_distribution<int>(8, 30)(rng);
+	std::uniform_int_distribution<size_t> which(0, setters.size() - 1);
+	for (int i = 0; i < n; i++)
+		script += setters[which(rng)]() + "\n";
+	return script;
+}
+
+} // namespace
+
+// The property save holds: any configuration of the setters, saved, is
+// rebuilt by its batch from power-on (save proves it itself, and the batch
+// is run again here), read through every getter, show form, explain --json
+// and where frames queue; a third of the configurations on a swap_port 1
+// board. 30 configurations here.
+TEST(Save, RandomConfigurationsRebuild)
+{
+	swctl::Options forced;
+	forced.json = true;
+	forced.force = true; // a setter the module refuses leaves what it did
+	size_t lines = 0;
+	// 30 in make test; SWCTL_SAVE_SEEDS=N tries more by hand.
+	const char *more = getenv("SWCTL_SAVE_SEEDS");
+	const unsigned seeds = more ? static_cast<unsigned>(std::stoul(more)) : 30;
+	for (unsigned seed = 1; seed <= seeds; seed++) {
+		std::mt19937 rng(seed);
+		const std::string script = random_configuration(rng);
+		swctl::Board board;
+		board.swap_port = seed % 3 == 0 ? 1 : 0;
+		SCOPED_TRACE("seed " + std::to_string(seed) + ", swap_port " + std::to_string(board.swap_port) + ":\n" +
+		             script);
+		const SimRun r = run_sim(script + "save\n", forced, board);
+		ASSERT_FALSE(r.lines.empty());
+		const json &save = r.lines.back();
+		ASSERT_EQ(save.value("rebuilt", false), true) << save.dump();
+		std::string batch;
+		for (const json &l : save.at("output"))
+			batch += l.get<std::string>() + "\n";
+		lines += save.at("output").size();
+		expect_only_setters(batch);
+		const std::vector<json> want = answers(run_sim(script + kReads, forced, board));
+		const SimRun got = run_json(batch + kReads, board);
+		EXPECT_EQ(got.rc, 0) << got.err;
+		const std::vector<json> a = answers(got);
+		ASSERT_EQ(a.size(), want.size());
+		for (size_t i = 0; i < want.size(); i++)
+			EXPECT_EQ(a[i], want[i]) << batch;
+	}
+	RecordProperty("saved_lines", static_cast<int>(lines));
+}
+
+// What a command resets besides what it is named for is said: in its help,
+// in its output each time, and as a warning when a batch sets a setting and
+// a later line of it resets it.
+TEST(Save, SideEffectsAreSaid)
+{
+	struct Case {
+		const char *batch;
+		const char *warning; // on standard error; nullptr: none
+	};
+	const Case cases[] = {
+	    {"vlan pvid pc 5\nqos port-priority lan 3\nqos init 4\n",
+	     "swctl: line 3: warning: 'qos init 4' undoes what line 1 ('vlan pvid pc 5') and line 2 ('qos "
+	     "port-priority lan 3') set: it also resets every PVID to 0"},
+	    {"qos queue-map 3 1\nqos init 2\n", "swctl: line 2: warning: 'qos init 2' undoes what line 1"},
+	    {"vlan create 10\nvlan pvid lan 10\nvlan init\n",
+	     "swctl: line 3: warning: 'vlan init' undoes what line 1 ('vlan create 10') and line 2"},
+	    // In the order that keeps them: nothing to warn of.
+	    {"qos init 4\nvlan init\nvlan pvid pc 5\nqos port-priority lan 3\n", nullptr},
+	    // reset-defaults says it resets: no warning.
+	    {"vlan pvid pc 5\nreset-defaults\n", nullptr},
+	    // A setter the module refused set nothing to undo.
+	    {"vlan pvid pc 4096\n", nullptr},
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.batch);
+		swctl::Options opts;
+		opts.force = true;
+		const SimRun r = run_sim(c.batch, opts);
+		if (c.warning)
+			EXPECT_THAT(r.err, HasSubstr(c.warning));
+		else
+			EXPECT_THAT(r.err, ::testing::Not(HasSubstr("undoes")));
+	}
+	// The output and the help of each command with side effects.
+	for (const char *command : {"qos init 4", "vlan init", "reset-defaults"}) {
+		SCOPED_TRACE(command);
+		const SimRun r = run_json(std::string(command) + "\n");
+		ASSERT_EQ(r.rc, 0);
+		const json out = r.lines.back().at("output");
+		ASSERT_EQ(out.size(), 1u);
+		EXPECT_THAT(out[0].get<std::string>(),
+		            ::testing::StartsWith(swctl::parse_command(swctl::split_words(command)).def->path));
+	}
+	EXPECT_THAT(run_json("qos init 4\n").lines.back().at("output")[0].get<std::string>(),
+	            HasSubstr("every PVID to 0, the port priorities to pc 0, lan 4 and cpu 6, the 802.1p remap to "
+	                      "identity and the queue table"));
+	EXPECT_THAT(swctl::help_text("qos"), HasSubstr("Also resets every PVID to 0"));
+	EXPECT_THAT(swctl::help_text("reset-defaults"), HasSubstr("Clears the rule table"));
+	EXPECT_THAT(swctl::man_page(), HasSubstr("Also resets every PVID to 0"));
 }

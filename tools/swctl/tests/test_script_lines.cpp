@@ -166,10 +166,33 @@ TEST(ScriptLines, RefusalsNameTheBadWord)
 	}
 }
 
+// A batch keeps its lines with words and their numbers; blank lines and
+// comments, however many, are not kept (a boot file of empty lines costs no
+// memory).
+TEST(ScriptLines, ABatchKeepsOnlyItsLinesWithWords)
+{
+	for (const char *line :
+	     {"", " ", "\t \r", "#", "  # aging 5", "aging", " aging # 5", "\raging", "a#b", "\r \r"})
+		EXPECT_EQ(has_words(line), !split_words(line).empty()) << quote_word(line);
+	std::string script = "aging 5\n";
+	for (int i = 0; i < 100000; i++)
+		script += i % 3 ? "\n" : i % 2 ? "  # a comment\n" : " \t\r\n";
+	script += "vlan create 10";
+	std::istringstream in(script);
+	const Batch b = read_script_stream(in);
+	ASSERT_EQ(b.size(), 2u);
+	EXPECT_EQ(b[0].number, 1u);
+	EXPECT_EQ(b[0].text, "aging 5");
+	EXPECT_EQ(b[1].number, 100002u);
+	EXPECT_EQ(b[1].text, "vlan create 10");
+}
+
 TEST(ScriptLines, ALineMayHoldItsLimitAndNoMore)
 {
 	std::istringstream full("#" + std::string(kMaxLineBytes - 1, 'x') + "\naging\n");
-	EXPECT_EQ(read_script_stream(full).size(), 2u);
+	const Batch b = read_script_stream(full);
+	ASSERT_EQ(b.size(), 1u) << "a comment is no line of the batch";
+	EXPECT_EQ(b[0].number, 2u);
 	std::istringstream over("#" + std::string(kMaxLineBytes, 'x') + "\n");
 	EXPECT_THROW(read_script_stream(over), UsageError);
 }

@@ -152,7 +152,7 @@ TEST(SimJson, ModelLinesReportTheModelsAnswer)
 	                          "\nmodel frame 2 ffffffffffff 020000000001 0806 0001" + pad +
 	                          "\n"
 	                          "model phyreg 2 0 0\n");
-	ASSERT_EQ(r.lines.size(), 4u);
+	ASSERT_EQ(r.lines.size(), 3u) << "the batch stops at the frame for no port";
 	const json &flood = r.lines[1];
 	EXPECT_EQ(flood.at("status"), 0);
 	EXPECT_EQ(flood.at("dropped"), false);
@@ -164,7 +164,19 @@ TEST(SimJson, ModelLinesReportTheModelsAnswer)
 	EXPECT_EQ(cpu.at("host").at("info"), "0100000002000000") << "the host sees the PC port";
 	EXPECT_EQ(cpu.at("host").at("frame"), "ffffffffffff02000000000108060001" + pad);
 	EXPECT_EQ(r.lines[2].at("status"), 0x60003) << "no chip port 2";
-	EXPECT_NE(r.lines[3].at("status"), 0);
+	EXPECT_EQ(r.rc, swctl::EXIT_REFUSED) << "a frame for no port is a failure";
+	EXPECT_THAT(r.err, ::testing::HasSubstr("line 2: no switch port 2: "));
+	EXPECT_THAT(r.err, ::testing::HasSubstr("the batch stops there"));
+	// Model lines for a port without a PHY fail alike; --force goes on.
+	swctl::Options o;
+	o.json = true;
+	o.force = true;
+	for (const char *line : {"model phyreg 2 0 0", "model link 16 up"}) {
+		const SimRun f = swctl_test::run_sim(std::string(line) + "\nmodel tick 1\n", o);
+		EXPECT_EQ(f.rc, swctl::EXIT_REFUSED) << line;
+		EXPECT_THAT(f.err, ::testing::HasSubstr("no PHY on chip port ")) << line;
+		EXPECT_EQ(f.lines.back().at("clock_ms"), 1) << line;
+	}
 }
 
 TEST(SimJson, BadLinesStopTheBatchUnlessForced)

@@ -9,12 +9,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "model/model.h"
 #include "sim_state.h"
 #include "swctl_test.h"
 #include "words.h"
@@ -57,6 +60,16 @@ void reseal(std::string &b)
 		b[b.size() - 8 + i] = static_cast<char>(h >> (8 * i));
 }
 
+// The body size (after the first line) made to cover the bytes up to the
+// checksum again, and the checksum made right.
+void rebody(std::string &b)
+{
+	const uint32_t body = static_cast<uint32_t>(b.size() - 18 - 4 - 8);
+	for (int i = 0; i < 4; i++)
+		b[18 + i] = static_cast<char>(body >> (8 * i));
+	reseal(b);
+}
+
 class SimState : public ::testing::Test
 {
 protected:
@@ -77,6 +90,14 @@ protected:
 	{
 		return run_swctl(args, "SWCTL_SIM_STATE=" + path_);
 	}
+	// The board the switch in the file was powered on with: the --json load
+	// line's.
+	json board() const
+	{
+		const Exec e = swctl("--sim --json aging");
+		const json load = json::parse(e.out.substr(0, e.out.find('\n')), nullptr, false);
+		return load.is_object() && load.contains("board") ? load.at("board") : json(e.out);
+	}
 
 	std::string dir_;
 	std::string path_;
@@ -88,6 +109,14 @@ TEST_F(SimState, WhatOneRunSetsTheNextReadsUntilReset)
 	EXPECT_EQ(swctl("--sim link-mode pc").out, "pc: link up 100full, configured 100full\n");
 	EXPECT_EQ(swctl("--sim -f - <<EOF\nunload\nEOF\n").rc, 0);
 	EXPECT_EQ(swctl("--sim aging").rc, 1) << "unloaded stays unloaded: " << swctl("--sim aging").out;
+	// --json gives the load of the switch's power-on first: the module stays
+	// unloaded after it.
+	const Exec unloaded = swctl("--sim --json aging");
+	EXPECT_EQ(unloaded.rc, 1) << unloaded.out;
+	const size_t at = unloaded.out.find("{\"line\":\"aging\"");
+	ASSERT_NE(at, std::string::npos) << unloaded.out;
+	const json aging = json::parse(unloaded.out.substr(at, unloaded.out.find('\n', at) - at));
+	EXPECT_EQ(aging.at("status"), -19) << "unloaded after --json's load";
 
 	Exec e = swctl("--sim reset");
 	EXPECT_EQ(e.rc, 0) << e.out;
@@ -97,13 +126,15 @@ TEST_F(SimState, WhatOneRunSetsTheNextReadsUntilReset)
 	e = swctl("--sim --swap-port 1 aging");
 	EXPECT_EQ(e.rc, 2);
 	EXPECT_THAT(e.out, HasSubstr("--sim reset"));
-	const std::string swapped = "\"status\":-95";
+	const json swapped = {{"swap_port", 1}, {"link_speed", 1000}, {"rgmii_mode", 1}};
 	EXPECT_EQ(swctl("--sim --swap-port 1 reset").rc, 0);
-	EXPECT_THAT(swctl("--sim --json ioctl 0x6736").out, HasSubstr(swapped)) << "swap_port 1 kept";
+	EXPECT_EQ(board(), swapped) << "swap_port 1 kept";
 	EXPECT_EQ(swctl("--sim reset").rc, 0);
-	EXPECT_THAT(swctl("--sim --json ioctl 0x6736").out, HasSubstr(swapped)) << "and kept by reset";
+	EXPECT_EQ(board(), swapped) << "and kept by reset";
 	EXPECT_EQ(swctl("--sim --link-speed 100 reset").rc, 0);
-	EXPECT_THAT(swctl("--sim --json ioctl 0x6736").out, HasSubstr(swapped)) << "one option replaced";
+	EXPECT_EQ(board(), json({{"swap_port", 1}, {"link_speed", 100}, {"rgmii_mode", 1}})) << "one option replaced";
+	EXPECT_EQ(swctl("--sim --swap-port 0 reset").rc, 0);
+	EXPECT_EQ(board(), json({{"swap_port", 0}, {"link_speed", 100}, {"rgmii_mode", 1}})) << "and back";
 
 	// A dry run changes nothing; a file that is not a state file is left alone.
 	EXPECT_EQ(swctl("--sim --dry-run link-mode pc 10full").rc, 0);
@@ -245,12 +276,13 @@ TEST_F(SimState, AVersion1JournalIsRunAgainWithoutItsPicturesAndConverted)
 	EXPECT_NE(access(svg.c_str(), F_OK), 0) << "a journal's explain wrote its picture";
 	EXPECT_THAT(slurp(path_), StartsWith("swctl-sim-state 2\n"));
 	EXPECT_THAT(swctl("--sim --json model tick 0").out, HasSubstr("\"clock_ms\":250"));
-	EXPECT_THAT(swctl("--sim --json ioctl 0x6736").out, HasSubstr("\"status\":-95")) << "swap_port 1 kept";
+	const json journal_board = {{"swap_port", 1}, {"link_speed", 100}, {"rgmii_mode", 1}};
+	EXPECT_EQ(board(), journal_board) << "the journal's board kept";
 
 	// reset keeps a journal's board too.
 	spit(path_, "swctl-sim-state 1\nboard 1 100 1\nload\n");
 	ASSERT_EQ(swctl("--sim reset").rc, 0);
-	EXPECT_THAT(swctl("--sim --json ioctl 0x6736").out, HasSubstr("\"status\":-95"));
+	EXPECT_EQ(board(), journal_board);
 }
 
 TEST_F(SimState, FilesThatHoldNoStateAreRefusedByNameAndResetReplacesOnlyStateFiles)
@@ -264,6 +296,20 @@ TEST_F(SimState, FilesThatHoldNoStateAreRefusedByNameAndResetReplacesOnlyStateFi
 	const size_t modl = relayout.find("MODL") + 8 + 8;
 	relayout[modl] = static_cast<char>(relayout[modl] + 4);
 	reseal(relayout);
+	std::string renumbered = good; // another layout number, the same blocks
+	renumbered[good.find("MODL") + 8] ^= 0x02;
+	reseal(renumbered);
+	std::string retagged = good; // a tag that differs in its last byte only
+	retagged[good.find("BORD") + 3] = 'X';
+	reseal(retagged);
+	std::string trailing = good; // bytes between the last section and the checksum
+	trailing.insert(trailing.size() - 8, std::string(4, '\0'));
+	reseal(trailing);
+	std::string covered = trailing; // and counted in the body
+	rebody(covered);
+	std::string extra = good; // a whole section after the last
+	extra.insert(extra.size() - 8, std::string("XTRA\4\0\0\0\1\0\0\0", 12));
+	rebody(extra);
 	struct Case {
 		const char *what;
 		std::string bytes;
@@ -280,6 +326,11 @@ TEST_F(SimState, FilesThatHoldNoStateAreRefusedByNameAndResetReplacesOnlyStateFi
 	    {"a changed byte", flipped, "checksum does not match", true},
 	    {"a cut file", good.substr(0, good.size() - 100), "cut short", true},
 	    {"another model layout", relayout, "keeps its state differently (block 0", true},
+	    {"another layout number of as many blocks", renumbered, "keeps its state differently (layout ", true},
+	    {"a section tag wrong in its last byte", retagged, "section 'BORX' where 'BORD' belongs", true},
+	    {"bytes after the sections", trailing, "longer than its sections", true},
+	    {"bytes after the sections, counted", covered, "an unknown section after the last", true},
+	    {"a section after the last", extra, "an unknown section after the last", true},
 	    {"text", "hello\n", "is not a swctl state file", false},
 	};
 	for (const Case &c : cases) {
@@ -352,6 +403,11 @@ TEST_F(SimState, AReadOnlyFileServesReadsAndAChangeItCannotKeepIsNoUsageError)
 	EXPECT_TRUE(slurp(path_) == before) << "the state file changed";
 	EXPECT_EQ(swctl("--sim reset").rc, swctl::EXIT_STATE_NOT_SAVED);
 	EXPECT_TRUE(slurp(path_) == before) << "the state file changed";
+	// A forced batch with a bad line sent the others: not kept, it is no
+	// usage error (which says nothing was sent).
+	e = swctl("--sim --force -f - <<EOF\naging 90\nvlan craete 5\nEOF\n");
+	EXPECT_EQ(e.rc, swctl::EXIT_STATE_NOT_SAVED) << e.out;
+	EXPECT_TRUE(slurp(path_) == before) << "the state file changed";
 }
 
 TEST_F(SimState, NoOutputFileOverwritesTheStateFile)
@@ -412,6 +468,197 @@ TEST(SimStateFraming, EditedFilesAreRefusedOrReadNeverOverrun)
 		}
 	}
 	EXPECT_GT(refused, 1000u);
+}
+
+TEST_F(SimState, TheNewFileKeepsTheStateFilesMode)
+{
+	for (const mode_t mode : {0640, 0604, 0600}) {
+		SCOPED_TRACE(mode);
+		ASSERT_EQ(swctl("--sim aging 77").rc, 0);
+		ASSERT_EQ(chmod(path_.c_str(), mode), 0);
+		ASSERT_EQ(swctl("--sim aging " + std::to_string(100 + mode % 50)).rc, 0);
+		struct stat st;
+		ASSERT_EQ(stat(path_.c_str(), &st), 0);
+		EXPECT_EQ(st.st_mode & 07777, mode) << "replaced by a file of the same mode";
+	}
+}
+
+TEST_F(SimState, TheRunHoldingTheLockRemovesNewFilesThatDeadRunsLeft)
+{
+	ASSERT_EQ(swctl("--sim aging 77").rc, 0);
+	// What runs killed before their rename leave, and what is not theirs.
+	const std::vector<std::string> leftovers = {".sw.state.AbC123", ".sw.state.zzzzzz"};
+	const std::vector<std::string> kept = {".sw.state.AbC12", ".sw.state.AbC1234", ".other.state.AbC123",
+	                                       "sw.state.AbC123", ".sw.state.Ab-123"};
+	for (const std::string &n : leftovers)
+		spit(dir_ + "/" + n, "half a state");
+	for (const std::string &n : kept)
+		spit(dir_ + "/" + n, "not a leftover");
+	ASSERT_EQ(symlink("sw.state", (dir_ + "/.sw.state.link12").c_str()), 0);
+	EXPECT_EQ(swctl("--sim aging").out, "aging time 77 s\n") << "a run that only reads";
+	for (const std::string &n : leftovers)
+		EXPECT_NE(access((dir_ + "/" + n).c_str(), F_OK), 0) << n;
+	for (const std::string &n : kept)
+		EXPECT_EQ(slurp(dir_ + "/" + n), "not a leftover") << n;
+	struct stat st;
+	EXPECT_EQ(lstat((dir_ + "/.sw.state.link12").c_str(), &st), 0) << "a link is no leftover of a run";
+	EXPECT_EQ(swctl("--sim aging").out, "aging time 77 s\n");
+}
+
+// A state whose framing and checksum are right but whose values are none
+// the switch or the module can hold is refused by name, like a damaged
+// file: a PVID past the VLAN table, a rule longer than the table, and the
+// rest of what is read from the file. Each case sets the switch up, changes
+// one stored value (where it lies is asserted first) and reads it back.
+TEST(SimStateValues, ValuesTheSwitchCannotHoldAreRefused)
+{
+	using Buf = std::vector<unsigned char>;
+	auto u32_at = [](const Buf &b, size_t at) {
+		uint32_t v = 0;
+		for (int i = 0; i < 4; i++)
+			v |= static_cast<uint32_t>(b[at + i]) << (8 * i);
+		return v;
+	};
+	auto put_u32 = [](Buf &b, size_t at, uint32_t v) {
+		for (int i = 0; i < 4; i++)
+			b[at + i] = static_cast<unsigned char>(v >> (8 * i));
+	};
+	// Where block `block` of the model's snapshot begins.
+	auto block_at = [](uint32_t block) {
+		uint32_t sizes[64];
+		model_state_blocks(sizes, 64);
+		size_t at = 0;
+		for (uint32_t i = 0; i < block; i++)
+			at += sizes[i];
+		return at;
+	};
+	enum Block { SWITCH, PORT, ACL, L2, VLAN, MCAST, QOS, RATE, MIRROR };
+	struct Case {
+		const char *what, *setup;
+		// Changes the model's snapshot, its fault table or the file's bytes;
+		// false when the value is not where it was expected.
+		std::function<bool(Buf &model, unsigned char *faults, Buf &file)> change;
+		const char *refusal; // "" accepted
+	};
+	const std::string holds = "its switch model state holds what the switch cannot (in its ";
+	const std::vector<Case> cases = {
+	    {"a PVID above 4095", "vlan pvid pc 1234",
+	     [&](Buf &m, unsigned char *, Buf &) {
+		     for (size_t at = block_at(VLAN); at + 4 <= block_at(MCAST); at += 4)
+			     if (u32_at(m, at) == 1234) {
+				     put_u32(m, at, 5000);
+				     return true;
+			     }
+		     return false;
+	     },
+	     "vlan state)"},
+	    {"PVID 4095", "vlan pvid pc 1234",
+	     [&](Buf &m, unsigned char *, Buf &) {
+		     for (size_t at = block_at(VLAN); at + 4 <= block_at(MCAST); at += 4)
+			     if (u32_at(m, at) == 1234) {
+				     put_u32(m, at, 4095);
+				     return true;
+			     }
+		     return false;
+	     },
+	     ""},
+	    {"a VLAN entry with a port the switch lacks", "vlan add 7 pc",
+	     [&](Buf &m, unsigned char *, Buf &) {
+		     const size_t at = block_at(VLAN) + 7 * sizeof(rtk_vlan_cfg_t);
+		     put_u32(m, at, u32_at(m, at) | 0x4);
+		     return u32_at(m, at) == 0x6;
+	     },
+	     "vlan state)"},
+	    {"a rule longer than the table", "rules drop pc broadcast",
+	     [&](Buf &m, unsigned char *, Buf &) {
+		     const size_t at = block_at(ACL);
+		     const bool there = u32_at(m, at) == 1 && u32_at(m, at + 4) == 0 && u32_at(m, at + 8) == 1;
+		     put_u32(m, at + 8, 200);
+		     return there;
+	     },
+	     "acl state)"},
+	    {"an address on a port the switch lacks", "fdb add 02:00:00:00:00:03 lan type static",
+	     [&](Buf &m, unsigned char *, Buf &) {
+		     const unsigned char mac[6] = {2, 0, 0, 0, 0, 3};
+		     for (size_t at = block_at(L2); at + 32 <= block_at(VLAN); at++)
+			     if (std::equal(mac, mac + 6, m.begin() + static_cast<long>(at))) {
+				     const size_t port = at + 8 + offsetof(rtk_l2_ucastAddr_t, port);
+				     put_u32(m, port, u32_at(m, port) == 3 ? 7 : 3);
+				     return u32_at(m, port) == 7;
+			     }
+		     return false;
+	     },
+	     "l2 state)"},
+	    {"a monitor port the switch lacks", "mirror set pc cpu",
+	     [&](Buf &m, unsigned char *, Buf &) {
+		     const size_t at = block_at(MIRROR);
+		     const bool there = u32_at(m, at) == 16;
+		     put_u32(m, at, 40);
+		     return there;
+	     },
+	     "mirror state)"},
+	    {"nine queues", "qos init 4",
+	     [&](Buf &m, unsigned char *, Buf &) {
+		     const size_t at = block_at(QOS);
+		     const bool there = u32_at(m, at) == 4;
+		     put_u32(m, at, 9);
+		     return there;
+	     },
+	     "qos state)"},
+	    {"a pending fault of no chip call", "fault rtk_vlan_set 3 0x60001",
+	     [&](Buf &, unsigned char *f, Buf &) {
+		     if (memcmp(f, "rtk_vlan_set", 13) != 0)
+			     return false;
+		     f[11] = 'x';
+		     return true;
+	     },
+	     "a pending fault names no chip call or returns 0"},
+	    {"a rule counter past the rule table", "rules drop pc broadcast",
+	     [&](Buf &, unsigned char *, Buf &file) {
+		     if (file.empty())
+			     return false;
+		     const std::string text(file.begin(), file.end());
+		     const size_t at = text.find("MODV") + 8;
+		     const bool there = u32_at(file, at) == 1;
+		     put_u32(file, at, 97);
+		     return there;
+	     },
+	     "the module's variables hold what the module cannot"},
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.what);
+		auto backend = swctl::make_sim_backend(swctl::Board{});
+		std::ostringstream out, err;
+		swctl::Runner runner(*backend, swctl::Options{}, out, err);
+		ASSERT_EQ(runner.run_line("load"), 0);
+		ASSERT_EQ(runner.run_line(c.setup), 0) << err.str();
+		Buf m(model_state_size()), file;
+		model_state_save(m.data());
+		uint32_t fsize = 0;
+		auto *faults = static_cast<unsigned char *>(model_fault_state(&fsize));
+		Buf unused;
+		bool there = c.change(m, faults, unused);
+		model_state_restore(m.data());
+		file = swctl::capture_sim_state(swctl::Board{});
+		there = c.change(m, faults, file) || there;
+		ASSERT_TRUE(there) << "the value is not where it was";
+		std::string sealed(file.begin(), file.end());
+		reseal(sealed);
+		file.assign(sealed.begin(), sealed.end());
+		if (!*c.refusal) {
+			EXPECT_NO_THROW(swctl::parse_sim_state(file, "crafted"));
+			continue;
+		}
+		try {
+			(void)swctl::parse_sim_state(file, "crafted");
+			ADD_FAILURE() << "read";
+		} catch (const swctl::UsageError &e) {
+			EXPECT_THAT(e.what(), StartsWith("the state file crafted: "));
+			EXPECT_THAT(e.what(), HasSubstr(std::string(c.refusal).rfind("state)") != std::string::npos
+			                                    ? holds + c.refusal
+			                                    : c.refusal));
+		}
+	}
 }
 
 // The module's writable variables are exactly those a state file keeps: a

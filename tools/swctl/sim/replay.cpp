@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+// Lines run on a simulated switch of their own, within a process that may
+// be using the simulated switch itself (simulation.h).
+#include <sstream>
+
+#include "backend.h"
+#include "runner.h"
+#include "sim_state.h"
+#include "simulation.h"
+#include "words.h"
+
+namespace swctl
+{
+
+std::string sim_replay(const std::vector<std::string> &lines, int swap_port, const std::function<void(Backend &)> &read)
+{
+	const std::vector<unsigned char> before = capture_sim_state(Board{});
+	std::string failed;
+	{
+		Board board;
+		board.swap_port = swap_port;
+		auto sim = make_sim_backend(board);
+		std::ostringstream out, err;
+		Options quiet;
+		quiet.json = true;
+		Runner runner(*sim, quiet, out, err);
+		if (runner.run_line("load") != EXIT_OK)
+			failed = "the module does not load on the simulated switch";
+		for (size_t i = 0; failed.empty() && i < lines.size(); i++)
+			if (runner.run_line(lines[i]) != EXIT_OK)
+				failed = "its line " + quote_word(lines[i], 80) +
+				         " fails on the simulated switch, where swctl reads the record";
+		if (failed.empty())
+			read(*sim);
+	}
+	apply_sim_image(parse_sim_state(before, "the simulated switch"));
+	return failed;
+}
+
+} // namespace swctl
