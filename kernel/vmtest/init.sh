@@ -465,6 +465,10 @@ kernel_settings() {
 		echo "$HUNG_TASK_PROC" >$HUNG_TASK
 	fi
 	boot_line_taken
+	# What the kernel lacks of the hardening (run.sh, hardening.sh): skipped.
+	[ -z "${HARDENING_SKIPS:-}" ] || printf '%s\n' "$HARDENING_SKIPS" | while IFS='|' read -r what why; do
+		ok "hardening: $what # SKIP $why"
+	done
 	log_settled
 }
 

@@ -211,12 +211,9 @@ KDESC=
 OUT5=
 VM_CONF=()
 BOOT_ARGS=()
-# Hung tasks reported after 10 s (a sysctl, which 6.1 sets from the boot
-# line's sysctl.NAME=VALUE; no kernel has a hung_task_timeout_secs=
-# parameter); freed and poisoned memory checked. These are the 6.1 kernels'
-# parameters; a machine whose kernel lacks some sets its own.
-KERNEL_APPEND="printk.devkmsg=on sysctl.kernel.hung_task_timeout_secs=10 slub_debug=FZPU page_poison=1 init_on_free=1"
-HARDENING="hung-task timeout 10 s (sysctl.kernel.hung_task_timeout_secs=10), slub_debug=FZPU, page_poison=1, init_on_free=1 (boot line)"
+# The hardening (hung tasks, slab debugging, freed memory checked) follows
+# from the kernel's configuration and release (kernel/vmtest/hardening.sh).
+KERNEL_APPEND=
 kernel_debian_amd64() {
 	scripts/install-deps.sh kernel || die "could not install the packages of scripts/deps.d/kernel"
 	# The headers that linux-headers-amd64 brings name the kernel release;
@@ -347,21 +344,11 @@ kernel_arm44() {
 
 	setup_armel_swctl
 
-	# 4.4 sets no sysctl from the boot line (the hung-task timeout is written
-	# to /proc/sys/kernel by init.sh), and has neither page_poison= nor
-	# init_on_free= (freed pages are poisoned by the debug kernel's
-	# debug_pagealloc=on), nor printk.devkmsg= (/dev/kmsg is not rate-limited
-	# there): none of them is on its boot line.
-	KERNEL_APPEND="slub_debug=FZPU"
-	VM_CONF+=("HUNG_TASK_PROC=10")
 	if [ "$kind" = debug ]; then
-		KERNEL_APPEND="$KERNEL_APPEND debug_pagealloc=on"
-		HARDENING="slub_debug=FZPU, debug_pagealloc=on (boot line); hung-task timeout 10 s (/proc/sys/kernel, once kmemleak's first 60 s sleep is over)"
 		VM_CONF+=("DEBUG_KERNEL=1" "LICENSE=GPL")
 		KDESC="$KVER debug (lockdep, kmemleak, atomic-sleep, list and slab checks; modules: test build tagged GPL)"
 	else
 		KDESC="$KVER plain"
-		HARDENING="slub_debug=FZPU (boot line); hung-task timeout 10 s (/proc/sys/kernel)"
 	fi
 }
 
@@ -381,6 +368,12 @@ boot_qemu() {
 APPEND="rdinit=/init panic=-1 printk.time=0 log_buf_len=8M loglevel=1 oops=panic"
 IFS=: read -ra kernel <<<"$KERNEL"
 "kernel_${kernel[0]}" "${kernel[@]:1}"
+. kernel/vmtest/hardening.sh
+[ -f "$KDIR/.config" ] || die "no .config in the kernel tree $KDIR: its hardening cannot be told"
+hardening "$KDIR/.config" "$KVER"
+KERNEL_APPEND="${KERNEL_APPEND:+$KERNEL_APPEND }$HARDEN_APPEND"
+[ -z "$HARDEN_PROC" ] || VM_CONF+=("HUNG_TASK_PROC=$HARDEN_PROC")
+[ -z "$HARDEN_SKIPS" ] || VM_CONF+=("HARDENING_SKIPS='$HARDEN_SKIPS'")
 # make bench: the machine's kernel with none of the allocator's checks.
 if [ "${VMTEST_PLAIN:-}" = 1 ]; then
 	KERNEL_APPEND=$(for w in $KERNEL_APPEND; do
