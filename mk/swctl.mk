@@ -15,7 +15,8 @@ swctl-schema-test: build
 		$(BUILD)/tools/swctl/tests/schema-corpus.jsonl
 
 # make install [PREFIX=/usr/local] [DESTDIR=...]: swctl, its manual page,
-# its bash completion, its JSON schema, the examples and swctl-boot.
+# its bash completion, its JSON schema, the CPU tag's tshark dissector, the
+# examples and swctl-boot.
 PREFIX ?= /usr/local
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
@@ -24,7 +25,7 @@ swctl-install-test: build
 	@root=$$(mktemp -d) && trap 'rm -rf "$$root"' EXIT && \
 	$(MAKE) --no-print-directory -s install DESTDIR="$$root" PREFIX=/usr >/dev/null && \
 	for f in bin/swctl share/man/man1/swctl.1 share/bash-completion/completions/swctl \
-		share/swctl/swctl.schema.json libexec/swctl/swctl-boot \
+		share/swctl/swctl.schema.json share/swctl/wireshark/rtl8363nb-cputag.lua libexec/swctl/swctl-boot \
 		$$(cd examples && for e in *.swctl; do echo share/doc/swctl/examples/$$e; done); do \
 		[ -s "$$root/usr/$$f" ] || { echo "swctl-install-test: /usr/$$f not installed"; exit 1; }; \
 	done && \
@@ -33,7 +34,7 @@ swctl-install-test: build
 	if [ ! -x "$$root/usr/libexec/swctl/swctl-boot" ]; then echo "swctl-install-test: swctl-boot not executable"; exit 1; fi && \
 	if ! "$$root/usr/bin/swctl" help --man | grep -q 'share/doc/swctl/examples'; then \
 		echo "swctl-install-test: the manual page's EXAMPLES do not name the installed examples"; exit 1; fi && \
-	echo "swctl-install-test: swctl, manual page, completion, schema, examples and swctl-boot installed under DESTDIR"
+	echo "swctl-install-test: swctl, manual page, completion, schema, dissector, examples and swctl-boot installed under DESTDIR"
 
 # Unoptimised: the test reads its output, not its speed.
 DEVICE_BUILD ?= $(BUILD)-device

@@ -60,8 +60,9 @@ for script in examples/*.swctl; do
 		echo "not ok - $script: armel output differs:"
 		diff <(echo "$want") <(echo "$got") | head -20
 	fi
-	"$HOST_SWCTL" --sim --pcap "$CMP/$name.host.pcapng" -f - <"$script" >/dev/null 2>&1 || true
-	qemu-arm "$SWCTL" --sim --pcap "$CMP/$name.armel.pcapng" -f - <"$script" >/dev/null 2>&1 || true
+	# A capture's times start at SOURCE_DATE_EPOCH: the same in both.
+	SOURCE_DATE_EPOCH=1767225600 "$HOST_SWCTL" --sim --pcap "$CMP/$name.host.pcapng" -f - <"$script" >/dev/null 2>&1 || true
+	SOURCE_DATE_EPOCH=1767225600 qemu-arm "$SWCTL" --sim --pcap "$CMP/$name.armel.pcapng" -f - <"$script" >/dev/null 2>&1 || true
 	if [ -s "$CMP/$name.host.pcapng" ] && cmp -s "$CMP/$name.host.pcapng" "$CMP/$name.armel.pcapng"; then
 		passed=$((passed + 1))
 		echo "ok - $script: the same capture on armel"

@@ -17,7 +17,9 @@ namespace swctl
 struct ScriptLine;
 
 // A frame at one of the hook crossings, for captures: the hook ("rx" or
-// "tx"), "before" or "after", and the bytes.
+// "tx"), "before" or "after", and the bytes; or at a switch port ("port1"),
+// "in" or "out" and what befell it after a comma ("in, dropped: REASON",
+// "out, mirror copy").
 using FrameSink = std::function<void(const char *hook, const char *when, const Bytes &frame)>;
 
 class Backend

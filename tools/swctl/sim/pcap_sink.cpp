@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -156,6 +157,23 @@ struct PcapngFile {
 
 } // namespace
 
+namespace
+{
+
+uint64_t capture_start_s()
+{
+	const char *e = getenv("SOURCE_DATE_EPOCH");
+	if (e && *e) {
+		char *end = nullptr;
+		const unsigned long long v = strtoull(e, &end, 10);
+		if (*end == 0)
+			return v;
+	}
+	return static_cast<uint64_t>(time(nullptr));
+}
+
+} // namespace
+
 FrameSink open_pcap_sink(const std::string &path)
 {
 	auto file = std::make_shared<PcapngFile>();
@@ -177,12 +195,20 @@ FrameSink open_pcap_sink(const std::string &path)
 	file->add_front_ports();
 	file->cpu = file->add_interface(port_interfaces()[2]);
 
-	return [file](const char *hook, const char *when, const Bytes &frame) {
+	// The virtual clock's time on the calendar: its present reading is the
+	// capture's start (SOURCE_DATE_EPOCH, for captures that compare byte
+	// for byte, or now).
+	const uint64_t start_us = capture_start_s() * 1000000;
+	const uint64_t clock_us = model_clock_ms() * 1000;
+	const uint64_t base_us = start_us > clock_us ? start_us - clock_us : 0;
+
+	return [file, base_us](const char *hook, const char *when, const Bytes &frame) {
 		const int ifc = file->interface_of(hook);
 		if (ifc < 0)
 			return;
-		const bool in = ifc == 0 ? true : ifc == 1 ? false : strcmp(when, "in") == 0;
-		const uint64_t us = model_clock_ms() * 1000;
+		// "in", "in, dropped: ...", "out, mirror copy": the first word.
+		const bool in = ifc == 0 ? true : ifc == 1 ? false : strncmp(when, "in", 2) == 0;
+		const uint64_t us = base_us + model_clock_ms() * 1000;
 		Block epb;
 		epb.u32(static_cast<uint32_t>(ifc));
 		epb.u32(static_cast<uint32_t>(us >> 32));

@@ -27,9 +27,13 @@ namespace swctl
 //                port 1"), as swap_port maps it. When swap_port changes
 //                during the capture, two more interfaces "pc" and "lan" say
 //                the new mapping and take the front ports' frames from then on.
-// Each packet carries its direction and a comment ("before", "after", "in"
-// or "out"); its timestamp is the model's virtual clock (milliseconds since
-// power-on), so frames of the same millisecond share it.
+// Each packet carries its direction and a comment: "before" or "after" the
+// hook, "in" or "out" of the port, and what befell it ("in, dropped: REASON",
+// "out, mirror copy"). Its timestamp is the model's virtual clock, so frames
+// of the same millisecond share it, on the calendar from the capture's
+// start: the clock's reading when FILE is opened stands for that time
+// (SOURCE_DATE_EPOCH when set, for captures compared byte for byte; else
+// now).
 FrameSink open_pcap_sink(const std::string &path);
 
 } // namespace swctl

@@ -329,10 +329,10 @@ private:
 	}
 
 	// A frame seen on a chip port by the frame path ("port1", "in").
-	void emit_port(u32 port, const char *dir, const Bytes &frame)
+	void emit_port(u32 port, const std::string &dir, const Bytes &frame)
 	{
 		if (frames_ && model_port_exists(port))
-			frames_(("port" + std::to_string(port)).c_str(), dir, frame);
+			frames_(("port" + std::to_string(port)).c_str(), dir.c_str(), frame);
 	}
 
 	static u32 chip_port_of_role(const std::string &role)
@@ -436,8 +436,13 @@ private:
 	{
 		static model_frame_result res; // large; one line at a time
 		const u32 port = l.port_role.empty() ? l.port : chip_port_of_role(l.port_role);
-		emit_port(port, "in", l.bytes);
 		const s32 st = model_frame_inject(port, l.bytes.data(), static_cast<u32>(l.bytes.size()), &res);
+		// Taken in, then what left: the capture's comment says a drop and
+		// its reason.
+		std::string why = res.reason ? res.reason : "";
+		if (why == "rule" && res.rule >= 0)
+			why += " " + std::to_string(res.rule);
+		emit_port(port, res.dropped ? "in, dropped: " + why : "in", l.bytes);
 		out["status"] = st;
 		out["ingress"] = port_role(port);
 		out["ingress_port"] = port;
@@ -449,7 +454,7 @@ private:
 			const model_egress &e = res.egress[i];
 			const Bytes frame(e.data, e.data + e.len);
 			json j{{"port", e.port}, {"role", port_role(e.port)}, {"frame", hex(frame)}};
-			emit_port(e.port, "out", frame);
+			emit_port(e.port, e.mirror ? "out, mirror copy" : "out", frame);
 			if (e.port == CHIP_PORT_CPU)
 				j["host"] = rx_frame(frame, host::SkbShape{}, false, false);
 			j["tagged"] = e.tagged != 0;
