@@ -33,7 +33,7 @@ std::string sim_replay(const std::vector<std::string> &lines, int swap_port, con
 		if (failed.empty())
 			read(*sim);
 	}
-	apply_sim_image(parse_sim_state(before, "the simulated switch"));
+	apply_sim_image(parse_sim_state(before, "the simulated switch", true));
 	return failed;
 }
 
