@@ -20,8 +20,10 @@ $(BUILD)/CMakeCache.txt: | deps
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j$(JOBS) -- --no-print-directory
 
+# A failure ends with the checklist's messages together (HACKING.md).
 unit: build
-	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS) || \
+		{ /usr/bin/python3 scripts/checklist-summary.py $(BUILD); exit 1; }
 
 # swctl alone (the module and the switch model it runs on): no tests,
 # benchmarks or fuzzers.
@@ -29,7 +31,7 @@ swctl: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) --target swctl -j$(JOBS) -- --no-print-directory
 
 demo: swctl
-	SWCTL_SIM_STATE= $(BUILD)/tools/swctl/swctl --sim -f examples/demo.swctl
+	SWCTL_SIM_STATE= $(BUILD)/tools/swctl/swctl --sim -f examples/demo-sim.swctl
 	@echo
 	@echo "swctl is $(abspath $(BUILD))/tools/swctl/swctl. To run it as swctl:"
 	@echo "  export PATH=\"$(abspath $(BUILD))/tools/swctl:\$$PATH\"   (or: sudo make install, into /usr/local)"

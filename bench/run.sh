@@ -260,3 +260,5 @@ for s in "${sections[@]}"; do
 	*) echo "run.sh: unknown section $s" >&2; exit 2 ;;
 	esac
 done
+# The figures the prose quotes, from the blocks just written.
+python3 "$root/bench/figures.py" "$doc"

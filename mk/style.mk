@@ -10,10 +10,14 @@
 #                        line (part of make lint)
 #   make record-check    no source reads or writes a command record at an
 #                        offset written by hand (part of make lint)
+#   make figures-check   the figures BENCHMARKS.md's prose quotes are its
+#                        blocks', those README.md states (commands, the
+#                        fault sweep's cases and points) the tree's (part
+#                        of make lint)
 STYLE_BUILD ?= $(BUILD)-style
 STYLE_CONFIGS ?= gcc-Debug gcc-Release clang-Release
 
-.PHONY: compile-matrix format-check spdx-check record-check
+.PHONY: compile-matrix format-check spdx-check record-check figures-check
 
 TEST_TARGETS += compile-matrix
 
@@ -46,4 +50,11 @@ record-check:
 		[ -z "$$bad" ] || { echo "a record read or written at an offset by hand (use REC_GET/REC_PUT):"; echo "$$bad"; exit 1; }
 	@echo "record-check: clean"
 
-lint: format-check spdx-check record-check
+# The figures BENCHMARKS.md's prose quotes are those of its blocks; those
+# README states are the tree's (the ABI header, swctl's index, the fault
+# sweep).
+figures-check: build
+	@python3 bench/figures.py --check BENCHMARKS.md
+	@/usr/bin/python3 scripts/readme-figures.py $(BUILD)
+
+lint: format-check spdx-check record-check figures-check

@@ -33,6 +33,14 @@ int model_l2_entry_added(u32 i);
 /* Rule lookup on a chip port: 1 on, 0 off (no chip call, no trace). */
 u32 model_acl_lookup(u32 port);
 
+/* The lock of the switch's state, where frames reach the model while
+ * commands run (the kernel's model module): every chip call takes it once it
+ * has counted itself in progress (so that callers who do not serialise are
+ * still seen, below) and drops it at its end; the frame path's caller takes
+ * it around model_frame_inject. NULL, NULL (the default): no lock. */
+typedef void (*model_lock_fn)(void);
+void model_set_state_lock(model_lock_fn lock, model_lock_fn unlock);
+
 /* Chip calls begun while another was in progress (the chip API is not
  * reentrant: its caller must serialise), since the model started. */
 u32 model_overlap_count(void);

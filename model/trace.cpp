@@ -107,6 +107,8 @@ u32 g_calls;
  * a caller that does not is seen at the latest when two calls meet. */
 u32 g_inside;
 u32 g_overlaps;
+model_lock_fn g_lock;
+model_lock_fn g_unlock;
 
 /* The name is copied: callers may pass a temporary. */
 int fault_put(const char *fn, u32 nth, s32 code)
@@ -136,6 +138,12 @@ extern "C" void model_set_trace_sink(model_trace_sink_t sink, void *ctx)
 {
 	g_sink = sink;
 	g_sink_ctx = ctx;
+}
+
+extern "C" void model_set_state_lock(model_lock_fn lock, model_lock_fn unlock)
+{
+	g_lock = lock;
+	g_unlock = unlock;
 }
 
 extern "C" u32 model_call_count(void)
@@ -216,6 +224,8 @@ extern "C" s32 model_fault_check(const char *fn)
 	s32 fired = 0;
 	if (g_inside++ != 0)
 		g_overlaps++;
+	if (g_lock)
+		g_lock();
 	if (g_quiet)
 		return 0;
 	g_calls++;
@@ -234,6 +244,8 @@ extern "C" s32 model_call_end(struct model_call *call, s32 result)
 	call->result = result;
 	if (g_sink && !g_quiet)
 		g_sink(call, g_sink_ctx);
+	if (g_unlock)
+		g_unlock();
 	g_inside--;
 	return result;
 }

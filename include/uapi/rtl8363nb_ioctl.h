@@ -222,6 +222,8 @@ RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_mac_rec, port_mask) == 8, "ma
 RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_mac_rec, vlan_id) == 12, "mac.vlan_id");
 RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_mac_rec, entry_type) == 16, "mac.entry_type");
 RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_mac_rec, learning_mode) == 20, "mac.learning_mode");
+RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_mac_rec, pad0) == 6, "mac.pad0");
+RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_mac_rec, pad1) == 14, "mac.pad1");
 
 struct rtl8363nb_age_time_rec {
 	rtl_u16 age_time;
@@ -243,6 +245,7 @@ struct rtl8363nb_port_priority_rec {
 RTL_UAPI_ASSERT(sizeof(struct rtl8363nb_port_priority_rec) == 8, "port_priority record size");
 RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_port_priority_rec, port_mask) == 0, "port_priority.port_mask");
 RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_port_priority_rec, priority) == 4, "port_priority.priority");
+RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_port_priority_rec, pad) == 6, "port_priority.pad");
 
 struct rtl8363nb_priority_remap_rec {
 	rtl_u16 dot1p_priority;
@@ -254,6 +257,7 @@ RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_priority_remap_rec, dot1p_pri
                 "priority_remap.dot1p_priority");
 RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_priority_remap_rec, internal_priority) == 4,
                 "priority_remap.internal_priority");
+RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_priority_remap_rec, pad) == 2, "priority_remap.pad");
 
 struct rtl8363nb_pri_to_queue_rec {
 	rtl_u16 priority;
@@ -341,6 +345,7 @@ RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_forward_all_rec, dst_port_mas
 RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_forward_all_rec, class_flags) == 8, "forward_all.class_flags");
 RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_forward_all_rec, vlan_id) == 12, "forward_all.vlan_id");
 RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_forward_all_rec, keep_ctag) == 16, "forward_all.keep_ctag");
+RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_forward_all_rec, pad) == 14, "forward_all.pad");
 
 struct rtl8363nb_forward_no_redirect_rec {
 	rtl_u32 src_port_mask;
@@ -358,6 +363,7 @@ RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_forward_no_redirect_rec, vlan
                 "forward_no_redirect.vlan_id");
 RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_forward_no_redirect_rec, keep_ctag) == 12,
                 "forward_no_redirect.keep_ctag");
+RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_forward_no_redirect_rec, pad) == 10, "forward_no_redirect.pad");
 
 struct rtl8363nb_drop_packets_rec {
 	rtl_u32 src_port_mask;
@@ -369,6 +375,7 @@ RTL_UAPI_ASSERT(sizeof(struct rtl8363nb_drop_packets_rec) == 12, "drop_packets r
 RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_drop_packets_rec, src_port_mask) == 0, "drop_packets.src_port_mask");
 RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_drop_packets_rec, class_flags) == 4, "drop_packets.class_flags");
 RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_drop_packets_rec, vlan_id) == 8, "drop_packets.vlan_id");
+RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_drop_packets_rec, pad) == 10, "drop_packets.pad");
 
 struct rtl8363nb_port_1g_rec {
 	rtl_u32 port_mask;
@@ -408,6 +415,7 @@ struct rtl8363nb_vlan_create_rec {
 RTL_UAPI_ASSERT(sizeof(struct rtl8363nb_vlan_create_rec) == 8, "vlan_create record size");
 RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_vlan_create_rec, vid) == 0, "vlan_create.vid");
 RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_vlan_create_rec, learning_mode) == 4, "vlan_create.learning_mode");
+RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_vlan_create_rec, pad) == 2, "vlan_create.pad");
 
 struct rtl8363nb_vlan_delete_rec {
 	rtl_u16 vid;
@@ -425,6 +433,7 @@ RTL_UAPI_ASSERT(sizeof(struct rtl8363nb_vlan_add_port_rec) == 12, "vlan_add_port
 RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_vlan_add_port_rec, vid) == 0, "vlan_add_port.vid");
 RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_vlan_add_port_rec, member_mask) == 4, "vlan_add_port.member_mask");
 RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_vlan_add_port_rec, untag_mask) == 8, "vlan_add_port.untag_mask");
+RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_vlan_add_port_rec, pad) == 2, "vlan_add_port.pad");
 
 struct rtl8363nb_vlan_pvid_rec {
 	rtl_u16 pvid;
@@ -434,6 +443,7 @@ struct rtl8363nb_vlan_pvid_rec {
 RTL_UAPI_ASSERT(sizeof(struct rtl8363nb_vlan_pvid_rec) == 8, "vlan_pvid record size");
 RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_vlan_pvid_rec, pvid) == 0, "vlan_pvid.pvid");
 RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_vlan_pvid_rec, port_mask) == 4, "vlan_pvid.port_mask");
+RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_vlan_pvid_rec, pad) == 2, "vlan_pvid.pad");
 
 struct rtl8363nb_vlan_no_separation_rec {
 	rtl_u32 phy2Tags;
@@ -488,6 +498,7 @@ struct rtl8363nb_capability_count_rec {
 RTL_UAPI_ASSERT(sizeof(struct rtl8363nb_capability_count_rec) == 8, "capability_count record size");
 RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_capability_count_rec, count) == 0, "capability_count.count");
 RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_capability_count_rec, supported) == 4, "capability_count.supported");
+RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(struct rtl8363nb_capability_count_rec, pad) == 2, "capability_count.pad");
 
 struct rtl8363nb_capability_rec {
 	rtl_u32 capability_value;

@@ -20,6 +20,7 @@
 #include <linux/wait.h>
 
 #include "glue/licence.h"
+#include "glue/model_wire.h"
 #include "model/model.h"
 
 /* The model keeps the function name by address: names live here until the
@@ -178,11 +179,12 @@ MODULE_PARM_DESC(hold, "\"FUNCTION\": its next call stops inside the chip until 
 static int __init sw_model_init(void)
 {
 	model_power_on();
-	return 0;
+	return sw_wire_init();
 }
 
 static void __exit sw_model_exit(void)
 {
+	sw_wire_exit();
 	model_set_trace_sink(NULL, NULL);
 	model_fault_clear();
 }

@@ -18,6 +18,10 @@ int agn_call_none(int tx);
 /* skb_put and a copy of len bytes (skb_put_data, which older kernels lack). */
 void *agn_put_data(struct sk_buff *skb, const void *data, unsigned int len);
 
+/* eth0 (agn_netdev.c). */
+int agn_netdev_register(void);
+void agn_netdev_unregister(void);
+
 int frame_inject_register(void);
 void frame_inject_unregister(void);
 int frame_bench_register(void);

@@ -32,7 +32,7 @@ PARAMS=/sys/module/$HOST/parameters
 FAULT=/sys/module/$MODEL/parameters/fault
 MACHINE=x86
 POWER_OFF=poweroff
-PHASES="modinfo load cases frames bench swctl stress parallel stall printk storm failing board bootconf record reload log"
+PHASES="modinfo load netdev cases frames bench swctl stress parallel stall printk storm failing board bootconf record reload log"
 BENCH_FRAMES=200000
 STORM_SECONDS=60
 HUNG_TASK_PROC=
@@ -92,6 +92,11 @@ phase_load() {
 	check "no parameters" test ! -d /sys/module/$SW/parameters
 	expect "CPU tagging on at load" "1 16" cat /sys/module/$MODEL/parameters/cpu_tag
 }
+
+# ---- real frames through eth0, pc and lan --------------------------------
+# Right after the load, on the switch as the load leaves it; ends with the
+# three modules loaded and the devices down.
+phase_netdev() { vm-netdev $M; }
 
 # ---- commands and frames -------------------------------------------------
 phase_cases() { vm-cases /cases/*.tsv; }

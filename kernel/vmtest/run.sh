@@ -61,7 +61,7 @@ cd "$REPO"
 MACHINE=${1:-x86}
 TIMEOUT=${VMTEST_TIMEOUT:-300}
 CACHE=$REPO/kernel/.cache
-PHASES=${VMTEST_PHASES:-"modinfo load cases frames bench swctl stress parallel stall printk storm failing board bootconf record reload log"}
+PHASES=${VMTEST_PHASES:-"modinfo load netdev cases frames bench swctl stress parallel stall printk storm failing board bootconf record reload log"}
 SHELL_MODE=0
 if [ "${2:-}" = shell ]; then
 	SHELL_MODE=1
@@ -399,7 +399,8 @@ if [ "${VMTEST_PLAIN:-}" = 1 ]; then
 fi
 KERNEL_APPEND=${KERNEL_APPEND% }
 APPEND="$APPEND${KERNEL_APPEND:+ $KERNEL_APPEND} ${VMTEST_APPEND:-}"
-read -ra QEMU_ARGS <<<"${VMTEST_QEMU_ARGS:-}"
+# No network card of the board's: eth0 is the host driver stand-in's.
+read -ra QEMU_ARGS <<<"-nic none ${VMTEST_QEMU_ARGS:-}"
 [ -n "$KDESC" ] || KDESC=$KVER
 say "hardening: $HARDENING"
 

@@ -47,6 +47,14 @@ public:
 	{
 		return nullptr;
 	}
+	// The kernel log's lines since mark() as dmesg shows them, KERN_DEBUG
+	// aside, without building the JSON of log_since_mark(); false where the
+	// transport has no quicker way (then log_since_mark() is read).
+	virtual bool log_lines_since_mark(std::vector<std::string> &lines)
+	{
+		(void)lines;
+		return false;
+	}
 	// Lines only the simulation serves (frames, faults, globals, load,
 	// unload, model): fills `out` with the line's result fields.
 	virtual void run_sim_line(const ScriptLine &line, json &out) = 0;

@@ -97,13 +97,18 @@ int run_parsed_command(const Parsed &p, Backend &backend, const Options &opts, j
 	}
 	if (p.def->listing) {
 		// The listing goes to the kernel log: its lines are the output.
-		const json log = backend.log_since_mark();
-		out["output"] = log_texts(log);
-		out["source"] = log.is_null() ? json(nullptr) : json("kernel log");
-		if (log.is_array()) {
+		std::vector<std::string> lines;
+		bool logged = backend.log_lines_since_mark(lines);
+		if (!logged) {
+			const json log = backend.log_since_mark();
+			lines = log_texts(log);
+			logged = log.is_array();
+		}
+		out["output"] = lines;
+		out["source"] = logged ? json("kernel log") : json(nullptr);
+		if (logged) {
 			json rows;
-			const std::vector<std::string> table =
-			    rules_table(out["output"].get<std::vector<std::string>>(), backend.board_swap_port(), rows);
+			const std::vector<std::string> table = rules_table(lines, backend.board_swap_port(), rows);
 			if (rows.is_array())
 				out["rules"] = rows;
 			// People read the table; the JSON output keeps the listing.

@@ -90,7 +90,37 @@ void check_pvid(const Parsed &p, Backend &backend, std::span<const Parsed> later
 
 } // namespace
 
+namespace
+{
+
+MeaningCheck check_meaning_of(const Parsed &p, Backend &backend, std::span<const Parsed> later);
+void check_meaning_after_of(const Parsed &p, Backend &backend, int status, MeaningCheck &c);
+
+} // namespace
+
+// A check that cannot be made (the switch's state cannot be read) gives no
+// warning and never stops the command.
 MeaningCheck check_meaning(const Parsed &p, Backend &backend, std::span<const Parsed> later)
+{
+	try {
+		return check_meaning_of(p, backend, later);
+	} catch (const std::exception &) {
+		return MeaningCheck{};
+	}
+}
+
+void check_meaning_after(const Parsed &p, Backend &backend, int status, MeaningCheck &c)
+{
+	try {
+		check_meaning_after_of(p, backend, status, c);
+	} catch (const std::exception &) {
+	}
+}
+
+namespace
+{
+
+MeaningCheck check_meaning_of(const Parsed &p, Backend &backend, std::span<const Parsed> later)
 {
 	MeaningCheck c;
 	const bool rules = p.def->path.rfind("rules ", 0) == 0 && p.def->outs.empty() &&
@@ -128,7 +158,7 @@ MeaningCheck check_meaning(const Parsed &p, Backend &backend, std::span<const Pa
 	return c;
 }
 
-void check_meaning_after(const Parsed &p, Backend &backend, int status, MeaningCheck &c)
+void check_meaning_after_of(const Parsed &p, Backend &backend, int status, MeaningCheck &c)
 {
 	if (!c.rule_builder || status == 0)
 		return;
@@ -165,5 +195,7 @@ void check_meaning_after(const Parsed &p, Backend &backend, int status, MeaningC
 	                     "; the rest were not written: delete the rules (rules delete-all) and write fewer rule "
 	                     "sets");
 }
+
+} // namespace
 
 } // namespace swctl

@@ -153,17 +153,21 @@ void from_getters(Saver &s, SaveStep step)
 			from_getter(s, *c, a);
 }
 
-// early-init, unless the simulated switch shows it never ran (no command
-// undoes it), then reset-defaults.
+// early-init and reset-defaults. On the simulated switch, early-init only
+// where the switch ran it (no command undoes it), and after reset-defaults
+// where it ran last (reset-defaults puts its CPU egress meter back).
 void write_bringup(Saver &s, SaveStep)
 {
 	const json early = s.read("save early-init");
-	if (early.is_boolean() && !early.get<bool>())
+	const std::string ran = early.is_string() ? early.get<std::string>() : "before reset-defaults";
+	if (ran == "not run")
 		s.note("early-init not written: this switch has not run it (the CPU port's egress limit is off, and no "
 		       "command turns it off)");
-	else
+	if (ran == "before reset-defaults")
 		s.line("early-init");
 	s.line("reset-defaults");
+	if (ran == "after reset-defaults")
+		s.line("early-init");
 }
 
 // Each front port's settings together, port by port.

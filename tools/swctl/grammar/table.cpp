@@ -928,13 +928,16 @@ void summaries_commands(std::vector<CommandDef> &t)
 	add({.path = "caps", .summary = "every capability query", .special = "caps"});
 	add({.path = "show", .summary = "summary of all ports from the getters", .special = "show"});
 	add({.path = "vlan show",
-	     .summary = "the VLAN mode, every port's VLAN id, and the VLAN table (--sim: from the switch model)",
+	     .summary = "the VLAN mode, every port's VLAN id, and the VLAN table (--sim: from the switch model; on "
+	                "the device: from swctl's record of what it applied)",
 	     .special = "vlan show"});
 	add({.path = "fdb show",
-	     .summary = "the address table (--sim: from the switch model; the device cannot read it)",
+	     .summary = "the address table (--sim: from the switch model; on the device: its static entries, from "
+	                "swctl's record of what it applied)",
 	     .special = "fdb show"});
 	add({.path = "rate-limit show",
-	     .summary = "the broadcast and multicast limits (--sim: from the switch model)",
+	     .summary = "the broadcast and multicast limits (--sim: from the switch model; on the device: from "
+	                "swctl's record of what it applied)",
 	     .special = "rate-limit show"});
 	add({.path = "dos show", .summary = "every DoS check", .special = "dos show"});
 	add({.path = "qos show",
@@ -945,9 +948,12 @@ void summaries_commands(std::vector<CommandDef> &t)
 	     .summary = "print the configuration as a batch of setters (swctl -f FILE recreates it)",
 	     .special = "save",
 	     .details =
-	         "Only getters are sent. The batch starts with early-init and reset-defaults; what cannot be read "
-	         "(on the device: the VLAN table, the address table, the rate limits, the rules) is named in a "
-	         "comment. No line undoes an earlier one (QoS initialisation before the PVIDs and priorities). On "
+	         "Only getters are sent. The batch starts with early-init and reset-defaults. On the device what the "
+	         "module cannot read (the VLAN table, the address table, the rate limits, the rules) comes from "
+	         "swctl's record of what it applied since the module was loaded (/run/swctl/applied); where that "
+	         "record is missing or stale, save says why on standard error, prints only what the module reads, "
+	         "headed INCOMPLETE and without the bring-up, naming what is missing, and exits 7. No line undoes an "
+	         "earlier one (QoS initialisation before the PVIDs and priorities). On "
 	         "--sim the batch is run on a switch powered on in place of this one before it is printed; where it "
 	         "does not rebuild the configuration, the setting is named and save exits 6 printing no batch."});
 }

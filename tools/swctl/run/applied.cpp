@@ -236,10 +236,15 @@ private:
 	}
 
 	// The record on the simulated switch, `read` asked there: "" when
-	// every line ran, else why not.
+	// every line ran, else why not. Reading the record back never stops a
+	// command: what goes wrong there is only a reason it cannot be read.
 	std::string replay(const std::function<void(Backend &)> &read)
 	{
-		return sim_replay(record_.lines, dev_->board_swap_port() == 1 ? 1 : 0, read);
+		try {
+			return sim_replay(record_.lines, dev_->board_swap_port() == 1 ? 1 : 0, read);
+		} catch (const std::exception &e) {
+			return std::string("swctl could not run it on the simulated switch: ") + e.what();
+		}
 	}
 
 	// Whether the record describes the switch; why_ says why not.
@@ -248,7 +253,11 @@ private:
 		if (checked_)
 			return why_.empty();
 		checked_ = true;
-		why_ = check();
+		try {
+			why_ = check();
+		} catch (const std::exception &e) {
+			why_ = std::string("swctl could not read its record back: ") + e.what();
+		}
 		return why_.empty();
 	}
 

@@ -463,7 +463,10 @@ int Runner::run_words(const std::vector<std::string> &words, const std::string &
 		// A refusal carries the module's reason. On the device, script lines
 		// keep the objects they always had (no log).
 		const bool failed = out.value("status", 0) != 0;
-		if (!out.contains("dry_run") && (l.kind != LineKind::Command || !opts_.json || opts_.trace || failed)) {
+		// A text run shows a command's log only with -v or a refusal: no
+		// JSON of it is built otherwise.
+		if (!out.contains("dry_run") &&
+		    (l.kind != LineKind::Command || opts_.trace || opts_.verbose || failed)) {
 			out["log"] =
 			    l.kind == LineKind::Command || backend_.simulated() ? backend_.log_since_mark() : json();
 			out["chip"] = backend_.chip_since_mark();

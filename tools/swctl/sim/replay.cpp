@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 // Lines run on a simulated switch of their own, within a process that may
 // be using the simulated switch itself (simulation.h).
+#include <memory>
 #include <sstream>
 
 #include "backend.h"
@@ -14,7 +15,15 @@ namespace swctl
 
 std::string sim_replay(const std::vector<std::string> &lines, int swap_port, const std::function<void(Backend &)> &read)
 {
-	const std::vector<unsigned char> before = capture_sim_state(Board{});
+	// The simulated switch this process uses, if any, is put back after. In
+	// a process that never powered one on (swctl on the device) there is
+	// none: its image does not read as a state, and nothing is put back.
+	std::unique_ptr<SimImage> before;
+	try {
+		before =
+		    std::make_unique<SimImage>(parse_sim_state(capture_sim_state(Board{}), "the simulated switch"));
+	} catch (const UsageError &) {
+	}
 	std::string failed;
 	{
 		Board board;
@@ -33,7 +42,8 @@ std::string sim_replay(const std::vector<std::string> &lines, int swap_port, con
 		if (failed.empty())
 			read(*sim);
 	}
-	apply_sim_image(parse_sim_state(before, "the simulated switch", true));
+	if (before)
+		apply_sim_image(*before);
 	return failed;
 }
 

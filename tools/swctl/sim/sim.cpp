@@ -170,6 +170,15 @@ public:
 		return a;
 	}
 
+	bool log_lines_since_mark(std::vector<std::string> &lines) override
+	{
+		lines.clear();
+		for (const host::LogLine &l : host::assemble(host::log_pieces_since(log_mark_)))
+			if (l.level != 7)
+				lines.push_back(l.text);
+		return true;
+	}
+
 	json chip_since_mark() override
 	{
 		json a = json::array();

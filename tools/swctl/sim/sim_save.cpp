@@ -579,9 +579,15 @@ json sim_save_read(const std::string &what)
 	}
 	if (what == "save early-init") {
 		// Its mark on the switch: the CPU port's egress limit, which no
-		// other command sets.
+		// other command sets; and whether reset-defaults ran since (it
+		// puts the limit's meter back to the largest rate).
 		u32 meter = 0, on = 0;
-		return model_egr_queue_get(CHIP_PORT_CPU, 0, &meter, &on) == 0 && on != 0;
+		if (model_egr_queue_get(CHIP_PORT_CPU, 0, &meter, &on) != 0 || !on)
+			return "not run";
+		model_meter m{};
+		if (model_meter_get(meter, &m) == 0 && m.type == METER_TYPE_BPS && m.rate == METER_RATE_MAX)
+			return "before reset-defaults";
+		return "after reset-defaults";
 	}
 	return nullptr;
 }

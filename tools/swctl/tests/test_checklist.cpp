@@ -2,8 +2,9 @@
 // The places a command has besides its index row, walked from the index:
 // each command of commands/index.cpp has its named command and its help
 // topic in swctl, a case in the fault sweep's list and a case in a VM case
-// table, and every chip call it makes is one the model's fault injection
-// knows. A command added without one of them fails here, naming the file to
+// table, every chip call it makes is one the model's fault injection
+// knows, and its record's size and every member's offset are asserted in
+// the ABI header. A command added without one of them fails here, naming the file to
 // edit (HACKING.md, "Adding a command").
 #include <gmock/gmock.h>
 
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 
 #include "commands/index.h"
@@ -18,6 +20,7 @@
 #include "model/faults.h"
 #include "tests/command_cases.h"
 #include "swctl_test.h"
+#include "parse.h"
 #include "table.h"
 #include "words.h"
 
@@ -121,6 +124,107 @@ TEST(Checklist, EveryChipCallACommandMakesCanBeFailed)
 		ADD_FAILURE()
 		    << name << " calls " << fn
 		    << ", which fault injection does not know; add it to the chip call names in model/trace.cpp";
+}
+
+// A setter row of swctl's table ("vlan pvid PORTS VID") by its words and code.
+std::string setter_name(const CommandDef &c)
+{
+	return "'" + synopsis(c) + "' (" + hex32(c.code) + ")";
+}
+
+// Every setter says what reads it back and whether save writes it: a row
+// with neither a getter nor a reason, or neither a place in the batch nor a
+// reason it has none, fails here by name. And a row with a place is written:
+// saved from a configuration that sets every setter save writes, the batch
+// holds a line of each.
+TEST(Checklist, EverySetterIsSavedOrSaysWhyNot)
+{
+	std::vector<const CommandDef *> saved;
+	for (const CommandDef &c : command_table()) {
+		// Not setters: getters, show forms, the rule listing.
+		if (c.code == 0 || !c.outs.empty() || c.special || c.listing)
+			continue;
+		const std::string where = "; give its row in tools/swctl/grammar/table.cpp";
+		EXPECT_TRUE(c.save.getter || c.save.no_getter)
+		    << setter_name(c) << ": names no getter and no reason it has none" << where
+		    << " .save.getter (the getter's words) or .save.no_getter (why)";
+		if (c.save.getter) {
+			EXPECT_NE(getter_row(c.save.getter), nullptr)
+			    << setter_name(c) << ": its getter '" << c.save.getter << "' is no getter of the table";
+		}
+		EXPECT_TRUE(c.save.step != SaveStep::None || c.save.not_saved)
+		    << setter_name(c) << ": save never writes it and says not why" << where
+		    << " .save.step (where save writes it; a getter's or a part of save's) or .save.not_saved (why)";
+		if (c.save.step != SaveStep::None)
+			saved.push_back(&c);
+	}
+	ASSERT_FALSE(saved.empty());
+	// A configuration with every part save writes in it.
+	const std::string script = "early-init\nreset-defaults\nlink-status lan down\nqos init 4\nvlan init\n"
+	                           "vlan mode dot1q\nvlan create 10\nvlan add 10 pc,lan untagged pc\n"
+	                           "vlan range 20-22 lan,cpu\nqos queue-map 3 2\nrate-limit broadcast pc 1mbit\n"
+	                           "mirror set pc cpu\nfdb add 02:00:00:00:00:11 lan vlan 10 type static\n"
+	                           "rules default\nrules forward pc lan broadcast\nrules dot1x 1 1\n"
+	                           "rules no-redirect lan tagged\nrules drop pc stp\n"
+	                           "rules forward-bpdus lan cpu lldp\nrules on pc\nsave\n";
+	const swctl_test::SimRun r = swctl_test::run_json(script);
+	ASSERT_EQ(r.rc, 0) << r.err;
+	std::set<const CommandDef *> written;
+	for (const json &l : r.lines.back().at("output")) {
+		const std::string line = l.get<std::string>();
+		if (!line.empty() && line[0] != '#')
+			written.insert(parse_command(split_words(line)).def);
+	}
+	for (const CommandDef *c : saved)
+		EXPECT_TRUE(written.count(c)) << setter_name(*c)
+		                              << ": its row says save writes it, and the batch saved from a "
+		                                 "configuration that sets it holds no line of it";
+}
+
+std::string read_file(const std::string &path)
+{
+	std::ifstream f(path, std::ios::binary);
+	return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+// The record of every row that copies one: a size assert and an offset
+// assert for each member, in include/uapi/rtl8363nb_ioctl.h, so that the
+// layout user space relies on cannot move unnoticed.
+TEST(Checklist, EveryRecordHasItsSizeAndOffsetAsserts)
+{
+	const std::string index = read_file(std::string(SWCTL_SOURCE_DIR) + "/commands/index.cpp");
+	const std::string abi = read_file(std::string(SWCTL_SOURCE_DIR) + "/include/uapi/rtl8363nb_ioctl.h");
+	// CMD_ROW(code, direction, record, ...): the rows as the index writes them.
+	const std::regex row(R"(CMD_ROW\(\s*(RTL8363NB_IOC_\w+)\s*,\s*(\w+)\s*,\s*(\w+)\s*,)");
+	std::map<std::string, std::string> records; // record -> a code that copies it
+	size_t rows = 0;
+	for (auto it = std::sregex_iterator(index.begin(), index.end(), row); it != std::sregex_iterator(); ++it) {
+		rows++;
+		if ((*it)[2] != "NONE")
+			records.emplace((*it)[3], (*it)[1]);
+	}
+	u32 count = 0;
+	rtl8363nb_command_index(&count);
+	ASSERT_EQ(rows, count) << "commands/index.cpp's CMD_ROW lines were not all read";
+	for (const auto &[rec, code] : records) {
+		const std::string s = "struct rtl8363nb_" + rec + "_rec";
+		const size_t at = abi.find(s + " {");
+		ASSERT_NE(at, std::string::npos) << code << ": no " << s << " in the ABI header";
+		const std::string body = abi.substr(at, abi.find("};", at) - at);
+		const std::string where = code + " (" + s + "), include/uapi/rtl8363nb_ioctl.h: ";
+		EXPECT_NE(abi.find("RTL_UAPI_ASSERT(sizeof(" + s + ") =="), std::string::npos)
+		    << where << "add RTL_UAPI_ASSERT(sizeof(" << s << ") == N, ...)";
+		const std::regex member(R"(\brtl_u\d+\s+(\w+)\s*(\[[^\]]*\])?\s*;)");
+		size_t members = 0;
+		for (auto m = std::sregex_iterator(body.begin(), body.end(), member); m != std::sregex_iterator();
+		     ++m) {
+			members++;
+			EXPECT_NE(abi.find("RTL_UAPI_OFFSETOF(" + s + ", " + (*m)[1].str() + ") =="), std::string::npos)
+			    << where << "add RTL_UAPI_ASSERT(RTL_UAPI_OFFSETOF(" << s << ", " << (*m)[1]
+			    << ") == N, ...)";
+		}
+		EXPECT_GT(members, 0u) << where << "no members read";
+	}
 }
 
 } // namespace

@@ -354,10 +354,15 @@ TEST(Cli, ScriptFromStandardInput)
 
 TEST(Cli, ExamplesRunCleanly)
 {
-	for (const char *name :
-	     {"demo", "bring-up", "dot1x", "vlan-separation", "mirroring", "rate-limit", "forwarding"}) {
-		SCOPED_TRACE(name);
-		const std::string script = read_file(std::string(SWCTL_SOURCE_DIR) + "/examples/" + name + ".swctl");
+	// Every example, those for the device and those for the simulated
+	// switch: no refusal, and nothing on standard error (no warning).
+	unsigned n = 0;
+	for (const auto &e : std::filesystem::directory_iterator(std::string(SWCTL_SOURCE_DIR) + "/examples")) {
+		if (e.path().extension() != ".swctl")
+			continue;
+		n++;
+		SCOPED_TRACE(e.path().filename().string());
+		const std::string script = read_file(e.path().string());
 		ASSERT_FALSE(script.empty());
 		const SimRun r = run_json(script);
 		EXPECT_EQ(r.rc, 0) << r.err;
@@ -369,6 +374,7 @@ TEST(Cli, ExamplesRunCleanly)
 			}
 		}
 	}
+	EXPECT_GE(n, 13u);
 }
 
 } // namespace

@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "script.h"
 #include "swctl_test.h"
+#include "words.h"
 
 namespace swctl_test
 {
@@ -81,18 +83,62 @@ TEST(Meaning, WhatCannotWorkAsWrittenIsSaidOnceAndStillSent)
 	EXPECT_EQ(j.lines.back().at("status"), 0);
 }
 
-TEST(Meaning, NoExampleDrawsAWarning)
+} // namespace
+} // namespace swctl_test
+
+namespace swctl_test
 {
-	for (const auto &e : std::filesystem::directory_iterator(std::string(SWCTL_SOURCE_DIR) + "/examples")) {
-		if (e.path().extension() != ".swctl")
+namespace
+{
+
+std::string read_example(const std::filesystem::path &p)
+{
+	std::ifstream f(p);
+	std::stringstream s;
+	s << f.rdbuf();
+	return s.str();
+}
+
+// The lines that are commands, in order.
+std::vector<std::string> commands_of(const std::string &script, bool drop_sim_lines)
+{
+	std::vector<std::string> out;
+	std::istringstream in(script);
+	for (std::string l; std::getline(in, l);) {
+		const std::vector<std::string> w = swctl::split_words(l);
+		if (w.empty())
 			continue;
-		SCOPED_TRACE(e.path().filename().string());
-		std::ifstream f(e.path());
-		std::stringstream s;
-		s << f.rdbuf();
-		const SimRun r = run_sim(s.str());
-		EXPECT_THAT(r.err, ::testing::Not(HasSubstr("warning")));
+		if (drop_sim_lines && swctl::parse_script_line(l).kind != swctl::LineKind::Command)
+			continue;
+		out.push_back(swctl::trim(l));
 	}
+	return out;
+}
+
+// An example without -sim in its name runs on the device: every line is
+// one the device transport takes (checked without a device). A NAME-sim
+// example holds NAME's configuration, line for line, and frames.
+TEST(Examples, ThoseForTheDeviceRunThereAndTheirSimulationTwinsKeepTheirLines)
+{
+	auto device = swctl::make_device_backend("/nonexistent/rtl8363nb_ctl");
+	std::ostringstream out, err;
+	swctl::Runner runner(*device, {}, out, err);
+	const std::filesystem::path dir = std::string(SWCTL_SOURCE_DIR) + "/examples";
+	unsigned device_examples = 0;
+	for (const auto &e : std::filesystem::directory_iterator(dir)) {
+		const std::string name = e.path().stem().string();
+		if (e.path().extension() != ".swctl" || name.ends_with("-sim"))
+			continue;
+		SCOPED_TRACE(name);
+		device_examples++;
+		for (const std::string &l : commands_of(read_example(e.path()), false))
+			EXPECT_EQ(runner.check_line(l), "") << l;
+		const std::filesystem::path twin = dir / (name + "-sim.swctl");
+		if (std::filesystem::exists(twin)) {
+			EXPECT_EQ(commands_of(read_example(twin), true), commands_of(read_example(e.path()), false));
+		}
+	}
+	EXPECT_GE(device_examples, 6u);
 }
 
 } // namespace

@@ -112,6 +112,18 @@ std::string setters(const std::string &batch)
 	return kept;
 }
 
+// A batch without its note of how many learned addresses it leaves out
+// (a batch run again learns none).
+std::string without_learned(const std::string &batch)
+{
+	std::istringstream in(batch);
+	std::string kept;
+	for (std::string l; std::getline(in, l);)
+		if (l.find(" not saved: the switch learns them again") == std::string::npos)
+			kept += l + "\n";
+	return kept;
+}
+
 // Every line of a batch is a comment, empty, or a setter of the table.
 void expect_only_setters(const std::string &batch)
 {
@@ -138,7 +150,7 @@ std::vector<std::string> example_configurations()
 	for (const auto &e : std::filesystem::directory_iterator(std::string(SWCTL_SOURCE_DIR) + "/examples"))
 		// The demo ends with the module unloaded: it leaves no
 		// configuration to save.
-		if (e.path().extension() == ".swctl" && e.path().stem() != "demo")
+		if (e.path().extension() == ".swctl" && e.path().stem() != "demo-sim")
 			names.push_back(e.path().string());
 	std::sort(names.begin(), names.end());
 	return names;
@@ -175,9 +187,9 @@ TEST(Save, EveryExampleRecreatedFromPowerOnAndAfterAReset)
 		for (size_t i = 0; i < want.size(); i++)
 			EXPECT_EQ(again[i], want[i]) << "after another configuration and a reset";
 
-		// Saving what the batch made gives the batch again (but for
-		// the count of learned addresses).
-		EXPECT_EQ(setters(saved(batch)), setters(batch));
+		// Saving what the batch made gives the batch again, its notes
+		// too (but for the count of learned addresses).
+		EXPECT_EQ(without_learned(saved(batch)), without_learned(batch));
 	}
 }
 
@@ -378,6 +390,9 @@ TEST(Save, TheOrderPeopleWriteIsRebuilt)
 	for (const Case &c : cases) {
 		SCOPED_TRACE(c.what);
 		expect_recreated(c.script);
+		// The batch saved again after it is the batch, notes and all.
+		const std::string batch = saved(c.script);
+		EXPECT_EQ(without_learned(saved(batch)), without_learned(batch));
 		const SimRun r = run_json(std::string(c.script) + "save\n");
 		EXPECT_EQ(r.rc, 0) << r.err;
 		EXPECT_EQ(r.lines.back().value("rebuilt", false), true);
@@ -595,4 +610,74 @@ TEST(Save, SideEffectsAreSaid)
 	EXPECT_THAT(swctl::help_text("qos"), HasSubstr("Also resets every PVID to 0"));
 	EXPECT_THAT(swctl::help_text("reset-defaults"), HasSubstr("Clears the rule table"));
 	EXPECT_THAT(swctl::man_page(), HasSubstr("Also resets every PVID to 0"));
+}
+
+// The notes save writes in place of what it leaves out, each where it is
+// true and nowhere else.
+TEST(Save, NotesSayWhatIsLeftOutAndNothingElse)
+{
+	struct Case {
+		const char *script;
+		std::vector<const char *> has, lacks;
+	};
+	const Case cases[] = {
+	    // Limits switched off are no limits: no line, and no note of one.
+	    {"rate-limit broadcast pc 1mbit\nrate-limit broadcast pc off\nrate-limit multicast lan 2mbit\n",
+	     {"rate-limit multicast lan 2mbit\n"},
+	     {"limit on", "rate-limit broadcast"}},
+	    {"", {"# early-init not written: this switch has not run it"}, {"\nearly-init\n", "limit on"}},
+	    {"early-init\nreset-defaults\n", {"\nearly-init\nreset-defaults\n"}, {"early-init not written"}},
+	    // early-init last: its CPU egress meter stays, which reset-defaults
+	    // would put back.
+	    {"reset-defaults\nearly-init\n", {"\nreset-defaults\nearly-init\n"}, {"early-init not written"}},
+	    {"early-init\n", {"\nreset-defaults\nearly-init\n"}, {"early-init not written"}},
+	    // An address the switch learned is counted; one added dynamic is
+	    // configuration, saved as it was added.
+	    {"model frame pc ffffffffffff 020000000052 0800 " kPayload "\n",
+	     {"# 1 learned (dynamic) address not saved: the switch learns them again"},
+	     {"type dynamic"}},
+	    {"fdb add 02:00:00:00:00:51 lan vlan 1 type dynamic\nfdb add 02:00:00:00:00:53 pc type dynamic\n"
+	     "model frame pc ffffffffffff 020000000052 0800 " kPayload "\n",
+	     {"fdb add 02:00:00:00:00:51 lan vlan 1 type dynamic learning shared\n",
+	      "fdb add 02:00:00:00:00:53 pc vlan 1 type dynamic learning shared\n",
+	      "# 1 learned (dynamic) address not saved"},
+	     {"2 learned", "3 learned"}},
+	    // An address added dynamic that the switch learned since is learned.
+	    {"fdb add 02:00:00:00:00:52 lan vlan 1 type dynamic\nmodel frame pc ffffffffffff 020000000052 "
+	     "0800 " kPayload "\n",
+	     {"# 1 learned (dynamic) address not saved"},
+	     {"type dynamic"}},
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.script);
+		const std::string batch = saved(c.script);
+		for (const char *h : c.has)
+			EXPECT_THAT(batch, HasSubstr(h));
+		for (const char *l : c.lacks)
+			EXPECT_THAT(batch, ::testing::Not(HasSubstr(l)));
+	}
+	// After the usual bring-up the batch starts with it, early-init first.
+	const std::string batch = setters(saved("early-init\nreset-defaults\nvlan pvid pc 5"));
+	EXPECT_EQ(batch.substr(0, batch.find('\n', batch.find('\n') + 1) + 1), "early-init\nreset-defaults\n");
+}
+
+// save changes nothing: its scratch runs (the rule sets decoded, the
+// initialisation's queue table, the batch proven on a switch in this one's
+// place) leave the switch and the module as they were, so the lines after
+// it read and do what they would without it.
+TEST(Save, LeavesTheSwitchAsItWas)
+{
+	const std::string later = "rules drop pc stp\nrules show\nqos queue-map 2 1\n" + std::string(kReads);
+	for (const char *script :
+	     {"rules default\nrules dot1x 1 2\nqos init 4\nvlan pvid pc 5\n",
+	      "early-init\nreset-defaults\nvlan init\nfdb add 02:00:00:00:00:61 lan type dynamic\n"}) {
+		SCOPED_TRACE(script);
+		const std::vector<json> want = answers(run_json(script + later));
+		const SimRun r = run_json(script + std::string("save\n") + later);
+		ASSERT_EQ(r.rc, 0) << r.err;
+		const std::vector<json> got = answers(r);
+		ASSERT_EQ(got.size(), want.size());
+		for (size_t i = 0; i < want.size(); i++)
+			EXPECT_EQ(got[i], want[i]);
+	}
 }

@@ -69,7 +69,8 @@ TEST(SchemaCorpus, EveryCommandInEveryShape)
 	keep(run_sim(split, dry));
 	keep(run_sim("rules default\nrules forward pc lan broadcast,tagged vlan 10\nrules show\n", forced));
 	// explain after configurations that tag, mirror, trap and drop.
-	for (const char *example : {"dot1x.swctl", "mirroring.swctl", "vlan-separation.swctl", "forwarding.swctl"}) {
+	for (const char *example :
+	     {"dot1x-sim.swctl", "mirroring-sim.swctl", "vlan-separation-sim.swctl", "forwarding-sim.swctl"}) {
 		std::ifstream in(std::string(SWCTL_SOURCE_DIR) + "/examples/" + example);
 		std::stringstream script;
 		script << in.rdbuf() << "explain\n";

@@ -197,8 +197,8 @@ TEST_F(SimState, AScriptSplitInTwoRunsAnswersAsInOne)
 	      "vlan create 10", "model tick 700", "link-mode pc auto", // the second half:
 	      "link-mode pc auto", "qos queue-map 3", "rules drop lan broadcast", "vlan create 11", "vlan create 12",
 	      "rules show", "model tick 1"}}};
-	for (const char *name :
-	     {"bring-up", "demo", "dot1x", "forwarding", "mirroring", "rate-limit", "vlan-separation"}) {
+	for (const char *name : {"bring-up-sim", "demo-sim", "dot1x-sim", "forwarding-sim", "mirroring-sim",
+	                         "rate-limit-sim", "vlan-separation-sim", "access-trunk"}) {
 		std::ifstream in(std::string(SWCTL_SOURCE_DIR) + "/examples/" + name + ".swctl");
 		std::vector<std::string> lines;
 		std::string l;
