@@ -4,14 +4,14 @@
 # its <!-- BEGIN name --> and <!-- END name --> markers.
 # Usage: bench/run.sh BUILD_DIR [section...]
 # Sections: machine counts-x86 counts-arm counts-arm-rpi timed vm vm-arm vm-arm44 chip-accesses
-# sim-state batch-memory (default: all). Each vm section also writes its machine's log-* section.
+# sim-state batch-memory traffic (default: all). Each vm section also writes its machine's log-* section.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:?usage: run.sh BUILD_DIR [section...]}" && pwd)
 shift
 sections=("$@")
 [ ${#sections[@]} -gt 0 ] || sections=(machine counts-x86 counts-arm counts-arm-rpi timed vm vm-arm vm-arm44 chip-accesses
-	sim-state batch-memory)
+	sim-state batch-memory traffic)
 doc="$root/BENCHMARKS.md"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -232,6 +232,35 @@ vm() {
 	put "$log_section" "$work/$log_section"
 }
 
+# TCP through the whole path: the traffic phase's iperf3 between the PC's
+# namespace and the host, each way, through the hooks and then, on the same
+# boot, with the switch module unloaded (no hook registered), on each
+# machine's plain boot line. The machine and its load come with the figures.
+traffic() {
+	local machine dir tag out="$work/traffic"
+	: >"$out"
+	for machine in x86 arm arm44; do
+		dir=vm tag=vmtest
+		[ "$machine" = x86 ] || { dir=vm-$machine; tag=$machine-vmtest; }
+		VMTEST_PLAIN=1 VMTEST_PHASES="load traffic" VMTEST_TIMEOUT=${VMTEST_TIMEOUT:-1800} \
+			"$root/kernel/vmtest/run.sh" "$machine" >"$work/traffic-$machine.log" 2>&1 || true
+		local results="$root/build-kernel/$dir/results.txt"
+		if ! grep -q '^vmtest: traffic iperf3 ' "$results" 2>/dev/null; then
+			echo "bench: the $machine virtual machine gave no iperf3 figures; its output:" >&2
+			tail -20 "$work/traffic-$machine.log" >&2
+			return 1
+		fi
+		{
+			echo '```'
+			grep -E "^$tag: kernel " "$work/traffic-$machine.log" | sed "s/^$tag: //"
+			grep -E '^vmtest: traffic iperf3 ' "$results" | sed 's/^vmtest: traffic //'
+			echo "host load average before the boot: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores"
+			echo '```'
+		} >>"$out"
+	done
+	put traffic "$out"
+}
+
 chip_accesses() {
 	"$build/bench/chip_costs" >"$work/chip"
 	put chip-accesses "$work/chip"
@@ -257,6 +286,7 @@ for s in "${sections[@]}"; do
 	chip-accesses) chip_accesses ;;
 	sim-state) sim_state start sim-state ;;
 	batch-memory) sim_state batch batch-memory ;;
+	traffic) traffic ;;
 	*) echo "run.sh: unknown section $s" >&2; exit 2 ;;
 	esac
 done

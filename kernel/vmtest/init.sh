@@ -32,13 +32,15 @@ PARAMS=/sys/module/$HOST/parameters
 FAULT=/sys/module/$MODEL/parameters/fault
 MACHINE=x86
 POWER_OFF=poweroff
-PHASES="modinfo load netdev cases frames bench swctl stress parallel stall printk storm failing board bootconf record reload log"
+PHASES="modinfo load netdev cases frames bench swctl stress parallel stall printk traffic storm failing board bootconf record reload log"
 BENCH_FRAMES=200000
 STORM_SECONDS=60
 HUNG_TASK_PROC=
 DEBUG_KERNEL=0
 LICENSE=Proprietary
 [ -f /vmtest.conf ] && . /vmtest.conf
+# The traffic phase, and the storm and the reloads under its load.
+[ -f /traffic.sh ] && . /traffic.sh
 KMEMLEAK=/sys/kernel/debug/kmemleak
 HUNG_TASK=/proc/sys/kernel/hung_task_timeout_secs
 
@@ -357,6 +359,7 @@ phase_record() {
 # the machine off.
 phase_shell() {
 	phase_load
+	sw-netns up && sw-netns help
 	echo "vm-shell: ready: the switch module is loaded, swctl --device reaches it; exit powers off"
 	HOME=/tmp PS1='vm# ' setsid cttyhack sh -i
 	echo "vm-shell: power off"
@@ -514,7 +517,7 @@ echo "vmtest: cpu $(sed -nE 's/^(Processor|model name)[[:space:]]*: //p' /proc/c
 depmod
 kernel_settings
 for phase in $PHASES; do
-	"phase_$phase"
+	if command -v traffic_wraps >/dev/null && traffic_wraps "$phase"; then traffic_under "$phase"; else "phase_$phase"; fi
 done
 
 # The whole kernel log, for reading after a failure.

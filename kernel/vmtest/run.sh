@@ -51,6 +51,9 @@
 #   VMTEST_BENCH_FRAMES=N           frames of the bench phase, each way
 #   VMTEST_BENCH_CHUNK=N            frames of each of its timed loops (default 2000)
 #   VMTEST_LOG_BENCH_CALLS=N        setter calls of the logbench phase
+#   VMTEST_IPERF_SECONDS=N          traffic phase: iperf3's time each way (default 10)
+#   VMTEST_KMODS="veth ..."         more of the kernel's own modules in the guest
+#                                   (8021q is always there, for the traffic phase)
 #
 # What runs inside is a list of phases (init.sh, PHASES in the /vmtest.conf
 # written here): a new check is a phase_NAME function there and its name in
@@ -61,7 +64,7 @@ cd "$REPO"
 MACHINE=${1:-x86}
 TIMEOUT=${VMTEST_TIMEOUT:-300}
 CACHE=$REPO/kernel/.cache
-PHASES=${VMTEST_PHASES:-"modinfo load netdev cases frames bench swctl stress parallel stall printk storm failing board bootconf record reload log"}
+PHASES=${VMTEST_PHASES:-"modinfo load netdev cases frames bench swctl stress parallel stall printk traffic storm failing board bootconf record reload log"}
 SHELL_MODE=0
 if [ "${2:-}" = shell ]; then
 	SHELL_MODE=1
@@ -186,7 +189,8 @@ setup_armel_swctl() {
 # ---- the kernel: fetched or unpacked, the modules built for it ---------------------
 # Each kernel_WORD of the table's kernel column sets KVER, VMLINUZ, OUT (the
 # modules), the compilers for the static programs, BUSYBOX and SWCTL; it may
-# set OUT5 (the switch module with ARMv5 code generation: the armv5 phase),
+# set KMODS (the kernel's own modules, lib/modules/KVER of its image
+# package), OUT5 (the switch module with ARMv5 code generation: the armv5 phase),
 # KDESC (the kernel as the results name it), KERNEL_APPEND (the boot line's
 # kernel-specific part), BOOT_ARGS (more qemu options: a device tree) and
 # VM_CONF (lines for /vmtest.conf).
@@ -212,6 +216,7 @@ kernel_debian_amd64() {
 		fetch "$CACHE/linux-image-$KVER" "linux-image-$KVER"
 	fi
 	[ -f "$VMLINUZ" ] || die "no $VMLINUZ in the image package"
+	KMODS=$CACHE/linux-image-$KVER/lib/modules/$KVER
 
 	OUT=$REPO/build-kernel/$KVER
 	make --no-print-directory -C kernel KVER="$KVER" OUT="$OUT" STANDINS=1 modules >/dev/null || {
@@ -253,6 +258,7 @@ kernel_debian_rpi() {
 		touch "$root/.complete"
 	fi
 	VMLINUZ=$root/boot/vmlinuz-$KVER
+	KMODS=$root/lib/modules/$KVER
 	DTB=$root/usr/lib/linux-image-$KVER/bcm2835-rpi-zero.dtb
 	BUSYBOX=$root/bin/busybox
 	[ -f "$VMLINUZ" ] && [ -f "$DTB" ] && [ -x "$BUSYBOX" ] || die "the armel packages lack the image, bcm2835-rpi-zero.dtb or busybox"
@@ -436,6 +442,15 @@ fi
 	sed -nE 's/.*"code":([0-9]+).*"name":"([^"]+)","in":([0-9]+),"out":([0-9]+).*"statuses":\[([^]]*)\],"chip_codes":(true|false).*/\1 \3 \4 \2 \5 \6/p' >"$VM/root/index.tsv"
 [ -s "$VM/root/index.tsv" ] || die "no command index for the storm"
 cp "$BUSYBOX" "$VM/root/bin/busybox"
+# Debian's network clients for the traffic phase (tools.sh), its checks and
+# the namespace set-up.
+# shellcheck source=kernel/vmtest/tools.sh
+. kernel/vmtest/tools.sh
+guest_tools "$VM/root" "$([ "$QEMU" = qemu-system-x86_64 ] && echo amd64 || echo armel)"
+[ -z "${KMODS:-}" ] || guest_kmods "$VM/root" "$KVER" "$KMODS" 8021q ${VMTEST_KMODS:-}
+cp kernel/vmtest/traffic.sh "$VM/root/traffic.sh"
+cp kernel/vmtest/netns.sh "$VM/root/bin/sw-netns"
+chmod +x "$VM/root/bin/sw-netns"
 cp "$SWCTL" "$VM/root/bin/swctl"
 for lib in $(ldd "$SWCTL" 2>/dev/null | grep -oE '/[^ ]+' || true); do
 	mkdir -p "$VM/root$(dirname "$lib")"
@@ -473,6 +488,7 @@ cp kernel/vmtest/dmesg.expect "$VM/root/dmesg.expect"
 	[ -z "${VMTEST_BENCH_FRAMES:-}" ] || echo "BENCH_FRAMES=$VMTEST_BENCH_FRAMES"
 	[ -z "${VMTEST_BENCH_CHUNK:-}" ] || echo "BENCH_CHUNK=$VMTEST_BENCH_CHUNK"
 	[ -z "${VMTEST_LOG_BENCH_CALLS:-}" ] || echo "LOG_BENCH_CALLS=$VMTEST_LOG_BENCH_CALLS"
+	[ -z "${VMTEST_IPERF_SECONDS:-}" ] || echo "IPERF_SECONDS=$VMTEST_IPERF_SECONDS"
 	true
 } >"$VM/root/vmtest.conf"
 (cd "$VM/root" && find . | cpio -o -H newc --quiet | gzip -1) >"$VM/initramfs.gz"
@@ -640,7 +656,7 @@ grep '^not ok - ' "$VM/results.txt" || true
 grep "$skip_re" "$VM/results.txt" || true
 # The debug kernel's checkers: active, and what they found.
 grep -E '^(ok|not ok) - debug kernel: ' "$VM/results.txt" | grep -v '^not ok' || true
-grep -E '^vmtest: (bench|storm|plain storm) ' "$VM/results.txt" || true
+grep -E '^vmtest: (bench|storm|plain storm|traffic) ' "$VM/results.txt" || true
 if [ "$BOOT_END" != finished ]; then
 	case $BOOT_END in
 	stalled) what="the test machine stopped making progress: no heartbeat for ${STALL}s (the last: $LAST_BEAT), stopped" ;;

@@ -498,13 +498,13 @@ json rebuild_check(Backend &backend, const std::vector<std::string> &batch, std:
 		std::string said;
 		const int rc = run_batch_quietly(backend, batch, said);
 		if (rc != EXIT_OK) {
-			// Its last words: the failed line.
+			// What it said of the line that failed, and its last words.
 			while (!said.empty() && said.back() == '\n')
 				said.pop_back();
-			const size_t last = said.rfind('\n');
-			failure =
-			    "exit status " + std::to_string(rc) +
-			    (said.empty() ? "" : ": " + (last == std::string::npos ? said : said.substr(last + 1)));
+			const size_t nl = said.find('\n');
+			failure = "exit status " + std::to_string(rc) + (said.empty() ? "" : ": " + said.substr(0, nl));
+			if (nl != std::string::npos)
+				failure += "; " + said.substr(said.rfind('\n') + 1);
 		} else {
 			Saver s(backend);
 			build(s);
