@@ -99,7 +99,12 @@ phase_load() {
 # ---- real frames through eth0, pc and lan --------------------------------
 # Right after the load, on the switch as the load leaves it; ends with the
 # three modules loaded and the devices down.
-phase_netdev() { vm-netdev $M; }
+phase_netdev() {
+	read -r t0 _ </proc/uptime
+	vm-netdev $M
+	read -r t1 _ </proc/uptime
+	echo "vmtest: netdev phase $(awk "BEGIN { printf \"%.1f\", $t1 - $t0 }") s"
+}
 
 # ---- commands and frames -------------------------------------------------
 phase_cases() { vm-cases /cases/*.tsv; }
