@@ -336,6 +336,7 @@ static struct net_device *sw_port_dev(const char *name, u8 last, struct sw_port 
 	dev->netdev_ops = &sw_port_ops;
 	dev->features = 0;
 	dev->hw_features = 0;
+	dev->priv_flags &= ~IFF_TX_SKB_SHARING; /* padding changes the buffer */
 #if LINUX_VERSION_CODE >= KERNEL_VERSION(5, 15, 0)
 	eth_hw_addr_set(dev, mac);
 #else
