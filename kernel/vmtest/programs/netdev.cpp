@@ -58,9 +58,11 @@ void report(const std::string &name, const std::string &why)
 using vmt::read_file;
 using vmt::write_file;
 
+// A device's counter, -1 when it cannot be read.
 long counter(const char *dev, const char *name)
 {
-	return std::atol(read_file(std::string("/sys/class/net/") + dev + "/statistics/" + name).c_str());
+	long v = -1;
+	return vmt::parse_long(read_file(std::string("/sys/class/net/") + dev + "/statistics/" + name), v, 10) ? v : -1;
 }
 
 void sleep_ms(int ms)
@@ -440,7 +442,7 @@ const Case kCases[] = {
 std::string all_up()
 {
 	for (int d = 0; d < DEVS; d++) {
-		const std::string why = wait_oper(static_cast<Dev>(d), "up");
+		std::string why = wait_oper(static_cast<Dev>(d), "up");
 		if (!why.empty())
 			return why;
 	}
