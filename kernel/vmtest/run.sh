@@ -399,22 +399,41 @@ VM=${VMTEST_VM:-$REPO/build-kernel/$VM_DIR}
 rm -rf "$VM/root"
 mkdir -p "$VM/root"/{bin,dev,proc,sys,tmp,cases,lib/modules/"$KVER"}
 # The programs, one a job (kernel/vmtest/programs/NAME.cpp is /bin/vm-NAME),
-# static, compiled side by side.
-for src in kernel/vmtest/programs/*.cpp; do
-	name=$(basename "$src" .cpp)
-	"${CXX[@]}" -std=gnu++20 -O2 -Wall -Wextra -Werror -static -I. -o "$VM/root/bin/vm-$name" "$src" \
-		>"$VM/vm-$name.log" 2>&1 &
-done
-for src in kernel/vmtest/programs/*.cpp; do
-	wait -n || true
-done
-for src in kernel/vmtest/programs/*.cpp; do
-	name=$(basename "$src" .cpp)
-	[ -x "$VM/root/bin/vm-$name" ] || {
-		cat "$VM/vm-$name.log"
-		die "$src does not build"
-	}
-done
+# static, compiled side by side, once for each compiler while nothing they
+# may include changed (build-kernel/programs-COMPILER, keyed by a hash of
+# the compiler and every header folder they draw on), under a lock for runs
+# at the same time.
+progs=$REPO/build-kernel/programs-${CXX[0]}
+mkdir -p "$REPO/build-kernel"
+exec {PROGS_LOCK}>"$progs.lock"
+flock "$PROGS_LOCK"
+progs_key=$({
+	"${CXX[@]}" --version
+	find kernel/vmtest/programs kernel/vmtest/*.h kernel/standin/*.h include platform -type f | LC_ALL=C sort | xargs sha256sum
+} | sha256sum)
+if [ "$(cat "$progs/key" 2>/dev/null)" != "$progs_key" ]; then
+	rm -rf "$progs"
+	mkdir -p "$progs"
+	for src in kernel/vmtest/programs/*.cpp; do
+		name=$(basename "$src" .cpp)
+		"${CXX[@]}" -std=gnu++20 -O2 -Wall -Wextra -Werror -static -I. -o "$progs/vm-$name" "$src" \
+			>"$progs/vm-$name.log" 2>&1 &
+	done
+	for src in kernel/vmtest/programs/*.cpp; do
+		wait -n || true
+	done
+	for src in kernel/vmtest/programs/*.cpp; do
+		name=$(basename "$src" .cpp)
+		[ -x "$progs/vm-$name" ] || {
+			cat "$progs/vm-$name.log"
+			die "$src does not build"
+		}
+	done
+	echo "$progs_key" >"$progs/key"
+fi
+cp "$progs"/vm-* "$VM/root/bin/"
+exec {PROGS_LOCK}>&-
+rm -f "$VM"/root/bin/vm-*.log
 # The command index for the storm, from the host's swctl: "CODE IN OUT NAME
 # STATUSES CHIP_CODES".
 host_swctl=${SWCTL_BUILD:-$REPO/build}/tools/swctl/swctl
