@@ -66,11 +66,6 @@ static inline int model_port_exists(u32 port)
 	return port == 1 || port == 3 || port == 16;
 }
 
-static inline int model_phy_port(u32 port)
-{
-	return port == 1 || port == 3;
-}
-
 #define MODEL_ALL_PORTS_MASK 0x1000Au
 
 /* Small freestanding helpers. */

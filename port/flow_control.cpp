@@ -2,6 +2,7 @@
 /* Flow control of the front ports: the FC field of their abilities, written
  * through the auto-negotiation setter while a port auto-negotiates and
  * through the forced-mode setter while its mode is forced. */
+#include "ability_write.h"
 #include "../include/rtl8363nb_ops.h"
 #include "../include/port_map.h"
 #include "../include/chip_log.h"
@@ -10,21 +11,11 @@
 namespace
 {
 
-s32 write_port(u32 port, rtk_port_phy_ability_t *a)
-{
-	if (a->AutoNegotiation != 0) {
-		const s32 ret = kelto_port_phyAutoNegoAbility_set(port, a);
-		if (ret != 0)
-			return chip_failed(
-			    KERN_ERR "error: kelto_port_phyAutoNegoAbility_set()\t\t\t\t\treturned 0x%08x\n", ret);
-		return 0;
-	}
-	const s32 ret = kelto_port_phyForceModeAbility_set(port, a);
-	if (ret != 0)
-		return chip_failed(KERN_ERR "error: kelto_port_phyForceModeAbility_set()\t\t\t\t\treturned 0x%08x\n",
-		                   ret);
-	return 0;
-}
+/* Its setters' failure lines. */
+constexpr ability_write_lines kWriteLines = {
+    KERN_ERR "error: kelto_port_phyAutoNegoAbility_set()\t\t\t\t\treturned 0x%08x\n",
+    KERN_ERR "error: kelto_port_phyForceModeAbility_set()\t\t\t\t\treturned 0x%08x\n",
+};
 
 } // namespace
 
@@ -49,7 +40,7 @@ extern "C" s32 rtl8363nb_SetFlowControlMode(u32 port_mask, u32 flow_control)
 			a->FC = flow_control;
 	}
 	for (const named_port p : named_ports(port_mask & SEL_FRONT)) {
-		const s32 st = write_port(p.chip.id, p.sel == SEL_PC ? &pc : &lan);
+		const s32 st = write_front_ability(p.chip.id, p.sel == SEL_PC ? &pc : &lan, kWriteLines);
 		if (st != 0)
 			return st;
 	}

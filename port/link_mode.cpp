@@ -2,6 +2,7 @@
 /* Link mode: choose and report the speed and duplex of the PC, LAN and CPU
  * ports. Front ports go through the idempotent ability setters, the CPU port
  * through its forced MAC link. */
+#include "ability_write.h"
 #include "cpu_link.h"
 #include "include/port_map.h"
 #include "include/chip_log.h"
@@ -36,21 +37,11 @@ s32 read_front(u32 port, rtk_port_phy_ability_t *a)
 	return 0;
 }
 
-s32 write_front(u32 port, rtk_port_phy_ability_t *a, u32 mode)
-{
-	if (link_mode_forced(mode)) {
-		const s32 ret = kelto_port_phyForceModeAbility_set(port, a);
-		if (ret != 0)
-			return chip_failed(
-			    KERN_ERR "error: kelto_port_phyForceModeAbility_set()\t\t\t\t\t returned 0x%08x\n", ret);
-		return 0;
-	}
-	const s32 ret = kelto_port_phyAutoNegoAbility_set(port, a);
-	if (ret != 0)
-		return chip_failed(KERN_ERR "error: kelto_port_phyAutoNegoAbility_set()\t\t\t\t\t returned 0x%08x\n",
-		                   ret);
-	return 0;
-}
+/* Its setters' failure lines. */
+constexpr ability_write_lines kWriteLines = {
+    KERN_ERR "error: kelto_port_phyAutoNegoAbility_set()\t\t\t\t\t returned 0x%08x\n",
+    KERN_ERR "error: kelto_port_phyForceModeAbility_set()\t\t\t\t\t returned 0x%08x\n",
+};
 
 s32 write_cpu(rtk_port_mac_ability_t *link, u32 mode)
 {
@@ -167,7 +158,7 @@ extern "C" s32 rtl8363nb_SetLinkMode(u32 port_mask, u32 linkmode)
 	}
 
 	for (const named_port p : named_ports(port_mask & SEL_FRONT)) {
-		const s32 st = write_front(p.chip.id, p.sel == SEL_PC ? &pc : &lan, linkmode);
+		const s32 st = write_front_ability(p.chip.id, p.sel == SEL_PC ? &pc : &lan, kWriteLines);
 		if (st != 0)
 			return st;
 	}

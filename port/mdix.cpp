@@ -32,8 +32,13 @@ extern "C" s32 rtl8363nb_GetAutoMDIXPort(u32 port_mask, u32 *mdixMode)
 	const rtk_api_ret_t ret = rtk_port_phyMdxStatus_get(port, &status);
 	if (ret != 0)
 		return chip_failed(KERN_ERR "error: rtk_port_phyMdxStatus_get()\t\t\t returned 0x%08x\n", ret);
+	/* The chip reports the crossover as it stands, in the codes of its
+	 * modes: 0 automatic (PHY_MDX_AUTO), 1 to 3 held one way. The record
+	 * answers in the setter's terms instead, 1 automatic crossover on and 0
+	 * off, so that what SetAutoMDIXPort wrote reads back as written; a code
+	 * the chip never reports is refused rather than read as "off". */
 	if (status > 3)
 		return ST_EINVAL;
-	*mdixMode = status == 0 ? 1 : 0;
+	*mdixMode = status == PHY_MDX_AUTO ? 1 : 0;
 	return 0;
 }

@@ -31,7 +31,7 @@ for d in $dirs; do
 	(cd "$REPO/$d" && find . -type f \( -name '*.c' -o -name '*.cpp' -o -name '*.h' \) -print0 |
 		xargs -0 cp --parents -t "$tree/$d")
 done
-cp "$REPO/kernel/Makefile" "$REPO/kernel/Kbuild" "$REPO/kernel/arm-unwind-sections.lds" "$tree/kernel/"
+cp "$REPO/kernel/Makefile" "$REPO/kernel/Kbuild" "$REPO/kernel/arm-unwind-sections.lds" "$REPO/kernel/tree-key.sh" "$tree/kernel/"
 cp "$REPO/VERSION" "$tree/"
 sed "s/#MODULE_VERSION#/$version/" "$REPO/kernel/dkms/$name.conf" >"$tree/dkms.conf"
 echo "$tree"

@@ -66,11 +66,16 @@ static int sw_cpu_link = -1;
 static u8 sw_in[MODEL_FRAME_MAX + MODEL_CPU_TAG_LEN];
 static struct model_frame_result sw_res;
 
-/* The chip port of a cable, swap_port read afresh. */
-static u32 sw_chip_port(enum sw_cable c)
+static bool sw_swapped(void)
 {
-	const int swapped = READ_ONCE(swap_port) == 1;
+	return READ_ONCE(swap_port) == 1;
+}
 
+/* The chip port of a cable; `swapped` is swap_port == 1, read once for a
+ * whole frame, so that the cables it enters and leaves by are those of one
+ * board. */
+static u32 sw_chip_port(enum sw_cable c, bool swapped)
+{
 	if (c == SW_CPU)
 		return RTL8363NB_CHIP_PORT_CPU;
 	if (c == SW_PC)
@@ -78,12 +83,12 @@ static u32 sw_chip_port(enum sw_cable c)
 	return swapped ? RTL8363NB_CHIP_PORT_A : RTL8363NB_CHIP_PORT_B;
 }
 
-static int sw_cable_of(u32 chip_port)
+static int sw_cable_of(u32 chip_port, bool swapped)
 {
 	int c;
 
 	for (c = 0; c < SW_CABLES; c++)
-		if (sw_chip_port(c) == chip_port)
+		if (sw_chip_port(c, swapped) == chip_port)
 			return c;
 	return -1;
 }
@@ -99,12 +104,13 @@ static void sw_carrier(struct net_device *dev, int up)
 /* Under sw_state_lock. */
 static void sw_links_follow(void)
 {
+	const bool swapped = sw_swapped();
 	int cpu;
 
 	if (!sw_ports_ready)
 		return;
-	sw_carrier(sw_ports[SW_PC].dev, model_port_link_up(sw_chip_port(SW_PC)));
-	sw_carrier(sw_ports[SW_LAN].dev, model_port_link_up(sw_chip_port(SW_LAN)));
+	sw_carrier(sw_ports[SW_PC].dev, model_port_link_up(sw_chip_port(SW_PC, swapped)));
+	sw_carrier(sw_ports[SW_LAN].dev, model_port_link_up(sw_chip_port(SW_LAN, swapped)));
 	cpu = model_port_link_up(RTL8363NB_CHIP_PORT_CPU);
 	if (cpu != sw_cpu_link) {
 		sw_cpu_link = cpu;
@@ -184,11 +190,13 @@ static void sw_frame(enum sw_cable from, struct sk_buff *in)
 	int to[ARRAY_SIZE(sw_res.egress)];
 	unsigned int n = 0, i;
 	u32 len = min_t(u32, in->len, sizeof(sw_in));
+	const bool swapped = sw_swapped();
 
 	mutex_lock(&sw_state_lock);
-	if (skb_copy_bits(in, 0, sw_in, len) == 0 && model_frame_inject(sw_chip_port(from), sw_in, len, &sw_res) == 0) {
+	if (skb_copy_bits(in, 0, sw_in, len) == 0 &&
+	    model_frame_inject(sw_chip_port(from, swapped), sw_in, len, &sw_res) == 0) {
 		for (i = 0; i < sw_res.n_egress && n < ARRAY_SIZE(out); i++) {
-			const int c = sw_cable_of(sw_res.egress[i].port);
+			const int c = sw_cable_of(sw_res.egress[i].port, swapped);
 
 			if (c < 0)
 				continue;
@@ -336,6 +344,7 @@ static struct net_device *sw_port_dev(const char *name, u8 last, struct sw_port 
 	dev->netdev_ops = &sw_port_ops;
 	dev->features = 0;
 	dev->hw_features = 0;
+	dev->priv_flags &= ~IFF_TX_SKB_SHARING; /* padding changes the buffer */
 #if LINUX_VERSION_CODE >= KERNEL_VERSION(5, 15, 0)
 	eth_hw_addr_set(dev, mac);
 #else

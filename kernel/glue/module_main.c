@@ -29,3 +29,7 @@ MODULE_AUTHOR(RTL8363NB_MODULE_AUTHOR);
 SW_MODULE_LICENSE(RTL8363NB_MODULE_LICENSE);
 /* The release number, from the top-level VERSION file (kernel/Kbuild). */
 MODULE_VERSION(RTL8363NB_MODULE_VERSION);
+/* The kernel tree the module was built against (kernel/tree-key.sh), kept
+ * in a section of its own, outside the module information: the VM test
+ * refuses a module built for another tree than the kernel it boots. */
+static const char sw_kernel_tree[] __attribute__((used, section(".sw_kernel_tree"))) = SW_KERNEL_TREE;

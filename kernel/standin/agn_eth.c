@@ -57,7 +57,10 @@
 #include <linux/module.h>
 #include <linux/moduleparam.h>
 #include <linux/sched.h>
+#include <linux/skbuff.h>
 #include <linux/spinlock.h>
+#include <linux/string.h>
+#include <linux/version.h>
 #include <linux/wait.h>
 
 #include "glue/licence.h"
@@ -179,6 +182,20 @@ int agn_call_none(int tx)
 	}
 	agn_leave();
 	return 0;
+}
+
+/* skb_put_data came with 4.13; before it, skb_put and a copy.
+ * SW_OLD_SKB_PUT takes that way on any kernel, so that it is run too. */
+void *agn_put_data(struct sk_buff *skb, const void *data, unsigned int len)
+{
+#if LINUX_VERSION_CODE >= KERNEL_VERSION(4, 13, 0) && !defined(SW_OLD_SKB_PUT)
+	return skb_put_data(skb, data, len);
+#else
+	void *p = skb_put(skb, len);
+
+	memcpy(p, data, len);
+	return p;
+#endif
 }
 
 /* ---- control device --------------------------------------------------- */

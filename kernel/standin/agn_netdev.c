@@ -222,6 +222,10 @@ int agn_netdev_register(void)
 	 * frame's bytes, where the hooks and the switch see them. */
 	dev->features = 0;
 	dev->hw_features = 0;
+	/* The hook and the padding change the buffer: never one that a sender
+	 * such as pktgen hands over several times (pskb_expand_head refuses a
+	 * shared buffer with a BUG). */
+	dev->priv_flags &= ~IFF_TX_SKB_SHARING;
 #if LINUX_VERSION_CODE >= KERNEL_VERSION(5, 15, 0)
 	eth_hw_addr_set(dev, agn_mac);
 #else

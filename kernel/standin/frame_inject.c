@@ -12,24 +12,9 @@
 #include <linux/slab.h>
 #include <linux/string.h>
 #include <linux/uaccess.h>
-#include <linux/version.h>
 
 #include "standin/agn_eth.h"
 #include "standin/frame_inject.h"
-
-/* skb_put_data came with 4.13; before it, skb_put and a copy.
- * SW_OLD_SKB_PUT takes that way on any kernel, so that it is run too. */
-void *agn_put_data(struct sk_buff *skb, const void *data, unsigned int len)
-{
-#if LINUX_VERSION_CODE >= KERNEL_VERSION(4, 13, 0) && !defined(SW_OLD_SKB_PUT)
-	return skb_put_data(skb, data, len);
-#else
-	void *p = skb_put(skb, len);
-
-	memcpy(p, data, len);
-	return p;
-#endif
-}
 
 #define FI_HEADROOM_MAX 256
 #define FI_TAILROOM     32

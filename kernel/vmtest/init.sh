@@ -46,8 +46,9 @@ HUNG_TASK=/proc/sys/kernel/hung_task_timeout_secs
 
 # A line on the console every 5 s of the machine's clock, from a process
 # that sleeps in between: run.sh tells a machine that has stopped (its
-# timers no longer fire, its kernel is stuck) by these lines' absence.
-while :; do
+# timers no longer fire, its kernel is stuck) by these lines' absence. Not
+# in an interactive shell, whose console is a person's.
+[ "$PHASES" = shell ] || while :; do
 	read -r up _ </proc/uptime
 	echo "vmtest: heartbeat $up"
 	sleep 5
@@ -98,7 +99,12 @@ phase_load() {
 # ---- real frames through eth0, pc and lan --------------------------------
 # Right after the load, on the switch as the load leaves it; ends with the
 # three modules loaded and the devices down.
-phase_netdev() { vm-netdev $M; }
+phase_netdev() {
+	read -r t0 _ </proc/uptime
+	vm-netdev $M
+	read -r t1 _ </proc/uptime
+	echo "vmtest: netdev phase $(awk "BEGIN { printf \"%.1f\", $t1 - $t0 }") s"
+}
 
 # ---- commands and frames -------------------------------------------------
 phase_cases() { vm-cases /cases/*.tsv; }
@@ -355,15 +361,42 @@ phase_record() {
 }
 
 # ---- a shell on the console (run.sh MACHINE shell) ---------------------------
-# The three modules loaded and swctl on the PATH; leaving the shell powers
-# the machine off.
+# The machine comes up as a device does: the board's drivers (the host
+# Ethernet driver stand-in and the switch), then the packages' init script,
+# which loads the switch module and applies /etc/swctl/switch.swctl when
+# there is one (run.sh's SWCTL_CONF); swctl on the PATH. reboot in the shell
+# reboots the machine into the same initramfs, so into the same file; exit,
+# poweroff or halt powers it off. (busybox's own reboot and poweroff act at
+# once where init is not busybox's: here they ask init, as on a device.)
 phase_shell() {
-	phase_load
+	for w in reboot:TERM poweroff:USR2 halt:USR1; do
+		rm -f "/bin/${w%%:*}"
+		printf '#!/bin/sh\ncase " $* " in *" -f "*) exec busybox %s "$@" ;; esac\nkill -%s 1\n' \
+			"${w%%:*}" "${w#*:}" >"/bin/${w%%:*}"
+		chmod +x "/bin/${w%%:*}"
+	done
+	insmod $M/$HOST.ko && insmod $M/$MODEL.ko || echo "vm-shell: the board's drivers do not load"
+	sh /etc/init.d/swctl start
+	[ -d /sys/module/$SW ] || modprobe $SW || echo "vm-shell: the switch module does not load"
 	sw-netns up && sw-netns help
-	echo "vm-shell: ready: the switch module is loaded, swctl --device reaches it; exit powers off"
-	HOME=/tmp PS1='vm# ' setsid cttyhack sh -i
-	echo "vm-shell: power off"
-	$POWER_OFF -f
+	conf="no /etc/swctl/switch.swctl"
+	[ -f /etc/swctl/switch.swctl ] && conf="/etc/swctl/switch.swctl applied at boot by /etc/init.d/swctl (a failure is in dmesg)"
+	echo "vm-shell: ready: the switch module is loaded, swctl --device reaches it; $conf; reboot reboots, exit powers off"
+	HOME=/tmp PS1='vm# ' setsid cttyhack sh -i &
+	shell=$!
+	trap 'shell_end reboot reboot' TERM
+	trap 'shell_end "power off" $POWER_OFF' USR1 USR2
+	wait $shell
+	shell_end "power off" $POWER_OFF
+}
+# shell_end WHAT HOW: the console shell gone, the machine rebooted or powered
+# off (run.sh boots it again after "vm-shell: reboot"; qemu's -no-reboot ends
+# each boot).
+shell_end() {
+	kill -HUP $shell 2>/dev/null
+	printf "\nvm-shell: %s\n" "$1"
+	sync
+	busybox "$2" -f
 }
 
 # ---- unload and reload ----------------------------------------------------
@@ -445,6 +478,10 @@ kernel_settings() {
 		echo "$HUNG_TASK_PROC" >$HUNG_TASK
 	fi
 	boot_line_taken
+	# What the kernel lacks of the hardening (run.sh, hardening.sh): skipped.
+	[ -z "${HARDENING_SKIPS:-}" ] || printf '%s\n' "$HARDENING_SKIPS" | while IFS='|' read -r what why; do
+		ok "hardening: $what # SKIP $why"
+	done
 	log_settled
 }
 

@@ -11,9 +11,13 @@
 #                                   the machine (a row of the table of machines
 #                                   below; default x86); installs what
 #                                   is missing. With shell: no test, a shell on
-#                                   the console (qemu -serial mon:stdio) with the
-#                                   three modules loaded and swctl on the PATH;
-#                                   exit powers the machine off
+#                                   the console (and qemu's monitor: Ctrl-A c),
+#                                   the machine booted as a device is (the init
+#                                   script loads the switch module and applies
+#                                   SWCTL_CONF), swctl on the PATH; reboot
+#                                   reboots into the same file, exit powers off
+#   SWCTL_CONF=FILE                 shell: FILE is the guest's
+#                                   /etc/swctl/switch.swctl
 #     x86   Debian's amd64 kernel (linux-headers-amd64) under qemu-system-x86_64
 #     arm   Debian's armel kernel for the ARM1176 boards (linux-image-rpi) under
 #           qemu-system-arm -M raspi0; the switch module is also built with
@@ -100,14 +104,16 @@ fi
 # guest's instructions (the host's clock only paces it), so the few
 # instructions between the read and the write take the same guest time
 # however loaded the host is (VMTEST_ARM_ICOUNT=off boots without it, to see
-# the fault). versatilepb takes at most 256 MiB. The ARM boards emulate one
-# slow core: fewer frames for the figures.
+# the fault). versatilepb takes at most 256 MiB, and its sound chip is told
+# of the silent sound backend every machine has (else qemu tries the host's
+# and warns). The ARM boards emulate one slow core: fewer frames for the
+# figures.
 MACHINE_TABLE='
 # name       tag           kernel        qemu    console  accel  cpu       off       bench  vm              board
 x86          vmtest        debian_amd64  x86_64  ttyS0    probe  max:host  poweroff  -      vm              -m 512 -smp 2
 arm          arm-vmtest    debian_rpi    arm     ttyAMA0  tcg    -         reboot    20000  vm-arm          -M raspi0 -icount shift=auto
-arm44        arm44-vmtest  arm44:plain   arm     ttyAMA0  tcg    -         reboot    20000  vm-arm44        -M versatilepb -m 256
-arm44-debug  arm44-vmtest  arm44:debug   arm     ttyAMA0  tcg    -         reboot    20000  vm-arm44-debug  -M versatilepb -m 256
+arm44        arm44-vmtest  arm44:plain   arm     ttyAMA0  tcg    -         reboot    20000  vm-arm44        -M versatilepb -m 256 -global pl041.audiodev=snd
+arm44-debug  arm44-vmtest  arm44:debug   arm     ttyAMA0  tcg    -         reboot    20000  vm-arm44-debug  -M versatilepb -m 256 -global pl041.audiodev=snd
 '
 NAMES=() ROW=()
 while read -r name rest; do
@@ -131,7 +137,18 @@ die() {
 	exit 1
 }
 
-# fetch DIR PACKAGE...: the packages' contents unpacked into DIR (once).
+# cache_lock, cache_unlock: kernel/.cache is filled under its lock, so that
+# runs at the same time wait for each other's download rather than race on
+# it (or on apt-get update); each checks again under the lock.
+cache_lock() {
+	mkdir -p "$CACHE"
+	exec {CACHE_LOCK}>"$CACHE/.lock"
+	flock "$CACHE_LOCK"
+}
+cache_unlock() { exec {CACHE_LOCK}>&-; }
+
+# fetch DIR PACKAGE...: the packages' contents unpacked into DIR (under the
+# cache's lock).
 fetch() {
 	local dir=$1
 	shift
@@ -199,12 +216,9 @@ KDESC=
 OUT5=
 VM_CONF=()
 BOOT_ARGS=()
-# Hung tasks reported after 10 s (a sysctl, which 6.1 sets from the boot
-# line's sysctl.NAME=VALUE; no kernel has a hung_task_timeout_secs=
-# parameter); freed and poisoned memory checked. These are the 6.1 kernels'
-# parameters; a machine whose kernel lacks some sets its own.
-KERNEL_APPEND="printk.devkmsg=on sysctl.kernel.hung_task_timeout_secs=10 slub_debug=FZPU page_poison=1 init_on_free=1"
-HARDENING="hung-task timeout 10 s (sysctl.kernel.hung_task_timeout_secs=10), slub_debug=FZPU, page_poison=1, init_on_free=1 (boot line)"
+# The hardening (hung tasks, slab debugging, freed memory checked) follows
+# from the kernel's configuration and release (kernel/vmtest/hardening.sh).
+KERNEL_APPEND=
 kernel_debian_amd64() {
 	scripts/install-deps.sh kernel || die "could not install the packages of scripts/deps.d/kernel"
 	# The headers that linux-headers-amd64 brings name the kernel release;
@@ -212,19 +226,24 @@ kernel_debian_amd64() {
 	KVER=$(dpkg-query -W -f='${Depends}' linux-headers-amd64 | tr ',' '\n' | sed -n 's/^ *linux-headers-\([^ ]*-amd64\).*/\1/p' | head -1)
 	[ -n "$KVER" ] || die "cannot tell the kernel release from linux-headers-amd64"
 	VMLINUZ=$CACHE/linux-image-$KVER/boot/vmlinuz-$KVER
+	cache_lock
 	if [ ! -f "$VMLINUZ" ]; then
 		say "fetching linux-image-$KVER"
 		fetch "$CACHE/linux-image-$KVER" "linux-image-$KVER"
 	fi
+	cache_unlock
 	[ -f "$VMLINUZ" ] || die "no $VMLINUZ in the image package"
 	KMODS=$CACHE/linux-image-$KVER/lib/modules/$KVER
 
+	# The tree kernel/Makefile builds against by default.
+	KDIR=/lib/modules/$KVER/build
+	[ -d "$KDIR" ] || KDIR=/usr/src/linux-headers-$KVER
 	OUT=$REPO/build-kernel/$KVER
-	make --no-print-directory -C kernel KVER="$KVER" OUT="$OUT" STANDINS=1 modules >/dev/null || {
+	make --no-print-directory -C kernel KVER="$KVER" KDIR="$KDIR" OUT="$OUT" STANDINS=1 modules >/dev/null || {
 		cat "$OUT/build.log" 2>/dev/null
 		die "kernel build failed"
 	}
-	section_check_fails make --no-print-directory -C kernel KVER="$KVER"
+	section_check_fails make --no-print-directory -C kernel KVER="$KVER" KDIR="$KDIR"
 	say "modules built for $KVER; without readelf the build fails"
 	CXX=(g++)
 	BUSYBOX=/bin/busybox
@@ -245,6 +264,7 @@ kernel_debian_rpi() {
 	# kbuild tools as their scripts) and busybox, all armel.
 	local root=$CACHE/armel-rpi-$KVER
 	KDIR=$root/usr/src/linux-headers-$KVER
+	cache_lock
 	if [ ! -f "$root/.complete" ]; then
 		say "fetching linux-image-$KVER, its headers and busybox-static (armel)"
 		local common
@@ -258,6 +278,7 @@ kernel_debian_rpi() {
 		done
 		touch "$root/.complete"
 	fi
+	cache_unlock
 	VMLINUZ=$root/boot/vmlinuz-$KVER
 	KMODS=$root/lib/modules/$KVER
 	DTB=$root/usr/lib/linux-image-$KVER/bcm2835-rpi-zero.dtb
@@ -284,59 +305,26 @@ kernel_debian_rpi() {
 }
 
 # ---- Linux 4.4 on the ARM926EJ-S (versatilepb) ------------------------------
-# The test kernels: a folder of plain.tar.xz and debug.tar.xz (zImage,
-# config, System.map and build/, a tree to build modules against), by default
-# ../shared/kernels/linux-4.4-arm926 beside the repository (beside the main
-# checkout, for a git worktree). Each tarball is unpacked into
-# build-kernel/arm44/KIND, again when it changes.
-arm44_kernels() {
-	local rel=../shared/kernels/linux-4.4-arm926 dir main
-	ARM44_DIR=
-	if [ -n "${ARM44_KERNELS:-}" ]; then
-		dir=$ARM44_KERNELS
-	else
-		dir=$REPO/$rel
-		if [ ! -d "$dir" ]; then
-			main=$(git -C "$REPO" rev-parse --path-format=absolute --git-common-dir 2>/dev/null || true)
-			main=${main%/.git}
-			[ -n "$main" ] && [ -d "$main/$rel" ] && dir=$main/$rel
-		fi
-	fi
-	if [ ! -d "$dir" ]; then
-		[ -n "${ARM44_KERNELS:-}" ] && die "the Linux 4.4 test kernels are missing: no folder $dir (ARM44_KERNELS)"
-		die "the Linux 4.4 test kernels are missing: no folder $rel/ beside the repository ($dir); give another as ARM44_KERNELS=DIR"
-	fi
-	ARM44_DIR=$(cd "$dir" && pwd)
-}
+# The test kernels, unpacked by arm44_unpack (kernel/vmtest/arm44.sh).
+. kernel/vmtest/arm44.sh
 
 # kernel_arm44 plain|debug
 kernel_arm44() {
-	local kind=${1:-plain} dir tarball stamp root
+	local kind=${1:-plain}
 	scripts/install-deps.sh arm arm-vm build || die "could not install the packages of scripts/deps.d/arm and arm-vm"
-	arm44_kernels
-	dir=$ARM44_DIR
-	tarball=$dir/$kind.tar.xz
-	[ -f "$tarball" ] || die "no $kind.tar.xz in $dir"
-	root=$REPO/build-kernel/arm44/$kind
-	stamp=$(stat -Lc '%s %Y' "$tarball")
-	if [ "$(cat "$root/.unpacked" 2>/dev/null)" != "$stamp" ]; then
-		say "unpacking $tarball"
-		rm -rf "$root"
-		mkdir -p "$root"
-		tar -C "$root" -xJf "$tarball" || die "cannot unpack $tarball"
-		echo "$stamp" >"$root/.unpacked"
-	fi
-	KDIR=$root/build
-	VMLINUZ=$root/zImage
-	[ -f "$VMLINUZ" ] && [ -f "$KDIR/Makefile" ] || die "$tarball lacks zImage or build/"
+	arm44_unpack "$kind"
+	KDIR=$ARM44_ROOT/build
+	VMLINUZ=$ARM44_ROOT/zImage
 	KVER=$(sed -n 's/^#define UTS_RELEASE "\(.*\)"/\1/p' "$KDIR/include/generated/utsrelease.h")
 	[ -n "$KVER" ] || die "cannot tell the release of $KDIR"
 	# busybox, armel (ARMv5: it runs on the ARM926EJ-S).
 	local bb=$CACHE/armel-busybox
+	cache_lock
 	if [ ! -x "$bb/bin/busybox" ]; then
 		say "fetching busybox-static (armel)"
 		fetch "$bb" busybox-static:armel
 	fi
+	cache_unlock
 	BUSYBOX=$bb/bin/busybox
 
 	# The debug kernel has lockdep: the three modules as the test build tagged
@@ -363,21 +351,11 @@ kernel_arm44() {
 
 	setup_armel_swctl
 
-	# 4.4 sets no sysctl from the boot line (the hung-task timeout is written
-	# to /proc/sys/kernel by init.sh), and has neither page_poison= nor
-	# init_on_free= (freed pages are poisoned by the debug kernel's
-	# debug_pagealloc=on), nor printk.devkmsg= (/dev/kmsg is not rate-limited
-	# there): none of them is on its boot line.
-	KERNEL_APPEND="slub_debug=FZPU"
-	VM_CONF+=("HUNG_TASK_PROC=10")
 	if [ "$kind" = debug ]; then
-		KERNEL_APPEND="$KERNEL_APPEND debug_pagealloc=on"
-		HARDENING="slub_debug=FZPU, debug_pagealloc=on (boot line); hung-task timeout 10 s (/proc/sys/kernel, once kmemleak's first 60 s sleep is over)"
 		VM_CONF+=("DEBUG_KERNEL=1" "LICENSE=GPL")
 		KDESC="$KVER debug (lockdep, kmemleak, atomic-sleep, list and slab checks; modules: test build tagged GPL)"
 	else
 		KDESC="$KVER plain"
-		HARDENING="slub_debug=FZPU (boot line); hung-task timeout 10 s (/proc/sys/kernel)"
 	fi
 }
 
@@ -389,7 +367,7 @@ boot_qemu() {
 	-) ;;
 	*) if [ "$accel" = kvm ]; then cpu_opt=(-cpu "${CPU#*:}"); else cpu_opt=(-cpu "${CPU%%:*}"); fi ;;
 	esac
-	timeout -k 5 "$limit" "$QEMU" -accel "$accel" "${cpu_opt[@]}" "${BOARD[@]}" "${BOOT_ARGS[@]}" \
+	timeout -k 5 "$limit" "$QEMU" -accel "$accel" "${cpu_opt[@]}" -audiodev none,id=snd "${BOARD[@]}" "${BOOT_ARGS[@]}" \
 		-kernel "$VMLINUZ" -initrd "$VM/initramfs.gz" -append "console=$CONSOLE $APPEND" \
 		-display none -monitor none -serial "file:$VM/serial.log" -no-reboot "${QEMU_ARGS[@]}" </dev/null >"$VM/qemu.log" 2>&1
 }
@@ -397,6 +375,12 @@ boot_qemu() {
 APPEND="rdinit=/init panic=-1 printk.time=0 log_buf_len=8M loglevel=1 oops=panic"
 IFS=: read -ra kernel <<<"$KERNEL"
 "kernel_${kernel[0]}" "${kernel[@]:1}"
+. kernel/vmtest/hardening.sh
+[ -f "$KDIR/.config" ] || die "no .config in the kernel tree $KDIR: its hardening cannot be told"
+hardening "$KDIR/.config" "$KVER"
+KERNEL_APPEND="${KERNEL_APPEND:+$KERNEL_APPEND }$HARDEN_APPEND"
+[ -z "$HARDEN_PROC" ] || VM_CONF+=("HUNG_TASK_PROC=$HARDEN_PROC")
+[ -z "$HARDEN_SKIPS" ] || VM_CONF+=("HARDENING_SKIPS='$HARDEN_SKIPS'")
 # make bench: the machine's kernel with none of the allocator's checks.
 if [ "${VMTEST_PLAIN:-}" = 1 ]; then
 	KERNEL_APPEND=$(for w in $KERNEL_APPEND; do
@@ -416,22 +400,41 @@ VM=${VMTEST_VM:-$REPO/build-kernel/$VM_DIR}
 rm -rf "$VM/root"
 mkdir -p "$VM/root"/{bin,dev,proc,sys,tmp,cases,lib/modules/"$KVER"}
 # The programs, one a job (kernel/vmtest/programs/NAME.cpp is /bin/vm-NAME),
-# static, compiled side by side.
-for src in kernel/vmtest/programs/*.cpp; do
-	name=$(basename "$src" .cpp)
-	"${CXX[@]}" -std=gnu++20 -O2 -Wall -Wextra -Werror -static -I. -o "$VM/root/bin/vm-$name" "$src" \
-		>"$VM/vm-$name.log" 2>&1 &
-done
-for src in kernel/vmtest/programs/*.cpp; do
-	wait -n || true
-done
-for src in kernel/vmtest/programs/*.cpp; do
-	name=$(basename "$src" .cpp)
-	[ -x "$VM/root/bin/vm-$name" ] || {
-		cat "$VM/vm-$name.log"
-		die "$src does not build"
-	}
-done
+# static, compiled side by side, once for each compiler while nothing they
+# may include changed (build-kernel/programs-COMPILER, keyed by a hash of
+# the compiler and every header folder they draw on), under a lock for runs
+# at the same time.
+progs=$REPO/build-kernel/programs-${CXX[0]}
+mkdir -p "$REPO/build-kernel"
+exec {PROGS_LOCK}>"$progs.lock"
+flock "$PROGS_LOCK"
+progs_key=$({
+	"${CXX[@]}" --version
+	find kernel/vmtest/programs kernel/vmtest/*.h kernel/standin/*.h include platform -type f | LC_ALL=C sort | xargs sha256sum
+} | sha256sum)
+if [ "$(cat "$progs/key" 2>/dev/null)" != "$progs_key" ]; then
+	rm -rf "$progs"
+	mkdir -p "$progs"
+	for src in kernel/vmtest/programs/*.cpp; do
+		name=$(basename "$src" .cpp)
+		"${CXX[@]}" -std=gnu++20 -O2 -Wall -Wextra -Werror -static -I. -o "$progs/vm-$name" "$src" \
+			>"$progs/vm-$name.log" 2>&1 &
+	done
+	for src in kernel/vmtest/programs/*.cpp; do
+		wait -n || true
+	done
+	for src in kernel/vmtest/programs/*.cpp; do
+		name=$(basename "$src" .cpp)
+		[ -x "$progs/vm-$name" ] || {
+			cat "$progs/vm-$name.log"
+			die "$src does not build"
+		}
+	done
+	echo "$progs_key" >"$progs/key"
+fi
+cp "$progs"/vm-* "$VM/root/bin/"
+exec {PROGS_LOCK}>&-
+rm -f "$VM"/root/bin/vm-*.log
 # The command index for the storm, from the host's swctl: "CODE IN OUT NAME
 # STATUSES CHIP_CODES".
 host_swctl=${SWCTL_BUILD:-$REPO/build}/tools/swctl/swctl
@@ -469,6 +472,16 @@ if [ -n "$OUT5" ]; then
 	cp "$OUT5/kelto_switch_specific_rtl8363nb.ko" "$VM/root/lib/modules/armv5/"
 	[ "$SHELL_MODE" = 1 ] || PHASES="${PHASES/ board / board armv5 }"
 fi
+# A switch module built against another tree than the booted kernel's, at
+# the same release, loads (the same vermagic) and misreads every socket
+# buffer: each module packed must record the booted kernel's tree
+# (kernel/tree-key.sh, kept in the module by kernel/glue/module_main.c).
+booted=$(kernel/tree-key.sh "$KDIR") || die "cannot read the kernel tree $KDIR"
+for ko in "$VM/root/lib/modules/$KVER/kelto_switch_specific_rtl8363nb.ko" "$VM"/root/lib/modules/armv5/*.ko; do
+	[ -f "$ko" ] || continue
+	built=$(readelf -p .sw_kernel_tree "$ko" 2>/dev/null | sed -n 's/^ *\[ *[0-9a-f]*\] *//p')
+	[ "$built" = "$booted" ] || die "the switch module ${ko#"$VM/root"} was built against another kernel tree (${built:-none recorded}) than the kernel booted here ($KDIR: $booted): not loaded"
+done
 # What applies the configuration at boot, as the packages install it.
 mkdir -p "$VM/root/etc/init.d" "$VM/root/usr/libexec/swctl"
 cp debian/swctl.init "$VM/root/etc/init.d/swctl"
@@ -478,6 +491,13 @@ cp kernel/vmtest/cases/*.tsv "$VM/root/cases/" 2>/dev/null || true
 cp kernel/vmtest/frames.tsv "$VM/root/frames.tsv"
 cp kernel/vmtest/swctl.tsv "$VM/root/swctl.tsv"
 cp kernel/vmtest/dmesg.expect "$VM/root/dmesg.expect"
+# A shell's boot configuration, where a device keeps it.
+if [ "$SHELL_MODE" = 1 ] && [ -n "${SWCTL_CONF:-}" ]; then
+	[ -f "$SWCTL_CONF" ] && [ -r "$SWCTL_CONF" ] || die "SWCTL_CONF=$SWCTL_CONF is not a readable file"
+	mkdir -p "$VM/root/etc/swctl"
+	cp "$SWCTL_CONF" "$VM/root/etc/swctl/switch.swctl"
+	say "boot configuration: $SWCTL_CONF as /etc/swctl/switch.swctl"
+fi
 {
 	echo "MACHINE=$MACHINE"
 	echo "POWER_OFF=$POWER_OFF"
@@ -605,19 +625,31 @@ if [ "$SHELL_MODE" = 1 ]; then
 	elif [ -z "$accel" ]; then
 		if [ -w /dev/kvm ] && kvm_boots; then accel=kvm; else accel=tcg; fi
 	fi
+	# The serial port and qemu's monitor on this terminal (Ctrl-A c between
+	# them), what the machine prints kept in console.log as well.
 	timeout() {
 		shift 3
 		QEMU=()
 		local a
 		for a in "$@"; do
-			case $a in file:"$VM"/serial.log) a=mon:stdio ;; esac
+			case $a in file:"$VM"/serial.log) a=chardev:console ;; esac
 			QEMU+=("$a")
 		done
+		QEMU+=(-chardev "stdio,id=console,mux=on,logfile=$VM/console.log" -mon chardev=console)
 	}
 	boot_qemu "$accel" 0
 	unset -f timeout
-	say "booting $KVER (accelerator $accel); the shell comes on this console, exit powers off (Ctrl-A x stops qemu)" >&2
-	exec "${QEMU[@]}"
+	say "booting $KVER (accelerator $accel); the shell comes on this console, reboot reboots, exit powers off (Ctrl-A x stops qemu)" >&2
+	# Each boot ends qemu (-no-reboot); one that ended at the shell's reboot
+	# is booted again, from the same initramfs.
+	while :; do
+		rm -f "$VM/console.log"
+		status=0
+		"${QEMU[@]}" || status=$?
+		end=$(tr -d '\r' <"$VM/console.log" 2>/dev/null | grep -a '^vm-shell: \(reboot\|power off\)$' | tail -1 || true)
+		[ "$end" = "vm-shell: reboot" ] || exit "$status"
+		say "rebooting $KVER" >&2
+	done
 fi
 
 accel=${VMTEST_ACCEL:-}

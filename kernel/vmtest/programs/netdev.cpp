@@ -30,7 +30,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -56,26 +55,14 @@ void report(const std::string &name, const std::string &why)
 	vmt::report("netdev: " + name, why);
 }
 
-std::string read_file(const std::string &path)
-{
-	std::ifstream f(path);
-	std::stringstream s;
-	s << f.rdbuf();
-	std::string v = s.str();
-	while (!v.empty() && (v.back() == '\n' || v.back() == ' '))
-		v.pop_back();
-	return v;
-}
+using vmt::read_file;
+using vmt::write_file;
 
-void write_file(const std::string &path, const std::string &v)
-{
-	std::ofstream f(path);
-	f << v << "\n";
-}
-
+// A device's counter, -1 when it cannot be read.
 long counter(const char *dev, const char *name)
 {
-	return std::atol(read_file(std::string("/sys/class/net/") + dev + "/statistics/" + name).c_str());
+	long v = -1;
+	return vmt::parse_long(read_file(std::string("/sys/class/net/") + dev + "/statistics/" + name), v, 10) ? v : -1;
 }
 
 void sleep_ms(int ms)
@@ -91,9 +78,20 @@ long now_ms()
 	return t.tv_sec * 1000 + t.tv_nsec / 1000000;
 }
 
-bool run(const std::string &cmd)
+bool unload(const char *name)
 {
-	return std::system((cmd + " >/dev/null 2>&1").c_str()) == 0;
+	return syscall(SYS_delete_module, name, O_NONBLOCK) == 0;
+}
+
+bool load(const char *name)
+{
+	return vmt::load_module(g_moddir + "/" + name + ".ko") == 0;
+}
+
+// swctl on the control device.
+bool swctl(const std::string &args)
+{
+	return std::system(("swctl " + args + " >/dev/null 2>&1").c_str()) == 0;
 }
 
 std::string hex(const std::vector<uint8_t> &b, size_t max = 24)
@@ -444,7 +442,7 @@ const Case kCases[] = {
 std::string all_up()
 {
 	for (int d = 0; d < DEVS; d++) {
-		const std::string why = wait_oper(static_cast<Dev>(d), "up");
+		std::string why = wait_oper(static_cast<Dev>(d), "up");
 		if (!why.empty())
 			return why;
 	}
@@ -518,7 +516,7 @@ void check_carrier()
 			why += std::string(kName[d]) + " has no carrier; ";
 	report("carrier on eth0, pc and lan with the switch module loaded", why);
 
-	why = run("swctl link-status pc down") ? "" : "swctl link-status pc down failed; ";
+	why = swctl("link-status pc down") ? "" : "swctl link-status pc down failed; ";
 	if (read_file("/sys/class/net/pc/carrier") != "0")
 		why += "pc keeps its carrier; ";
 	if (read_file("/sys/class/net/lan/carrier") != "1")
@@ -530,7 +528,7 @@ void check_carrier()
 	if (counter("pc", "rx_packets") != pc_rx)
 		why += "pc received frames without link; ";
 	report("the PC port powered down: pc loses its carrier, frames reach lan alone", why);
-	why = run("swctl link-status pc up") ? "" : "swctl link-status pc up failed; ";
+	why = swctl("link-status pc up") ? "" : "swctl link-status pc up failed; ";
 	if (read_file("/sys/class/net/pc/carrier") != "1")
 		why += "pc has no carrier; ";
 	why += wait_oper(PC, "up");
@@ -549,7 +547,7 @@ void check_swapped()
 
 void check_no_hooks()
 {
-	std::string why = run(std::string("rmmod ") + SW) ? "" : "rmmod failed; ";
+	std::string why = unload(SW) ? "" : "unload failed; ";
 	if (read_file("/sys/class/net/eth0/carrier") != "1")
 		why += "eth0 lost its carrier with the switch module; ";
 	report("switch module unloaded while eth0 is up: eth0 keeps its carrier", why);
@@ -558,7 +556,7 @@ void check_no_hooks()
 	       send_case({"", ETH0, 0, 64, 0, bit(PC) | bit(LAN), nullptr}));
 	report("no hooks: pc broadcast reaches eth0 untagged, no port reported",
 	       send_case({"", PC, 0, 64, 0, bit(ETH0) | bit(LAN), nullptr}));
-	why = run("insmod " + g_moddir + "/" + SW + ".ko") ? "" : "insmod failed; ";
+	why = load(SW) ? "" : "load failed; ";
 	if (why.empty())
 		why = send_case(kCases[0]);
 	report("switch module loaded again: tagged both ways", why);
@@ -613,14 +611,13 @@ std::string stop(pid_t pid)
 
 void check_reloads()
 {
-	const std::string insmod_sw = "insmod " + g_moddir + "/" + SW + ".ko";
 	pid_t pid = sender();
 	std::string why;
 	for (int i = 0; i < 5 && why.empty(); i++) {
-		if (!run(std::string("rmmod ") + SW))
-			why = "rmmod failed in round " + std::to_string(i);
-		else if (!run(insmod_sw))
-			why = "insmod failed in round " + std::to_string(i);
+		if (!unload(SW))
+			why = "unload failed in round " + std::to_string(i);
+		else if (!load(SW))
+			why = "load failed in round " + std::to_string(i);
 	}
 	why += stop(pid);
 	if (why.empty())
@@ -629,19 +626,19 @@ void check_reloads()
 
 	pid = sender();
 	why.clear();
-	if (!run(std::string("rmmod ") + SW) || !run(std::string("rmmod ") + MODEL))
-		why = "rmmod failed; ";
+	if (!unload(SW) || !unload(MODEL))
+		why = "unload failed; ";
 	if (access("/sys/class/net/pc", F_OK) == 0 || access("/sys/class/net/lan", F_OK) == 0)
 		why += "pc or lan still there without the model; ";
 	if (read_file("/sys/class/net/eth0/carrier") != "0")
 		why += "eth0 keeps its carrier without the model; ";
-	if (!run("insmod " + g_moddir + "/" + MODEL + ".ko"))
-		why += "insmod of the model failed; ";
+	if (!load(MODEL))
+		why += "loading the model failed; ";
 	// The model powers on with the CPU port's link up.
 	if (read_file("/sys/class/net/eth0/carrier") != "1")
 		why += "eth0 has no carrier with the model loaded again; ";
-	if (!run(insmod_sw))
-		why += "insmod of the switch module failed; ";
+	if (!load(SW))
+		why += "loading the switch module failed; ";
 	kill(pid, SIGKILL);
 	waitpid(pid, nullptr, 0);
 	report("model unloaded and loaded again while eth0 sends: pc and lan go and come, eth0's carrier follows", why);

@@ -88,11 +88,7 @@ int plain(int seconds)
 	printf("vmtest: plain storm %.0f s: %llu calls, %llu pipe round trips, %llu children, %llu sleeps\n",
 	       now() - w.started, static_cast<unsigned long long>(s.calls), static_cast<unsigned long long>(s.frames),
 	       static_cast<unsigned long long>(s.reloads), static_cast<unsigned long long>(s.swaps));
-	if (s.kmsg_reports)
-		notok("plain storm: no kernel report in the log",
-		      std::to_string(s.kmsg_reports) + ", the first: " + s.first_report);
-	else
-		ok("plain storm: every process ended, no kernel report in the log");
+	kmsg_checked("plain storm: every process ended, no kernel report in the log");
 	return g_failed ? 1 : 0;
 }
 

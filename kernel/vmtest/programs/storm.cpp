@@ -393,12 +393,7 @@ int storm(int seconds, const char *index, const char *module)
 		ok("storm: every hook result 0, 1 or -19 (" + std::to_string(s.frames) + " frames)");
 	if (s.calls == 0 || s.frames == 0 || s.reloads == 0)
 		notok("storm: all of it ran", "calls, frames or reloads are 0");
-	if (s.kmsg_reports)
-		notok("storm: no kernel report in the log during the storm",
-		      std::to_string(s.kmsg_reports) + ", the first: " + s.first_report);
-	else
-		ok("storm: no kernel report in the log during the storm (" + std::to_string(s.kmsg_records) +
-		   " records read, " + std::to_string(s.kmsg_lost) + " overruns)");
+	kmsg_checked("storm: no kernel report in the log during the storm");
 	const std::string overlaps_after = read_file(OVERLAPS);
 	if (overlaps_before.empty() || overlaps_after != overlaps_before)
 		notok("storm: no two chip calls overlapped",

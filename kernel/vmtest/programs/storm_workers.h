@@ -5,6 +5,8 @@
 // report of the kernel, and the processes forked, stopped and waited for.
 #pragma once
 
+#include <poll.h>
+#include <sched.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "vmtest.h"
@@ -46,7 +49,8 @@ constexpr unsigned kStatusSlots = 64;
 struct Shared {
 	volatile int stop;
 	uint32_t calls, absent, bad_statuses, frames, bad_frames, reloads, load_failures, faults, swaps;
-	uint32_t kmsg_records, kmsg_lost, kmsg_reports;
+	uint32_t kmsg_records, kmsg_lost, kmsg_overruns, kmsg_reports;
+	int kmsg_realtime; // the reader runs at a real-time priority
 	char first_report[256];
 	int32_t status[kStatusSlots];
 	uint32_t status_count[kStatusSlots];
@@ -76,7 +80,12 @@ inline void count_status(int32_t st)
 }
 
 // Every kernel log record written during the storm, read as it comes (the
-// ring may overwrite it later): a report of the kernel fails the storm.
+// ring may overwrite it later): a report of the kernel fails the storm. The
+// reader runs at a real-time priority and is woken by each record (poll),
+// so that the storm's processes cannot write a ring's length ahead of it
+// (at the same priority as eight busy writers it fell behind now and then
+// and lost what the ring overwrote); the records' sequence numbers count any
+// it lost all the same, and the storm's check fails on them.
 inline const char *const kReports[] = {"BUG",
                                        "WARNING",
                                        "Oops",
@@ -95,24 +104,37 @@ inline void kmsg_worker()
 	const int fd = open("/dev/kmsg", O_RDONLY | O_NONBLOCK);
 	if (fd < 0)
 		return;
+	sched_param sp{};
+	sp.sched_priority = 1;
+	g_shared->kmsg_realtime = sched_setscheduler(0, SCHED_FIFO, &sp) == 0;
 	lseek(fd, 0, SEEK_END);
 	char rec[8192];
+	unsigned long long next = 0; // the sequence number of the record due
+	bool any = false;
 	for (bool last = false;;) {
 		const ssize_t n = read(fd, rec, sizeof(rec) - 1);
-		if (n < 0 && errno == EPIPE) {
-			g_shared->kmsg_lost++;
+		if (n < 0 && errno == EPIPE) { // overwritten: the next record's number says how many
+			g_shared->kmsg_overruns++;
 			continue;
 		}
 		if (n <= 0) {
 			if (last)
 				break;
 			last = g_shared->stop != 0; // one more pass after the stop
-			usleep(2000);
+			pollfd p{fd, POLLIN, 0};
+			poll(&p, 1, 10);
 			continue;
 		}
 		rec[n] = '\0';
 		g_shared->kmsg_records++;
-		const int level = atoi(rec) & 7; // NOLINT(cert-err34-c): "PRI,SEQ,..." always starts with digits
+		// "PRI,SEQ,TIME,FLAGS;TEXT"
+		char *field = nullptr;
+		const int level = static_cast<int>(strtol(rec, &field, 10)) & 7;
+		const unsigned long long seq = *field == ',' ? strtoull(field + 1, nullptr, 10) : next;
+		if (any && seq > next)
+			g_shared->kmsg_lost += static_cast<uint32_t>(seq - next);
+		any = true;
+		next = seq + 1;
 		const char *text = strchr(rec, ';');
 		if (level > 4 || !text)
 			continue;
@@ -126,6 +148,22 @@ inline void kmsg_worker()
 		}
 	}
 	close(fd);
+}
+
+// The storm's check of the kernel log: no report, and every record read.
+inline void kmsg_checked(const std::string &name)
+{
+	const Shared &s = *g_shared;
+	const std::string figures = std::to_string(s.kmsg_records) + " records read" +
+	                            (s.kmsg_realtime ? "" : ", the reader not at a real-time priority");
+	if (s.kmsg_reports)
+		notok(name, std::to_string(s.kmsg_reports) + ", the first: " + s.first_report);
+	else if (s.kmsg_lost)
+		notok(name, std::to_string(s.kmsg_lost) + " records lost before they were read (" +
+		                std::to_string(s.kmsg_overruns) + " overruns; " + figures +
+		                "): the log was read only in part");
+	else
+		ok(name + " (" + figures + ", none lost)");
 }
 
 // The storm's processes: the figures they share, each worker forked, and

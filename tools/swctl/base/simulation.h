@@ -29,8 +29,15 @@ std::string explain_text(const json &matrix);
 // with `swap_port`, then calls `read` on it; the process's simulated switch
 // is as it was after. "" when every line ran, else why not (and without
 // the simulation, that it is not there).
-std::string sim_replay(const std::vector<std::string> &lines, int swap_port,
-                       const std::function<void(Backend &)> &read);
+// With a cache, the switch as it stood after the lines of the last call
+// is taken up again, and only the lines after those run (the lines only
+// ever grow at their end between calls).
+struct SimReplayCache {
+	std::vector<unsigned char> image;
+	size_t lines = 0;
+};
+std::string sim_replay(const std::vector<std::string> &lines, int swap_port, const std::function<void(Backend &)> &read,
+                       SimReplayCache *cache = nullptr);
 // Refuses (UsageError) an output file `path` that is the open state file.
 void refuse_state_file_as_output(const std::string &path, const std::string &what);
 

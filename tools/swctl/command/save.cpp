@@ -19,7 +19,6 @@
 #include "output.h"
 #include "send.h"
 #include "save.h"
-#include "applied.h"
 #include "batch.h"
 
 #include "include/uapi/rtl8363nb_ioctl.h"
@@ -498,13 +497,13 @@ json rebuild_check(Backend &backend, const std::vector<std::string> &batch, std:
 		std::string said;
 		const int rc = run_batch_quietly(backend, batch, said);
 		if (rc != EXIT_OK) {
-			// Its last words: the failed line.
+			// What it said of the line that failed, and its last words.
 			while (!said.empty() && said.back() == '\n')
 				said.pop_back();
-			const size_t last = said.rfind('\n');
-			failure =
-			    "exit status " + std::to_string(rc) +
-			    (said.empty() ? "" : ": " + (last == std::string::npos ? said : said.substr(last + 1)));
+			const size_t nl = said.find('\n');
+			failure = "exit status " + std::to_string(rc) + (said.empty() ? "" : ": " + said.substr(0, nl));
+			if (nl != std::string::npos)
+				failure += "; " + said.substr(said.rfind('\n') + 1);
 		} else {
 			Saver s(backend);
 			build(s);
@@ -556,6 +555,17 @@ std::string difference_text(const json &d)
 		return v.is_string() ? "'" + v.get<std::string>() + "'" : std::string(none);
 	};
 	return text(d.at("here"), "no line") + " here, " + text(d.at("rebuilt"), "no line") + " after it";
+}
+
+// What save says on standard error when the device's configuration
+// cannot be known whole: why, and what to do.
+std::string incomplete_save_warning(Backend &backend)
+{
+	return "save: the device's configuration cannot be known whole: " + backend.model_unknown() +
+	       ". What was printed is only the part the module reads back, without early-init and reset-defaults "
+	       "(as a boot file it would leave the VLANs, addresses, rate limits and rules unset): apply the "
+	       "configuration with swctl -f FILE after the module is loaded and save again, or save it on the "
+	       "simulated switch (swctl --sim --sim-state FILE)";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // and the tables save and the show forms read from it (applied.h).
 #include "applied.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -94,8 +95,10 @@ std::string header(const std::string &identity)
 
 // Appends `entry` to the record at `path`, starting it afresh when it was
 // kept for another load of the module. A warning, or "".
-std::string append_record(const std::string &path, const std::string &identity, const std::string &entry)
+std::string append_record(const std::string &path, const std::string &identity, const std::string &entry,
+                          bool &restarted)
 {
+	restarted = false;
 	const std::string cannot = "cannot keep the record of what was applied in " + path + ": ";
 	const std::string later = "; save and the show forms will not know the switch's tables";
 	if (path == kRecordDefault)
@@ -113,9 +116,11 @@ std::string append_record(const std::string &path, const std::string &identity, 
 	bool ok = true;
 	std::string add = entry + "\n";
 	if (now.compare(0, head.size(), head) != 0) {
+		restarted = true;
 		ok = ftruncate(fd, 0) == 0 && lseek(fd, 0, SEEK_SET) == 0;
 		add = head + add;
 	} else if (now.size() >= kMaxRecordBytes) {
+		restarted = true; // not the entry appended: the caller reads the record afresh
 		add = now.find("\n? the record reached") == std::string::npos
 		          ? "? the record reached its size limit (" + std::to_string(kMaxRecordBytes) +
 		                " bytes): what came after is not in it\n"
@@ -227,8 +232,14 @@ private:
 	// Into the record; a record that cannot be written is said once a run.
 	std::string keep(const std::string &entry)
 	{
-		checked_ = false;
-		const std::string warning = append_record(path_, identity_(), entry);
+		bool restarted = false;
+		const std::string warning = append_record(path_, identity_(), entry, restarted);
+		// A record that held stays so with a command more (no need to
+		// check it again); anything else is checked afresh when asked.
+		if (checked_ && why_.empty() && warning.empty() && !restarted && entry.rfind("+ ", 0) == 0)
+			record_.lines.push_back(entry.substr(2));
+		else
+			checked_ = false;
 		if (warning.empty() || warned_)
 			return "";
 		warned_ = true;
@@ -241,7 +252,7 @@ private:
 	std::string replay(const std::function<void(Backend &)> &read)
 	{
 		try {
-			return sim_replay(record_.lines, dev_->board_swap_port() == 1 ? 1 : 0, read);
+			return sim_replay(record_.lines, dev_->board_swap_port() == 1 ? 1 : 0, read, &cache_);
 		} catch (const std::exception &e) {
 			return std::string("swctl could not run it on the simulated switch: ") + e.what();
 		}
@@ -263,7 +274,13 @@ private:
 
 	std::string check()
 	{
+		const std::vector<std::string> known = record_.lines;
 		record_ = read_applied_record(path_);
+		// The switch the cache holds is that of the record's first lines,
+		// while the file still begins with them.
+		if (cache_.lines > known.size() || cache_.lines > record_.lines.size() ||
+		    !std::equal(known.begin(), known.begin() + static_cast<long>(cache_.lines), record_.lines.begin()))
+			cache_ = SimReplayCache{};
 		const std::string since = "since the module was loaded";
 		if (!record_.exists)
 			return "swctl has no record of what was applied " + since + " (" + path_ +
@@ -340,6 +357,7 @@ private:
 	std::function<std::string()> identity_;
 	bool checked_ = false;
 	bool warned_ = false;
+	SimReplayCache cache_;
 	std::string why_;
 	AppliedRecord record_;
 };
@@ -400,15 +418,6 @@ AppliedRecord read_applied_record(const std::string &path)
 			r.unknown.push_back("a line it cannot read: " + quote_word(l, 80));
 	}
 	return r;
-}
-
-std::string incomplete_save_warning(Backend &backend)
-{
-	return "save: the device's configuration cannot be known whole: " + backend.model_unknown() +
-	       ". What was printed is only the part the module reads back, without early-init and reset-defaults "
-	       "(as a boot file it would leave the VLANs, addresses, rate limits and rules unset): apply the "
-	       "configuration with swctl -f FILE after the module is loaded and save again, or save it on the "
-	       "simulated switch (swctl --sim --sim-state FILE)";
 }
 
 std::unique_ptr<Backend> make_recorded_device(std::unique_ptr<Backend> transport, const std::string &path,

@@ -55,7 +55,7 @@ std::string explain_text(const json &)
 	return "";
 }
 
-std::string sim_replay(const std::vector<std::string> &, int, const std::function<void(Backend &)> &)
+std::string sim_replay(const std::vector<std::string> &, int, const std::function<void(Backend &)> &, SimReplayCache *)
 {
 	return "this swctl was built for the device alone, without the simulated switch, which reads the record";
 }

@@ -252,6 +252,5 @@ Bytes as_sent(uint32_t port, Bytes f)
 	return f;
 }
 
-
 } // namespace explain_frames
 } // namespace swctl

@@ -229,5 +229,4 @@ std::string explain_svg(const json &m)
 	return s;
 }
 
-
 } // namespace swctl

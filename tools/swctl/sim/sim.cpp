@@ -122,7 +122,7 @@ public:
 	{
 		if (aside_.empty())
 			return;
-		apply_sim_image(parse_sim_state(aside_, "the switch put aside"));
+		apply_sim_image(parse_sim_state(aside_, "the switch put aside", true));
 		aside_.clear();
 		mark();
 	}

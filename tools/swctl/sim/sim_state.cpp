@@ -379,7 +379,7 @@ Buf capture_sim_state(const Board &power_on)
 	return encode(s);
 }
 
-SimImage parse_sim_state(const Buf &bytes, const std::string &path)
+SimImage parse_sim_state(const Buf &bytes, const std::string &path, bool own)
 {
 	Reader r(bytes.data(), bytes.size(), path);
 	if (bytes.size() < kV2MagicLen || memcmp(bytes.data(), kV2Magic, kV2MagicLen) != 0)
@@ -423,7 +423,7 @@ SimImage parse_sim_state(const Buf &bytes, const std::string &path)
 		vars.fail("the module's variables take " + std::to_string(vars.left()) + " bytes, not " +
 		          std::to_string(kModuleVarsBytes));
 	const unsigned char *v = vars.bytes(kModuleVarsBytes);
-	if (!module_vars_valid(v))
+	if (!own && !module_vars_valid(v))
 		vars.fail("the module's variables hold what the module cannot (a rule counter past the rule table, a "
 		          "queue above 16 bits or an ability flag other than 0 or 1)");
 	img.module.assign(v, v + kModuleVarsBytes);
@@ -447,7 +447,7 @@ SimImage parse_sim_state(const Buf &bytes, const std::string &path)
 	if (model.u32_() != model_state_size())
 		model.fail("its model state has the wrong size");
 	img.model = unpack(model, model_state_size());
-	if (const char *bad = model_image_check(img.model))
+	if (const char *bad = own ? nullptr : model_image_check(img.model))
 		model.fail(std::string("its switch model state holds what the switch cannot (in its ") + bad +
 		           " state)");
 
@@ -457,7 +457,7 @@ SimImage parse_sim_state(const Buf &bytes, const std::string &path)
 	if (faults.u32_() != fsize)
 		faults.fail("its fault table has the wrong size");
 	img.faults = unpack(faults, fsize);
-	if (!fault_image_valid(img.faults))
+	if (!own && !fault_image_valid(img.faults))
 		faults.fail("a pending fault names no chip call or returns 0");
 	if (b.left())
 		b.fail("an unknown section after the last");

@@ -133,7 +133,10 @@ struct SimImage {
 	std::vector<unsigned char> model;  // model_state_save's bytes
 	std::vector<unsigned char> faults; // the fault table
 };
-SimImage parse_sim_state(const std::vector<unsigned char> &bytes, const std::string &path);
+// Values are checked against what the switch and the module can hold unless
+// `own`: bytes this process captured of itself (a switch never powered on
+// holds zeros no chip call would leave) are taken as they are.
+SimImage parse_sim_state(const std::vector<unsigned char> &bytes, const std::string &path, bool own = false);
 void apply_sim_image(const SimImage &image);
 
 } // namespace swctl

@@ -152,6 +152,7 @@ struct Device {
 
 const char *const kConfig = "early-init\n"
                             "reset-defaults\n"
+                            "qos init 4\n"
                             "vlan mode dot1q\n"
                             "vlan create 100\n"
                             "vlan add 100 pc,lan untagged pc\n"
@@ -161,7 +162,6 @@ const char *const kConfig = "early-init\n"
                             "vlan pvid pc 100\n"
                             "rate-limit broadcast lan 10mbit\n"
                             "fdb add 00:11:22:33:44:55 lan vlan 100 type static\n"
-                            "qos init 4\n"
                             "rules dot1x 0 2\n"
                             "link-status lan down\n"
                             "aging 77\n";
@@ -169,7 +169,13 @@ const char *const kConfig = "early-init\n"
 TEST(Applied, SaveAndTheShowFormsAnswerFromTheRecord)
 {
 	Device d;
-	ASSERT_EQ(d.run(kConfig).rc, 0);
+	const SimRun applied = d.run(kConfig);
+	ASSERT_EQ(applied.rc, 0);
+	// The checks of meaning read the VLAN table from the record, line by
+	// line: VLAN 100 holds pc by the time its PVID is set; VLAN 300 none.
+	EXPECT_EQ(applied.err, "");
+	EXPECT_THAT(d.run("vlan create 300\nvlan pvid lan 300\n").err,
+	            HasSubstr("line 2: warning: vlan pvid lan 300: VLAN 300 does not exist"));
 	// Getters, refusals and dry runs are no part of it.
 	EXPECT_EQ(d.run("aging").rc, 0);
 	EXPECT_EQ(d.run("vlan create 5000").rc, swctl::EXIT_USAGE);

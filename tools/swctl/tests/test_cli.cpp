@@ -132,6 +132,19 @@ TEST(Cli, ADeviceBatchRefusesEverySimulationLineBeforeSendingAny)
 	EXPECT_FALSE(std::ifstream(svg).good()) << "no picture written";
 }
 
+// Exit status 2 says nothing was sent: a line that fails with a bad word only
+// when it runs (a picture that cannot be written) exits 1 once lines before it
+// were sent, and says so.
+TEST(Cli, ALineFoundBadWhenItRunsAfterOthersWereSentIsNoUsageError)
+{
+	const std::string svg = "explain --svg /nonexistent/dir/x.svg";
+	Exec e = swctl("--sim -f " + temp_file("late", "aging 5\n" + svg + "\n"));
+	EXPECT_EQ(e.rc, 1) << e.out;
+	EXPECT_THAT(e.out, HasSubstr("line 2 failed: '" + svg + "' (the lines before it were sent)"));
+	e = swctl("--sim -f " + temp_file("first", svg + "\naging 5\n"));
+	EXPECT_EQ(e.rc, 2) << e.out;
+}
+
 TEST(Cli, UnreadableOrEndlessScriptsAndBadWordsExitWithTwo)
 {
 	const std::string big = temp_file("big", "vlan create " + std::string(60000, '7') + "\n");

@@ -681,3 +681,32 @@ TEST(Save, LeavesTheSwitchAsItWas)
 			EXPECT_EQ(got[i], want[i]);
 	}
 }
+
+// A configuration no batch of setters rebuilds (a PHY register poked to
+// advertise a mode no setter names) is an error of its own, exit status 6,
+// that names what failed; nothing is printed that reads as a
+// configuration.
+TEST(Save, WhatNoBatchRebuildsIsAnErrorOfItsOwn)
+{
+	const SimRun r = run_json("model phyreg 1 4 0x0061\nsave\n");
+	EXPECT_EQ(r.rc, swctl::EXIT_NOT_REBUILT) << r.err;
+	const json &save = r.lines.back();
+	EXPECT_EQ(save.at("rebuilt"), false);
+	EXPECT_EQ(save.at("output"), json::array());
+	EXPECT_THAT(save.at("hint").get<std::string>(),
+	            HasSubstr("does not rebuild this configuration: the batch fails on a switch from power-on (exit "
+	                      "status 2: swctl: line 7: bad link_mode '0'"));
+	// As a command alone: the reason on standard error, nothing on standard
+	// output.
+	swctl::Options alone;
+	alone.echo = false;
+	auto backend = swctl::make_sim_backend({});
+	std::ostringstream out, err;
+	swctl::Runner runner(*backend, alone, out, err);
+	ASSERT_EQ(runner.run_load(), 0);
+	ASSERT_EQ(runner.run_line("model phyreg 1 4 0x0061"), 0);
+	out.str("");
+	EXPECT_EQ(runner.run_line("save"), swctl::EXIT_NOT_REBUILT);
+	EXPECT_EQ(out.str(), "");
+	EXPECT_THAT(err.str(), HasSubstr("not saved: the batch, run on a switch from power-on, does not rebuild"));
+}

@@ -13,7 +13,8 @@
 namespace swctl
 {
 
-std::string sim_replay(const std::vector<std::string> &lines, int swap_port, const std::function<void(Backend &)> &read)
+std::string sim_replay(const std::vector<std::string> &lines, int swap_port, const std::function<void(Backend &)> &read,
+                       SimReplayCache *cache)
 {
 	// The simulated switch this process uses, if any, is put back after. In
 	// a process that never powered one on (swctl on the device) there is
@@ -33,14 +34,26 @@ std::string sim_replay(const std::vector<std::string> &lines, int swap_port, con
 		Options quiet;
 		quiet.json = true;
 		Runner runner(*sim, quiet, out, err);
-		if (runner.run_line("load") != EXIT_OK)
+		size_t from = 0;
+		if (cache && !cache->image.empty() && cache->lines <= lines.size()) {
+			apply_sim_image(parse_sim_state(cache->image, "the record's simulated switch"));
+			from = cache->lines;
+		} else if (runner.run_line("load") != EXIT_OK) {
 			failed = "the module does not load on the simulated switch";
-		for (size_t i = 0; failed.empty() && i < lines.size(); i++)
+		}
+		for (size_t i = from; failed.empty() && i < lines.size(); i++)
 			if (runner.run_line(lines[i]) != EXIT_OK)
 				failed = "its line " + quote_word(lines[i], 80) +
 				         " fails on the simulated switch, where swctl reads the record";
-		if (failed.empty())
+		if (failed.empty()) {
+			if (cache) {
+				cache->image = capture_sim_state(board);
+				cache->lines = lines.size();
+			}
 			read(*sim);
+		} else if (cache) {
+			*cache = SimReplayCache{};
+		}
 	}
 	if (before)
 		apply_sim_image(*before);
