@@ -19,7 +19,6 @@
 #include "output.h"
 #include "send.h"
 #include "save.h"
-#include "applied.h"
 #include "batch.h"
 
 #include "include/uapi/rtl8363nb_ioctl.h"
@@ -556,6 +555,17 @@ std::string difference_text(const json &d)
 		return v.is_string() ? "'" + v.get<std::string>() + "'" : std::string(none);
 	};
 	return text(d.at("here"), "no line") + " here, " + text(d.at("rebuilt"), "no line") + " after it";
+}
+
+// What save says on standard error when the device's configuration
+// cannot be known whole: why, and what to do.
+std::string incomplete_save_warning(Backend &backend)
+{
+	return "save: the device's configuration cannot be known whole: " + backend.model_unknown() +
+	       ". What was printed is only the part the module reads back, without early-init and reset-defaults "
+	       "(as a boot file it would leave the VLANs, addresses, rate limits and rules unset): apply the "
+	       "configuration with swctl -f FILE after the module is loaded and save again, or save it on the "
+	       "simulated switch (swctl --sim --sim-state FILE)";
 }
 
 } // namespace

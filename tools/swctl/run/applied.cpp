@@ -420,15 +420,6 @@ AppliedRecord read_applied_record(const std::string &path)
 	return r;
 }
 
-std::string incomplete_save_warning(Backend &backend)
-{
-	return "save: the device's configuration cannot be known whole: " + backend.model_unknown() +
-	       ". What was printed is only the part the module reads back, without early-init and reset-defaults "
-	       "(as a boot file it would leave the VLANs, addresses, rate limits and rules unset): apply the "
-	       "configuration with swctl -f FILE after the module is loaded and save again, or save it on the "
-	       "simulated switch (swctl --sim --sim-state FILE)";
-}
-
 std::unique_ptr<Backend> make_recorded_device(std::unique_ptr<Backend> transport, const std::string &path,
                                               std::function<std::string()> identity)
 {

@@ -51,8 +51,4 @@ AppliedRecord read_applied_record(const std::string &path);
 std::unique_ptr<Backend> make_recorded_device(std::unique_ptr<Backend> transport, const std::string &path,
                                               std::function<std::string()> identity = module_load_identity);
 
-// What save says on standard error when the device's configuration
-// cannot be known whole: why, and what to do.
-std::string incomplete_save_warning(Backend &backend);
-
 } // namespace swctl
