@@ -10,6 +10,9 @@
 #                        line (part of make lint)
 #   make record-check    no source reads or writes a command record at an
 #                        offset written by hand (part of make lint)
+#   make layers-check    no include in swctl runs back up: each of its folders
+#                        includes only those HACKING.md allows it (part of
+#                        make lint)
 #   make figures-check   the figures BENCHMARKS.md's prose quotes are its
 #                        blocks', those README.md states (commands, the
 #                        fault sweep's cases and points) the tree's (part
@@ -17,7 +20,7 @@
 STYLE_BUILD ?= $(BUILD)-style
 STYLE_CONFIGS ?= gcc-Debug gcc-Release clang-Release
 
-.PHONY: compile-matrix format-check spdx-check record-check figures-check
+.PHONY: compile-matrix format-check spdx-check record-check figures-check layers-check
 
 TEST_TARGETS += compile-matrix
 
@@ -57,4 +60,7 @@ figures-check: build
 	@python3 bench/figures.py --check BENCHMARKS.md
 	@/usr/bin/python3 scripts/readme-figures.py $(BUILD)
 
-lint: format-check spdx-check record-check figures-check
+layers-check:
+	@/usr/bin/python3 scripts/swctl-layers.py
+
+lint: format-check spdx-check record-check figures-check layers-check
