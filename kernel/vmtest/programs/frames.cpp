@@ -5,10 +5,8 @@
 // checked.
 //
 //   vm-frames FILE
-#include <fstream>
 
 #include "kernel/standin/frame_inject.h"
-#include "kernel/vmtest/case_table.h"
 #include "vmtest.h"
 
 namespace
@@ -29,12 +27,7 @@ void run_frames(const std::string &file)
 		notok("frames", std::string(FRAME_DEVICE) + ": " + std::strerror(errno));
 		return;
 	}
-	std::ifstream in(file);
-	std::string line;
-	while (std::getline(in, line)) {
-		if (line.empty() || line[0] == '#')
-			continue;
-		const std::vector<std::string> c = vmcase::split(line, '\t');
+	for (const std::vector<std::string> &c : table_rows(file)) {
 		const std::string name = "frames: " + c[0];
 		if (c.size() != 13) {
 			notok(name, std::to_string(c.size()) + " columns, expected 13");

@@ -4,7 +4,6 @@
 // record or output checked.
 //
 //   vm-swctl FILE
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
@@ -30,12 +29,7 @@ void run_swctl(const std::string &file)
 		notok("swctl: reload", std::strerror(-err));
 		return;
 	}
-	std::ifstream in(file);
-	std::string line;
-	while (std::getline(in, line)) {
-		if (line.empty() || line[0] == '#')
-			continue;
-		const std::vector<std::string> c = vmcase::split(line, '\t');
+	for (const std::vector<std::string> &c : table_rows(file)) {
 		const std::string name = "swctl: " + c[0];
 		long want_status = 0;
 		if (c.size() != 4 || !parse_long(c[2], want_status)) {

@@ -21,9 +21,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "kernel/vmtest/case_table.h"
 #include "kernel/vmtest/kernel_address.h"
 
 namespace vmt
@@ -145,6 +147,19 @@ inline std::string read_file(const std::string &path)
 	while (!s.empty() && (s.back() == '\n' || s.back() == ' '))
 		s.pop_back();
 	return s;
+}
+
+// The rows of a table of tab-separated columns (frames.tsv, swctl.tsv):
+// blank lines and # comments skipped.
+inline std::vector<std::vector<std::string>> table_rows(const std::string &path)
+{
+	std::vector<std::vector<std::string>> rows;
+	std::ifstream in(path);
+	std::string line;
+	while (std::getline(in, line))
+		if (!line.empty() && line[0] != '#')
+			rows.push_back(vmcase::split(line, '\t'));
+	return rows;
 }
 
 // An ioctl's status as the module returns it: the value, or -errno.
