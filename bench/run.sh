@@ -252,7 +252,7 @@ traffic() {
 		fi
 		{
 			echo '```'
-			grep -E "^$tag: kernel " "$work/traffic-$machine.log" | sed "s/^$tag: //"
+			grep -E "^$tag: kernel .*, CPU " "$work/traffic-$machine.log" | sed "s/^$tag: //"
 			grep -E '^vmtest: traffic iperf3 ' "$results" | sed 's/^vmtest: traffic //'
 			echo "host load average before the boot: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores"
 			echo '```'
