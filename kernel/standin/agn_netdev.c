@@ -43,6 +43,23 @@ static const struct kernel_param_ops agn_rx_ports_ops = {
 module_param_cb(rx_ports, &agn_rx_ports_ops, NULL, 0444);
 MODULE_PARM_DESC(rx_ports, "frames received on eth0 by the ingress port the receive hook reported");
 
+/* Frames handed to the transmit hook whose header another skb shares (a
+ * clone's: a capture on eth0, TCP's copy kept for retransmission), the
+ * hook's copy-before-write path; written under eth0's transmit lock. */
+static unsigned long agn_tx_shared;
+
+static int agn_tx_shared_get(char *buf, const struct kernel_param *kp)
+{
+	(void)kp;
+	return sprintf(buf, "%lu\n", READ_ONCE(agn_tx_shared));
+}
+
+static const struct kernel_param_ops agn_tx_shared_ops = {
+    .get = agn_tx_shared_get,
+};
+module_param_cb(tx_shared_header, &agn_tx_shared_ops, NULL, 0444);
+MODULE_PARM_DESC(tx_shared_header, "frames sent on eth0 that reached the transmit hook with a shared header");
+
 /* The destination a sender asks for, in the frame's mark (SO_MARK, or a
  * firewall's): bit 0 the LAN port, bit 1 the PC port, as in byte 4 of the
  * port tag info; neither bit: no destination, the switch forwards by its
@@ -70,6 +87,8 @@ static netdev_tx_t agn_xmit(struct sk_buff *skb, struct net_device *dev)
 	int full;
 
 	agn_info_of_mark(skb->mark, &info);
+	if (skb_header_cloned(skb))
+		WRITE_ONCE(agn_tx_shared, agn_tx_shared + 1);
 	/* -ENODEV: no switch module, the frame goes out as the stack made it. */
 	if (agn_call_tx(skb, &info) == 1) {
 		dev->stats.tx_dropped++;

@@ -227,9 +227,11 @@ traffic_vlan() {
 	fi
 	ok "traffic: VLANs set with swctl, VLAN devices on the host and the LAN"
 	PING_LIST="60 1500"
-	# The captures run through the pings: the host's makes the stack clone
-	# what it sends (the transmit hook's shared-header path).
+	# The captures run through the pings. The host's takes a clone of each
+	# frame eth0 sends, but tcpdump's ring copies it and frees it before
+	# eth0 transmits: the hook's shared-header path is TCP's (traffic_tcp).
 	capturing=0
+	shared0=$(cat $TX_SHARED 2>/dev/null)
 	if need "traffic: captures on the host's $HOSTIF and on lan" tcpdump; then
 		capture_start host $HOSTIF $TR-host.pcap && capture_start lan lan $TR-lan.pcap && capturing=1
 		[ $capturing = 1 ] || notok "traffic: captures on the host's $HOSTIF and on lan" "tcpdump did not start: $(cat $TR-host.pcap.err $TR-lan.pcap.err 2>/dev/null | head -3)"
@@ -246,6 +248,8 @@ traffic_vlan() {
 	done
 	if [ -z "$bad" ]; then ok "traffic: VLAN 20: the PC's pings to it get no answer"; else notok "traffic: VLAN 20: the PC's pings to it get no answer" "answered by$bad"; fi
 	[ $capturing = 1 ] && capture_stop && traffic_captures "$pc_mac" "$(mac_of host $HOSTIF)"
+	[ $capturing = 1 ] && [ -n "$shared0" ] &&
+		echo "vmtest: traffic: frames that reached the transmit hook with a shared header while the host's capture ran: $(($(cat $TX_SHARED) - shared0))"
 	traffic_dhcp
 	vlan_down
 	PING_LIST=
@@ -296,6 +300,10 @@ traffic_captures() {
 	bad=$(awk -v pc="$pc_mac" '$2 == pc && / vlan 20,/' $TR-lan.txt | head -2)
 	if [ -z "$bad" ]; then ok "traffic: VLAN 20: the capture on lan sees nothing of the PC"; else notok "traffic: VLAN 20: the capture on lan sees nothing of the PC" "$bad"; fi
 }
+
+# Frames of eth0 that reached the transmit hook with a shared header,
+# counted by the stand-in.
+TX_SHARED=/sys/module/agn_eth_standin/parameters/tx_shared_header
 
 # busybox udhcpd in lan on VLAN 20 leases to busybox udhcpc on eth0.20.
 traffic_dhcp() {
@@ -400,11 +408,25 @@ iperf_mbits() {
 }
 traffic_tcp() {
 	name="traffic: TCP: iperf3 between the PC and the host, ${IPERF_SECONDS} s each way, with the hooks and without"
-	need "$name" ip iperf3 || return 0
+	# TCP keeps each segment it sends for retransmission and transmits a
+	# clone: the transmit hook's shared-header path, under real traffic.
+	name_shared="traffic: TCP: the host's segments reach the transmit hook with a shared header"
+	if ! need "$name" ip iperf3; then
+		skip "$name_shared" "no iperf3 run"
+		return 0
+	fi
 	bg pc iperf3 -s >$TR-iperf-server.log 2>&1
 	server=$!
 	sleep 1
+	shared0=$(cat $TX_SHARED 2>/dev/null)
 	h_tx=$(iperf_mbits)
+	if [ -z "$shared0" ]; then
+		skip "$name_shared" "the stand-in has no $TX_SHARED"
+	elif [ $(($(cat $TX_SHARED) - shared0)) -gt 0 ]; then
+		ok "$name_shared ($(($(cat $TX_SHARED) - shared0)) frames)"
+	else
+		notok "$name_shared" "none did in $IPERF_SECONDS s of iperf3 from the host"
+	fi
 	h_rx=$(iperf_mbits -R)
 	rmmod $SW
 	p_tx=$(iperf_mbits)
