@@ -23,8 +23,8 @@
  *         goes through the receive hook and up the stack, the port the
  *         hook reported left in the frame's mark the same way (and counted
  *         in the parameter rx_ports; tx_shared_header counts the frames
- *         that reached the transmit hook with a header another skb shares,
- *         as TCP's clones do). With no hook registered, frames pass
+ *         that reached the transmit hook with a header another skb, a
+ *         clone still held, shares). With no hook registered, frames pass
  *         both ways as they are (untagged, unless the switch still tags).
  *         A hook's result of 1 drops the frame: tx_dropped, or
  *         rx_length_errors. MAC address 02:00:00:00:00:01.

@@ -43,9 +43,9 @@ static const struct kernel_param_ops agn_rx_ports_ops = {
 module_param_cb(rx_ports, &agn_rx_ports_ops, NULL, 0444);
 MODULE_PARM_DESC(rx_ports, "frames received on eth0 by the ingress port the receive hook reported");
 
-/* Frames handed to the transmit hook whose header another skb shares (a
- * clone's: a capture on eth0, TCP's copy kept for retransmission), the
- * hook's copy-before-write path; written under eth0's transmit lock. */
+/* Frames handed to the transmit hook whose header another skb, a clone
+ * still held, shares: the hook's copy-before-write path. Written under
+ * eth0's transmit lock. */
 static unsigned long agn_tx_shared;
 
 static int agn_tx_shared_get(char *buf, const struct kernel_param *kp)

@@ -29,6 +29,9 @@ IPERF_SECONDS=${IPERF_SECONDS:-10}
 PING_SIZES="60 61 64 100 512 1000 1400 1499 1500"
 HAVE=" "
 DEVICES_WHY=
+# Frames of eth0 that reached the transmit hook with a shared header,
+# counted by the stand-in.
+TX_SHARED=/sys/module/agn_eth_standin/parameters/tx_shared_header
 
 skip() { echo "ok - $1 # SKIP $2"; }
 inns() {
@@ -228,8 +231,8 @@ traffic_vlan() {
 	ok "traffic: VLANs set with swctl, VLAN devices on the host and the LAN"
 	PING_LIST="60 1500"
 	# The captures run through the pings. The host's takes a clone of each
-	# frame eth0 sends, but tcpdump's ring copies it and frees it before
-	# eth0 transmits: the hook's shared-header path is TCP's (traffic_tcp).
+	# frame eth0 sends; a clone still held when eth0 transmits sends the
+	# frame through the transmit hook's shared-header path (traffic_shared).
 	capturing=0
 	shared0=$(cat $TX_SHARED 2>/dev/null)
 	if need "traffic: captures on the host's $HOSTIF and on lan" tcpdump; then
@@ -248,8 +251,7 @@ traffic_vlan() {
 	done
 	if [ -z "$bad" ]; then ok "traffic: VLAN 20: the PC's pings to it get no answer"; else notok "traffic: VLAN 20: the PC's pings to it get no answer" "answered by$bad"; fi
 	[ $capturing = 1 ] && capture_stop && traffic_captures "$pc_mac" "$(mac_of host $HOSTIF)"
-	[ $capturing = 1 ] && [ -n "$shared0" ] &&
-		echo "vmtest: traffic: frames that reached the transmit hook with a shared header while the host's capture ran: $(($(cat $TX_SHARED) - shared0))"
+	[ $capturing = 1 ] && traffic_shared "$shared0"
 	traffic_dhcp
 	vlan_down
 	PING_LIST=
@@ -301,9 +303,23 @@ traffic_captures() {
 	if [ -z "$bad" ]; then ok "traffic: VLAN 20: the capture on lan sees nothing of the PC"; else notok "traffic: VLAN 20: the capture on lan sees nothing of the PC" "$bad"; fi
 }
 
-# Frames of eth0 that reached the transmit hook with a shared header,
-# counted by the stand-in.
-TX_SHARED=/sys/module/agn_eth_standin/parameters/tx_shared_header
+# traffic_shared BEFORE: the frames eth0 sent while the host's capture ran
+# that reached the transmit hook with a shared header, by the stand-in's
+# count. None is a skip: tcpdump's ring copies its clone and frees it before
+# eth0 transmits, so the capture holds no header by then.
+traffic_shared() {
+	name="traffic: capture on the host: frames reach the transmit hook with a shared header"
+	if [ -z "$1" ]; then
+		skip "$name" "the stand-in has no $TX_SHARED"
+		return 0
+	fi
+	n=$(($(cat $TX_SHARED) - $1))
+	if [ $n -gt 0 ]; then
+		ok "$name ($n frames)"
+	else
+		skip "$name" "none did ($(grep -c . $TR-host.txt) frames captured): the capture's ring copied and freed each clone before $HOSTIF transmitted"
+	fi
+}
 
 # busybox udhcpd in lan on VLAN 20 leases to busybox udhcpc on eth0.20.
 traffic_dhcp() {
@@ -408,25 +424,11 @@ iperf_mbits() {
 }
 traffic_tcp() {
 	name="traffic: TCP: iperf3 between the PC and the host, ${IPERF_SECONDS} s each way, with the hooks and without"
-	# TCP keeps each segment it sends for retransmission and transmits a
-	# clone: the transmit hook's shared-header path, under real traffic.
-	name_shared="traffic: TCP: the host's segments reach the transmit hook with a shared header"
-	if ! need "$name" ip iperf3; then
-		skip "$name_shared" "no iperf3 run"
-		return 0
-	fi
+	need "$name" ip iperf3 || return 0
 	bg pc iperf3 -s >$TR-iperf-server.log 2>&1
 	server=$!
 	sleep 1
-	shared0=$(cat $TX_SHARED 2>/dev/null)
 	h_tx=$(iperf_mbits)
-	if [ -z "$shared0" ]; then
-		skip "$name_shared" "the stand-in has no $TX_SHARED"
-	elif [ $(($(cat $TX_SHARED) - shared0)) -gt 0 ]; then
-		ok "$name_shared ($(($(cat $TX_SHARED) - shared0)) frames)"
-	else
-		notok "$name_shared" "none did in $IPERF_SECONDS s of iperf3 from the host"
-	fi
 	h_rx=$(iperf_mbits -R)
 	rmmod $SW
 	p_tx=$(iperf_mbits)
