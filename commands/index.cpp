@@ -46,17 +46,7 @@
 #define CMD_M0()              0
 #define MAY(...)              (CMD_PICK(_0, ##__VA_ARGS__, CMD_M5, CMD_M4, CMD_M3, CMD_M2, CMD_M1, CMD_M0)(__VA_ARGS__))
 
-#ifdef CMD_INDEX_FACTS_ONLY
-/* The index as a tool on the device reads it (swctl built without the
- * simulation): the rows without the operations, which the module serves. */
-static s32 cmd_served_by_the_module(u8 *)
-{
-	return -95;
-}
-#define CMD_SERVE(OP, S, ...) cmd_served_by_the_module
-#else
 #define CMD_SERVE(OP, S, ...) cmd_serve::serve<OP CMD_FIELDS(S, ##__VA_ARGS__)>
-#endif
 
 #define CMD_ROW(CODE, DIR, REC, OP, LOG, STATUSES, TEXT, ...)                                                          \
 	{                                                                                                              \
@@ -251,6 +241,44 @@ constexpr bool rows_agree_with_codes()
 }
 static_assert(rows_agree_with_codes(), "index rows in number order, sized as their codes");
 static_assert(sizeof(struct rtl8363nb_vlan_range_rec) == 16, "the bare code 0x30 takes 16 bytes");
+
+/* What the ABI tells user space of each command (uapi/rtl8363nb_commands.h)
+ * is what this index does: the code, the operation, the bytes copied each
+ * way, whether a failure is traced and the statuses. */
+struct cmd_abi_row {
+	u32 code;
+	const char *name;
+	u32 in, out;
+	bool traced;
+	u32 may;
+};
+#define CMD_ABI_ROW(CODE, NAME, IN, OUT, TRACED, MAY) {CODE, NAME, IN, OUT, (TRACED) != 0, MAY},
+constexpr struct cmd_abi_row g_abi[] = {RTL8363NB_COMMANDS(CMD_ABI_ROW)};
+
+constexpr bool same_name(const char *a, const char *b)
+{
+	while (*a && *a == *b) {
+		a++;
+		b++;
+	}
+	return *a == *b;
+}
+
+constexpr bool index_agrees_with_abi()
+{
+	if (SW_ARRAY_SIZE(g_abi) != g_count)
+		return false;
+	for (u32 n = 0; n < g_count; n++) {
+		const struct cmd_row &r = g_index[n];
+		const struct cmd_abi_row &a = g_abi[n];
+		const bool traced = r.log == CMD_LOG_TRACED || r.log == CMD_LOG_TRACED_CALLING;
+		if (r.code != a.code || !same_name(r.op, a.name) || r.in != a.in || r.out != a.out ||
+		    traced != a.traced || r.may != a.may)
+			return false;
+	}
+	return true;
+}
+static_assert(index_agrees_with_abi(), "the index and the ABI's command table say the same of every command");
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #define COMMANDS_INDEX_H
 
 #include "../platform/sw_types.h"
+#include "../include/uapi/rtl8363nb_commands.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -24,13 +25,13 @@ enum cmd_log {
 };
 
 /* The statuses a row can return besides 0 (and -14 when it copies a
- * record). */
+ * record): the ABI's bits. */
 enum cmd_may {
-	CMD_MAY_EIO = 1u << 0,    /* -5: a chip call failed */
-	CMD_MAY_EINVAL = 1u << 1, /* -22: a value refused before anything is touched */
-	CMD_MAY_EPERM = 1u << 2,  /* -1: the counter area is too small */
-	CMD_MAY_NOSUP = 1u << 3,  /* -95: the VLAN mode operations */
-	CMD_MAY_CHIP = 1u << 4,   /* the chip API's code, passed on unchanged */
+	CMD_MAY_EIO = RTL8363NB_MAY_EIO,
+	CMD_MAY_EINVAL = RTL8363NB_MAY_EINVAL,
+	CMD_MAY_EPERM = RTL8363NB_MAY_EPERM,
+	CMD_MAY_NOSUP = RTL8363NB_MAY_NOSUP,
+	CMD_MAY_CHIP = RTL8363NB_MAY_CHIP,
 };
 
 struct cmd_row {

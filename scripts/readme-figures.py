@@ -4,7 +4,8 @@
 # from: the number of commands (the ABI header's count and the module's
 # index, as swctl lists it) and the fault sweep's figures (as the sweep
 # prints them). A figure that differs, or a sentence that no longer states
-# it, fails with both values.
+# it, fails with both values. The VM runs' check counts are marked as the
+# results of a named, dated run.
 #   readme-figures.py BUILD
 import json
 import re
@@ -40,7 +41,7 @@ count = int(re.search(r"#define RTL8363NB_COMMAND_COUNT (\d+)", abi).group(1))
 index = json.loads(subprocess.run([f"{build}/tools/swctl/swctl", "commands", "--json"], check=True,
                                   capture_output=True, text=True).stdout)
 if len(index) != count:
-    failed.append(f"the module's index has {len(index)} commands, the ABI header counts {count}")
+    failed.append(f"swctl's index has {len(index)} commands, the ABI header counts {count}")
 check("commands", stated(r"serves ([\d,]+) control commands", "the commands the module serves"), count)
 check("commands in the index", stated(r"its index of ([\d,]+) commands", "the index's commands"), count)
 
@@ -62,6 +63,22 @@ else:
                                        "operation lines checked"], figures.groups(),
                                       [commands, cases, points, unexamined, lines]):
             check(what, [number(said)], actual)
+
+# How many checks a VM run has changes as checks are added and differs by
+# machine and kernel: README states such counts only as results of a named
+# run (a `make ...` target) of a given date ("run(s) of YYYY-MM-DD"), never as
+# what a run has now. A table's rows take the paragraph before the table.
+blocks = open("README.md").read().split("\n\n")
+caption = ""
+for block in blocks:
+    text = " ".join(block.split())
+    if not block.lstrip().startswith("|"):
+        caption = text
+    marked = caption if block.lstrip().startswith("|") else text
+    for m in re.finditer(r"\b(\d[\d,]*) (passed|checks)\b", text):
+        if not (re.search(r"\bruns? of \d{4}-\d{2}-\d{2}\b", marked) and re.search(r"`make [\w-]+", marked)):
+            failed.append(f"README.md states \"{m.group(0)}\" of a VM run without the run's target and date "
+                          f"(\"`make TARGET` ... run of YYYY-MM-DD\"): {text[:70]}...")
 
 for f in failed:
     print(f)

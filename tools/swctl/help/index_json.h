@@ -1,5 +1,5 @@
 /* SPDX-License-Identifier: LicenseRef-Proprietary */
-// The module's command index as data: code, number, name, record sizes and
+// The commands of the ABI as data: code, number, name, record sizes and
 // whether the dispatcher traces the call.
 #pragma once
 

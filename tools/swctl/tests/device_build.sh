@@ -32,8 +32,9 @@ refused() {
 	[ $? = 2 ] && grep -q 'built for the device alone' <<<"$out"
 }
 check "--sim refused with a usage error" refused
-# The chip API and the switch model's entry points are the simulation's.
-unlinked() { ! nm -C "$dev" | grep -qE ' [TtDdBb] (rtk_|model_|rtl8363nb_(EarlyInit|init_module))'; }
-check "neither the module nor the switch model linked in" unlinked
+# The chip API and the switch model's entry points are the simulation's;
+# the index swctl reports comes from the ABI, not the module's.
+unlinked() { ! nm -C "$dev" | grep -qE ' [TtDdBb] (rtk_|model_|rtl8363nb_(EarlyInit|init_module|command_))'; }
+check "neither the module, its command index nor the switch model linked in" unlinked
 echo "swctl-device-test: $passed passed, $failed failed"
 [ "$failed" = 0 ]

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "index_json.h"
+#include "commands/index.h"
 #include "include/uapi/rtl8363nb_ioctl.h"
 #include "swctl_test.h"
 
@@ -250,6 +251,35 @@ TEST(CommandIndex, EveryRowWithItsSizes)
 	EXPECT_EQ(index.at(0x38).at("chip_codes"), false);
 	EXPECT_EQ(index.at(0x28).at("name"), "rtl8363nb_VlanSetMode");
 	EXPECT_EQ(index.at(0x28).at("statuses"), json::parse("[0, -14, -5, -22, -95]"));
+}
+
+// The index swctl reports comes from the ABI's table; the module serves its
+// own. They must say the same of every command.
+TEST(CommandIndex, TheAbiTableIsTheModulesIndex)
+{
+	const json index = swctl::command_index_json();
+	u32 count = 0;
+	const cmd_row *rows = rtl8363nb_command_index(&count);
+	ASSERT_EQ(index.size(), count);
+	for (u32 i = 0; i < count; i++) {
+		const cmd_row &r = rows[i];
+		const json &c = index.at(i);
+		SCOPED_TRACE(r.op);
+		EXPECT_EQ(c.at("code"), r.code);
+		EXPECT_EQ(c.at("name"), r.op);
+		EXPECT_EQ(c.at("in"), r.in);
+		EXPECT_EQ(c.at("out"), r.out);
+		EXPECT_EQ(c.at("traced"), r.log == CMD_LOG_TRACED || r.log == CMD_LOG_TRACED_CALLING);
+		EXPECT_EQ(c.at("chip_codes"), (r.may & CMD_MAY_CHIP) != 0);
+		json statuses = json::array({0});
+		if (r.in || r.out)
+			statuses.push_back(-14);
+		for (const auto &[bit, status] : {std::pair{CMD_MAY_EIO, -5}, std::pair{CMD_MAY_EINVAL, -22},
+		                                  std::pair{CMD_MAY_EPERM, -1}, std::pair{CMD_MAY_NOSUP, -95}})
+			if (r.may & bit)
+				statuses.push_back(status);
+		EXPECT_EQ(c.at("statuses"), statuses);
+	}
 }
 
 TEST(SimJson, ALineTheRunDidNotPrintFailsTheTestNotTheSuite)
