@@ -213,7 +213,7 @@ vm() {
 		return 1
 	fi
 	local head
-	head=$(grep -E "^$tag: (kernel|boot line:) " "$work/$section.log" | sed "s/^$tag: //")
+	head=$(grep -E "^$tag: (kernel [0-9][^ ]* |boot line: )" "$work/$section.log" | sed "s/^$tag: //")
 	{
 		echo '```'
 		echo "$head"

@@ -114,9 +114,23 @@ static enum sw_piece sw_piece_shape(const char *fmt, va_list args, bool *level, 
 
 		if (p - fmt >= SW_PIECE_FMT_MAX)
 			return SW_PIECE_UNKNOWN;
-		if (*p != '%' || p[1] == '%') {
-			last = *p;
-			p += *p == '%' ? 2 : 1;
+		if (*p != '%') {
+			/* a run of plain characters in one tight loop: the
+			 * format's bytes are most of this function's work */
+			const char *q = p + 1;
+
+			while (*q != '\0' && *q != '%')
+				q++;
+			if (q - fmt > SW_PIECE_FMT_MAX)
+				return SW_PIECE_UNKNOWN;
+			last = q[-1];
+			p = q;
+			end = SW_CONV_NONE;
+			continue;
+		}
+		if (p[1] == '%') {
+			last = '%';
+			p += 2;
 			end = SW_CONV_NONE;
 			continue;
 		}
@@ -134,7 +148,7 @@ static enum sw_piece sw_piece_shape(const char *fmt, va_list args, bool *level, 
 			p++;
 		if (*p == 's')
 			kind = convs == 0 && p == spec ? SW_CONV_FIRST_STRING : SW_CONV_STRING;
-		else if (*p != '\0' && strchr("diouxX", *p))
+		else if (*p == 'd' || *p == 'i' || *p == 'o' || *p == 'u' || *p == 'x' || *p == 'X')
 			kind = SW_CONV_NUMBER;
 		else
 			return SW_PIECE_UNKNOWN; /* a character, a pointer, '*', ... */
