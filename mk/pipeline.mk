@@ -9,7 +9,8 @@ swctl-explain-test: build
 TEST_TARGETS += swctl-explain-test
 
 # pcapng: interfaces per hook direction and chip port, the virtual clock's
-# timestamps, and the examples' frames decoded by tshark.
+# timestamps, and the frames of the simulated switch's examples decoded by
+# tshark.
 .PHONY: swctl-pcapng-test
 swctl-pcapng-test: build
 	@scripts/install-deps.sh swctl || echo "swctl-pcapng-test: tshark could not be installed"

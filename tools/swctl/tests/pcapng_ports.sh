@@ -100,7 +100,12 @@ if [ "$got" != "$want" ]; then
 	echo "  $want"
 	exit 1
 fi
-for f in "$src"/examples/*.swctl; do
+# The examples that send frames are the simulated switch's (NAME-sim.swctl);
+# the device's examples hold commands only.
+sim_examples=0
+for f in "$src"/examples/*-sim.swctl; do
+	[ -f "$f" ] || continue
+	sim_examples=$((sim_examples + 1))
 	"$swctl" --sim --pcap "$tmp/example.pcapng" -f "$f" >/dev/null
 	n=$(tshark -r "$tmp/example.pcapng" 2>/dev/null | wc -l)
 	bad=$(tshark -r "$tmp/example.pcapng" -Y '_ws.malformed || _ws.expert.severity >= warning' -T fields \
@@ -110,4 +115,8 @@ for f in "$src"/examples/*.swctl; do
 		exit 1
 	fi
 done
+if [ "$sim_examples" -eq 0 ]; then
+	echo "swctl-pcapng-test: FAIL: no example of the simulated switch (examples/*-sim.swctl)"
+	exit 1
+fi
 echo "swctl-pcapng-test: ok"
