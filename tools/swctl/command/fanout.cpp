@@ -10,6 +10,8 @@
 #include "words.h"
 #include "status.h"
 
+#include <optional>
+
 namespace swctl
 {
 
@@ -43,6 +45,23 @@ int dry_run_answer(json &out, json codes, const char *key, json parts)
 
 } // namespace
 
+// One part of a command sent on its own: in a dry run only its code and
+// record are kept in `obj` (nothing returned); else `obj` gets the status
+// and record that came back.
+static std::optional<Sent> send_part(const Parsed &p, size_t param, uint32_t part, json &obj, json &codes,
+                                     Backend &backend, const Options &opts)
+{
+	const Parsed one = narrowed(p, param, part);
+	if (opts.dry_run) {
+		dry_run_part(one, obj, codes);
+		return std::nullopt;
+	}
+	Sent r = send(one, backend);
+	obj["status"] = r.status;
+	obj["record"] = hex(r.rec);
+	return r;
+}
+
 // A getter given several ports: asked once per port, in the order pc, lan,
 // cpu. Each port's object has its record, its values (null when refused),
 // its status and an error per refusal; the output has a line per port.
@@ -57,16 +76,13 @@ int run_per_port(const Parsed &p, size_t param, Backend &backend, const Options 
 	     {uint32_t(RTL8363NB_PORT_PC), uint32_t(RTL8363NB_PORT_LAN), uint32_t(RTL8363NB_PORT_CPU)}) {
 		if (!(mask & bit))
 			continue;
-		const Parsed one = narrowed(p, param, bit);
 		json port = json{{"port", port_names(bit)}};
-		if (opts.dry_run) {
-			dry_run_part(one, port, codes);
+		const std::optional<Sent> sent = send_part(p, param, bit, port, codes, backend, opts);
+		if (!sent) {
 			ports.push_back(port);
 			continue;
 		}
-		const Sent r = send(one, backend);
-		port["status"] = r.status;
-		port["record"] = hex(r.rec);
+		const Sent &r = *sent;
 		json errors = json::array();
 		if (r.status == 0) {
 			for (const auto &[k, v] : r.values.items())
@@ -112,19 +128,11 @@ int run_split_cpu(const Parsed &p, size_t param, Backend &backend, const Options
 	json codes = json::array();
 	int status = 0;
 	for (const uint32_t part : {p.values[param].n & ~uint32_t(RTL8363NB_PORT_CPU), uint32_t(RTL8363NB_PORT_CPU)}) {
-		const Parsed one = narrowed(p, param, part);
 		json s = json{{p.def->params[param].name, port_list(part)}};
-		if (opts.dry_run) {
-			dry_run_part(one, s, codes);
-			sent.push_back(s);
-			continue;
-		}
-		const Sent r = send(one, backend);
-		s["status"] = r.status;
-		s["record"] = hex(r.rec);
+		const std::optional<Sent> r = send_part(p, param, part, s, codes, backend, opts);
 		sent.push_back(s);
-		if (r.status != 0) {
-			status = r.status;
+		if (r && r->status != 0) {
+			status = r->status;
 			break;
 		}
 	}
